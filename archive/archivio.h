@@ -1,0 +1,152 @@
+// The draw archive: every draw held in memory in date order, written through to an
+// encrypted SQLCipher file (table ESTRATTI) in the application folder.
+//
+// Contract shared by all layers. The implementation may add members; the ones below
+// are what the engine, the elaboration, the windows and the command line rely on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "archive/estrazione.h"
+
+// Every failure of the archive, with a message in Italian fit to show the user.
+class TErroreArchivio : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A value outside 1..90 assigned to BA1..VE5 through a ranged view.
+class TErroreIntervallo : public TErroreArchivio {
+ public:
+  using TErroreArchivio::TErroreArchivio;
+};
+
+inline constexpr const char* kNomeFileArchivio = "ESTRATTI.db";
+inline constexpr const char* kPasswordPredefinita = "mandolinoverde";
+// QUINTARIA_PASSWORD when set, else the default. Never logged or shown.
+std::string PasswordArchivio();
+
+class TArchivio {
+ public:
+  TArchivio();
+  ~TArchivio();
+  TArchivio(const TArchivio&) = delete;
+  TArchivio& operator=(const TArchivio&) = delete;
+
+  // Opens "<cartella>/ESTRATTI.db" with the password and loads every draw.
+  // Missing file, wrong password, damaged file: TErroreArchivio, archive stays closed.
+  void Apri(const std::string& cartella, const std::string& password);
+  void Chiudi();
+  bool Connesso() const;
+  const std::string& Cartella() const;
+
+  // Creates an empty archive (table ESTRATTI, index estrazi). Only the importer does this:
+  // the application expects the archive to exist.
+  static void Crea(const std::string& cartella, const std::string& password);
+  static bool Esiste(const std::string& cartella);
+
+  // All draws, oldest first. Indices into this vector are what the cursors hold.
+  const std::vector<TEstrazione>& Estrazioni() const;
+  // Changes whenever a draw is added, changed or removed; cursors use it to refresh.
+  uint64_t Versione() const;
+
+  // Binary searches on the date.
+  int IndiceDi(TData data) const;             // -1 when no draw has that date
+  int IndiceVicino(TData data) const;         // first draw not earlier; size() when none
+
+  // Writes: inside a transaction when one is open, else each is its own transaction.
+  // On a failure the store and memory are left as they were and TErroreArchivio is thrown.
+  int Inserisci(const TEstrazione& estrazione);          // returns its index
+  void Sostituisci(int indice, const TEstrazione& estrazione);
+  void Rimuovi(int indice);
+
+  bool InTransazione() const;
+  void IniziaTransazione();
+  void ConfermaTransazione();   // commit, flushed to disk
+  void AnnullaTransazione();    // memory and file back as they were
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> Impl;
+};
+
+enum class TStatoVista { Chiusa, Consultazione, Modifica, Inserimento };
+
+// A cursor over the archive in date order (the three views are instances of it).
+class TVistaArchivio {
+ public:
+  using TFiltro = std::function<bool(const TEstrazione&)>;
+  using TSegnalibro = int;  // opaque
+
+  // intervalloNumeri: BA1..VE5 refuse values outside 1..90 on assignment.
+  explicit TVistaArchivio(TArchivio& archivio, bool intervalloNumeri = false);
+
+  void Apri();     // positions on the first record
+  void Chiudi();
+  bool Aperta() const;
+
+  // The filter is evaluated per record; only accepted records are visited.
+  void ImpostaFiltro(TFiltro filtro);
+  void AttivaFiltro(bool attivo);   // switching it on re-evaluates it over the archive
+  bool FiltroAttivo() const;
+
+  void Primo();
+  void Ultimo();
+  void Successivo();   // past the last record: FineFile() true
+  void Precedente();   // before the first: InizioFile() true
+  bool FineFile() const;
+  bool InizioFile() const;
+  bool Vuota() const;
+  int NumeroRecord() const;   // records the view can visit
+
+  bool TrovaChiave(TData data);               // exact lookup
+  void TrovaVicino(TData data);               // first record not earlier than data
+  void TrovaVicino(const std::string& testo); // same, date as "dd/MM/yyyy"; bad text: TErroreArchivio
+  bool Localizza(TData data);                 // locate on ESTRAZ
+
+  TSegnalibro Segnalibro() const;
+  void VaiASegnalibro(TSegnalibro segnalibro);
+
+  const TEstrazione& Corrente() const;        // the record in the edit buffer while editing
+  int IndiceCorrente() const;                 // index in TArchivio::Estrazioni(), -1 on none
+
+  int32_t CampoIntero(int ordinale) const;
+  TData CampoData(int ordinale) const;
+  std::string CampoTesto(int ordinale) const; // dates as "dd/MM/yyyy", numbers in decimal, 0 -> ""
+  int32_t CampoIntero(const std::string& nome) const;  // case-insensitive name
+
+  TStatoVista Stato() const;
+  void Aggiungi();                  // append: empty buffer, Inserimento
+  void Modifica();                  // edit the current record
+  void ImpostaCampo(int ordinale, int32_t valore);  // TErroreIntervallo, state unchanged
+  void ImpostaCampo(const std::string& nome, int32_t valore);
+  void Registra();                  // post; on failure the buffer stays and the user can retry
+  void AnnullaModifiche();          // cancel
+  void Elimina();                   // delete the current record
+  void Ricarica();                  // refresh from the archive
+
+ private:
+  struct TImpl;
+  std::shared_ptr<TImpl> Impl;
+};
+
+// The opening sequence of start-up: the three views opened and positioned, the list of
+// selectable draws built through the filter of TBEstratti ("CONCORSO - dd/MM/yyyy").
+struct TDatiArchivio {
+  TArchivio DB;
+  TVistaArchivio TBEstratti{DB};
+  TVistaArchivio TBArchivio{DB, true};
+  TVistaArchivio TBRicerca{DB};
+  std::vector<std::string> ElencoEstrazioni;
+};
+// Steps 1..8; filtro may be empty (accept all). Returns the entries for the draw chooser
+// (ElencoEstrazioni reversed, newest first).
+std::vector<std::string> ApriArchivio(TDatiArchivio& dati, const std::string& cartella,
+                                      const std::string& password,
+                                      TVistaArchivio::TFiltro filtro);
+// "CONCORSO - dd/MM/yyyy".
+std::string VoceElenco(const TEstrazione& estrazione);

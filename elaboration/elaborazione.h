@@ -1,0 +1,106 @@
+// The run behind "Esegui": the backtest of one method over the monthly draws before the
+// selected one, in its four modes, with verification, statistics and the outcome file.
+//
+// A run works on a snapshot of its settings and reads the archive only, so the window
+// can run it on a worker thread; every report goes through TAvanzamento.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/archivio.h"
+#include "elaboration/selezione.h"
+#include "engine/previsioni.h"
+
+enum class TVincite { Singole = 0, Multiple = 1 };
+
+struct TImpostazioniElaborazione {
+  TMetodo Metodo = 1;
+  std::string PrimaRuota = "Bari";        // "Bari" .. "Venezia", "Tutte", "Nazionale"
+  std::string SecondaRuota = "Nessuna";   // also "Nessuna"
+  std::string Estrazione;                 // text of the draw chooser ("131 - 17/08/2026")
+  int Verifica = 30;                      // N, 1..3000
+  int Gioco = 10;                         // W, 1..100
+  TSelezione Selezione = TSelezione::QuindiciDelMese;
+  TVincite Vincite = TVincite::Singole;
+};
+
+// One row of the forecast grid, five cells exactly as the grid shows them.
+struct TRigaRisultato {
+  std::array<std::string, 5> Celle;  // Ruote, Previsioni, Freq., Rit.Att., Rit.Sto.
+};
+
+// The 48-byte record of the outcome file (little-endian on disk).
+struct TEsito {
+  std::array<uint8_t, 13> Previsione{};
+  uint8_t Ruota = 0;
+  uint8_t Blocco = 0;
+  uint8_t Posizione = 0;
+  uint8_t Colpo = 0;
+  uint8_t Sorte = 0;
+  std::array<uint8_t, 13> Vincenti{};
+  double Data = 0;        // days since 30/12/1899
+  uint8_t Concorso = 0;
+};
+inline constexpr int kDimensioneEsito = 48;
+void ScriviEsito(const TEsito& esito, uint8_t (&record)[kDimensioneEsito]);
+TEsito LeggiEsito(const uint8_t (&record)[kDimensioneEsito]);
+
+// Reports of a run, called on the thread that runs it. Any may be left empty.
+struct TAvanzamento {
+  std::function<void(int massimo)> MostraBarra;        // VisualizzaProgressBar
+  std::function<void(int posizione)> PosizioneBarra;
+  std::function<void()> NascondiBarra;                  // NascondiProgressBar
+  std::function<void(const std::string&)> Stato;       // panel 0 of the status bar
+  std::function<void(int riga, const TRigaRisultato&)> Riga;   // row 1, 2, ...
+  std::function<void(const std::string&)> Informazione;        // plain message ("non trovato !!")
+  std::function<void()> InterrompiAbilitato;            // modes 3 and 4 start
+};
+
+struct TRisultatoElaborazione {
+  enum class TEsitoComando { Completata, Interrotta, Rifiutata };
+  TEsitoComando Esito = TEsitoComando::Completata;
+  std::string Avviso;                  // the warning of a refused choice
+  int Modo = 0;                        // 1..4, 0 when refused
+  std::vector<TRigaRisultato> Righe;   // rows 1 .. ProssimaRiga - 1
+  int NumeroBlocchi = 0;
+  int MigliorePrevisione = 0;
+  std::array<uint8_t, kBlocchiMassimi> MigliorePerBlocco{};
+  std::string NomeFileEsiti;
+};
+
+// Failures that end a command (outcome file not writable, full disk, bad draw text):
+// an Italian message; the outcome file is closed.
+class TErroreElaborazione : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The private temporary folder of this process (created once, mode 0700).
+const std::string& CartellaTemporaneaProcesso();
+// GeneraNome: the temporary folder + "/TMP" + the milliseconds of now.
+std::string GeneraNome();
+
+class TElaborazione {
+ public:
+  explicit TElaborazione(const TArchivio& archivio);
+  ~TElaborazione();   // deletes the last outcome file
+
+  // ToolbarButton971Click without the window. interruzione may be null.
+  TRisultatoElaborazione Esegui(const TImpostazioniElaborazione& impostazioni,
+                                const TAvanzamento& avanzamento,
+                                const std::atomic<bool>* interruzione);
+
+  const std::string& NomeFileEsiti() const { return NomeFile; }
+  void CancellaFileEsiti();   // shutdown and the next run
+  const std::array<int32_t, kContatori>& FrequenzaPrevisioni() const { return Frequenze; }
+
+ private:
+  const TArchivio& Archivio;
+  std::string NomeFile;
+  std::array<int32_t, kContatori> Frequenze{};
+};
