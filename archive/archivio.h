@@ -60,9 +60,12 @@ class TArchivio {
 
   // Writes: inside a transaction when one is open, else each is its own transaction.
   // On a failure the store and memory are left as they were and TErroreArchivio is thrown.
+  // A second draw on a date already held is refused (lookups by date expect one record).
   int Inserisci(const TEstrazione& estrazione);          // returns its index
   void Sostituisci(int indice, const TEstrazione& estrazione);
   void Rimuovi(int indice);
+  // Many draws at once, all or none (the importer): one statement prepared once.
+  void InserisciTutte(std::vector<TEstrazione> estrazioni);
 
   bool InTransazione() const;
   void IniziaTransazione();
@@ -70,13 +73,30 @@ class TArchivio {
   void AnnullaTransazione();    // memory and file back as they were
 
  private:
+  friend class TVistaArchivio;
   struct TImpl;
   std::unique_ptr<TImpl> Impl;
 };
 
 enum class TStatoVista { Chiusa, Consultazione, Modifica, Inserimento };
 
+// The view's events, each optional. PrimaDiInserire runs while the view still stands on
+// the current record (an exception aborts the insertion); NuovoRecord runs on the empty
+// buffer and may assign fields; the last two run after a successful post / delete.
+struct TEventiVista {
+  std::function<void()> PrimaDiInserire;
+  std::function<void()> NuovoRecord;
+  std::function<void()> DopoRegistrazione;
+  std::function<void()> DopoEliminazione;
+};
+
 // A cursor over the archive in date order (the three views are instances of it).
+// It always stands on a record while the view is not empty: moving past either end only
+// sets the flag (like the data framework: Primo sets InizioFile, Ultimo sets FineFile).
+// Copies share one cursor. Moving, or switching the filter, while a record is being
+// edited posts it first when it was changed, else cancels it.
+// After another view changed the archive, the cursor finds its record again by date
+// (the next later one when it was removed).
 class TVistaArchivio {
  public:
   using TFiltro = std::function<bool(const TEstrazione&)>;
@@ -103,15 +123,19 @@ class TVistaArchivio {
   bool Vuota() const;
   int NumeroRecord() const;   // records the view can visit
 
-  bool TrovaChiave(TData data);               // exact lookup
-  void TrovaVicino(TData data);               // first record not earlier than data
+  bool TrovaChiave(TData data);               // exact lookup; not found: cursor unchanged
+  // First record not earlier than data; when every record is earlier: the last one,
+  // with FineFile() true.
+  void TrovaVicino(TData data);
   void TrovaVicino(const std::string& testo); // same, date as "dd/MM/yyyy"; bad text: TErroreArchivio
   bool Localizza(TData data);                 // locate on ESTRAZ
 
+  // The current record's date; going back to a record no longer visible: TErroreArchivio.
   TSegnalibro Segnalibro() const;
   void VaiASegnalibro(TSegnalibro segnalibro);
 
-  const TEstrazione& Corrente() const;        // the record in the edit buffer while editing
+  // The record in the edit buffer while editing; an all-zero record on an empty view.
+  const TEstrazione& Corrente() const;
   int IndiceCorrente() const;                 // index in TArchivio::Estrazioni(), -1 on none
 
   int32_t CampoIntero(int ordinale) const;
@@ -127,9 +151,12 @@ class TVistaArchivio {
   void Registra();                  // post; on failure the buffer stays and the user can retry
   void AnnullaModifiche();          // cancel
   void Elimina();                   // delete the current record
-  void Ricarica();                  // refresh from the archive
+  void Ricarica();                  // refresh from the archive (re-evaluates the filter)
+  void ImpostaEventi(TEventiVista eventi);
 
  private:
+  void Prepara();           // open check, pending edit concluded, position refreshed
+  void ConcludiModifica();  // post when changed, else cancel
   struct TImpl;
   std::shared_ptr<TImpl> Impl;
 };

@@ -1,1 +1,67 @@
 #include "supporto.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+
+#include "archive/archivio.h"
+#include "archive/importa.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Never destroyed: the exit handler that empties it runs after static destructors.
+std::vector<std::string>& CartelleDaRimuovere() {
+  static auto* cartelle = new std::vector<std::string>;
+  return *cartelle;
+}
+
+void RimuoviCartelle() {
+  std::error_code ec;
+  for (const std::string& c : CartelleDaRimuovere()) {
+    // Tests may leave a folder read-only.
+    fs::permissions(c, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(c, ec);
+  }
+}
+}  // namespace
+
+std::string NuovaCartellaTemporanea() {
+  static std::mutex guardia;
+  const std::lock_guard<std::mutex> blocco(guardia);
+  static const bool registrata = (std::atexit(RimuoviCartelle), true);
+  (void)registrata;
+  std::string modello = (fs::temp_directory_path() / "quintaria-XXXXXX").string();
+  if (!mkdtemp(modello.data()))
+    throw std::runtime_error("Impossibile creare una cartella temporanea.");
+  CartelleDaRimuovere().push_back(modello);
+  return modello;
+}
+
+const std::string& CartellaStorico() {
+  static const std::string cartella = [] {
+    std::string c = NuovaCartellaTemporanea();
+    ImportaFileStorico(c, PasswordArchivio(), QUINTARIA_STORICO);
+    return c;
+  }();
+  return cartella;
+}
+
+std::string CreaArchivio(const std::vector<TEstrazione>& estrazioni) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  TArchivio::Crea(cartella, PasswordArchivio());
+  TArchivio archivio;
+  archivio.Apri(cartella, PasswordArchivio());
+  archivio.InserisciTutte(estrazioni);
+  return cartella;
+}
+
+TEstrazione Estrazione(int anno, int mese, int giorno, int concorso, std::array<int, 5> numeri) {
+  TEstrazione e;
+  e.ESTRAZ = CodificaData(anno, mese, giorno);
+  e.CONCORSO = static_cast<int16_t>(concorso);
+  for (int r = 0; r < kNumeroRuote; ++r)
+    for (int p = 1; p <= 5; ++p) e.Numero(r, p) = static_cast<int16_t>(numeri[p - 1]);
+  return e;
+}

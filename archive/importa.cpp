@@ -1,0 +1,173 @@
+#include "archive/importa.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string_view>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view Ripulisci(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Digits only, at most 9 of them; -1 otherwise.
+int Intero(std::string_view s) {
+  if (s.empty() || s.size() > 9) return -1;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// "YYYY/MM/DD"; 0 when it is not a real day.
+TData DataStorico(std::string_view s) {
+  if (s.size() != 10 || s[4] != '/' || s[7] != '/') return 0;
+  const int a = Intero(s.substr(0, 4)), m = Intero(s.substr(5, 2)), g = Intero(s.substr(8, 2));
+  if (a < 0 || m < 0 || g < 0 || !DataValida(a, m, g)) return 0;
+  return CodificaData(a, m, g);
+}
+
+std::string Citato(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+struct TLetta {
+  TEstrazione Estrazione;
+  uint16_t Ruote = 0;  // one bit per wheel already read
+};
+
+}  // namespace
+
+TErroreImportazione::TErroreImportazione(int riga, const std::string& motivo)
+    : TErroreArchivio("riga " + std::to_string(riga) + ": " + motivo), Riga(riga) {}
+
+std::vector<TEstrazione> LeggiStorico(std::istream& testo) {
+  std::map<TData, TLetta> lette;
+  std::string riga;
+  std::vector<std::string_view> campi;
+  for (int n = 1; std::getline(testo, riga); ++n) {
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    if (n == 1 && riga.rfind("\xEF\xBB\xBF", 0) == 0) riga.erase(0, 3);
+    if (riga.find_first_not_of(" \t") == std::string::npos) continue;  // blank line
+
+    campi.clear();
+    std::string_view resto(riga);
+    for (size_t tab; (tab = resto.find('\t')) != std::string_view::npos;) {
+      campi.push_back(Ripulisci(resto.substr(0, tab)));
+      resto.remove_prefix(tab + 1);
+    }
+    campi.push_back(Ripulisci(resto));
+    if (campi.size() != 7)
+      throw TErroreImportazione(
+          n, "attesi 7 campi separati da tabulazione (data, ruota e cinque numeri), trovati " +
+                 std::to_string(campi.size()));
+
+    const TData data = DataStorico(campi[0]);
+    if (data == 0)
+      throw TErroreImportazione(n, "data non valida " + Citato(campi[0]) + " (atteso AAAA/MM/GG)");
+    const auto ruota = RuotaDaCodice(campi[1]);
+    if (!ruota)
+      throw TErroreImportazione(n, "ruota sconosciuta " + Citato(campi[1]) +
+                                       " (attese BA, CA, FI, GE, MI, NA, PA, RM, TO, VE, RN)");
+    const char* codice = CodiciRuote[*ruota];
+
+    TLetta& letta = lette[data];
+    if (letta.Ruote & (1u << *ruota))
+      throw TErroreImportazione(n, std::string("la ruota ") + codice +
+                                       " compare due volte per l'estrazione del " +
+                                       DataInTesto(data));
+    TEstrazione& e = letta.Estrazione;
+    e.ESTRAZ = data;
+    for (int p = 1; p <= 5; ++p) {
+      const int numero = Intero(campi[1 + p]);
+      if (numero < 1 || numero > 90)
+        throw TErroreImportazione(n, "numero non valido " + Citato(campi[1 + p]) + " sulla ruota " +
+                                         codice + " (da 1 a 90)");
+      for (int q = 1; q < p; ++q)
+        if (e.Numero(*ruota, q) == numero)
+          throw TErroreImportazione(
+              n, "il numero " + std::to_string(numero) + " è ripetuto sulla ruota " + codice);
+      e.Numero(*ruota, p) = static_cast<int16_t>(numero);
+    }
+    letta.Ruote |= static_cast<uint16_t>(1u << *ruota);
+  }
+  if (testo.bad()) throw TErroreArchivio("Errore di lettura del testo da importare.");
+  std::vector<TEstrazione> estrazioni;
+  estrazioni.reserve(lette.size());
+  for (const auto& [data, letta] : lette) estrazioni.push_back(letta.Estrazione);
+  return estrazioni;
+}
+
+std::vector<TEstrazione> LeggiFileStorico(const std::string& percorso) {
+  std::ifstream file(percorso, std::ios::binary);
+  if (!file) throw TErroreArchivio("Impossibile leggere il file " + percorso + ".");
+  return LeggiStorico(file);
+}
+
+TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::string& password,
+                                     const std::vector<TEstrazione>& estrazioni) {
+  std::error_code ec;
+  fs::create_directories(cartella, ec);
+  if (ec || !fs::is_directory(cartella, ec))
+    throw TErroreArchivio("Impossibile creare la cartella " + cartella + ".");
+  const bool creato = !TArchivio::Esiste(cartella);
+  if (creato) TArchivio::Crea(cartella, password);
+  try {
+    TArchivio archivio;
+    archivio.Apri(cartella, password);
+    TEsitoImportazione esito;
+    std::vector<TEstrazione> nuove;
+    for (const TEstrazione& e : estrazioni) {
+      const int i = archivio.IndiceDi(e.ESTRAZ);
+      if (i < 0)
+        nuove.push_back(e);
+      else if (archivio.Estrazioni()[i].Numeri == e.Numeri)
+        ++esito.Presenti;
+      else
+        esito.Conflitti.push_back(e.ESTRAZ);
+    }
+
+    // The contest number counts every draw of the year, old and new.
+    std::vector<TData> date;
+    date.reserve(archivio.Estrazioni().size() + nuove.size());
+    for (const TEstrazione& e : archivio.Estrazioni()) date.push_back(e.ESTRAZ);
+    for (const TEstrazione& e : nuove) date.push_back(e.ESTRAZ);
+    std::sort(date.begin(), date.end());
+    for (TEstrazione& e : nuove) {
+      const TData capodanno = CodificaData(DecodificaData(e.ESTRAZ).Anno, 1, 1);
+      const auto primo = std::lower_bound(date.begin(), date.end(), capodanno);
+      const auto questo = std::lower_bound(date.begin(), date.end(), e.ESTRAZ);
+      e.CONCORSO = static_cast<int16_t>(questo - primo + 1);
+      e.ID = 0;
+    }
+    esito.Aggiunte = static_cast<int>(nuove.size());
+    archivio.InserisciTutte(std::move(nuove));
+    archivio.Chiudi();
+    return esito;
+  } catch (...) {
+    // A failed first import leaves no empty archive behind.
+    if (creato) {
+      fs::remove(fs::path(cartella) / kNomeFileArchivio, ec);
+      fs::remove(fs::path(cartella) / (std::string(kNomeFileArchivio) + "-journal"), ec);
+    }
+    throw;
+  }
+}
+
+TEsitoImportazione ImportaFileStorico(const std::string& cartella, const std::string& password,
+                                      const std::string& percorso) {
+  return ImportaEstrazioni(cartella, password, LeggiFileStorico(percorso));
+}
+
+std::string TestoEsito(const TEsitoImportazione& esito) {
+  return std::to_string(esito.Aggiunte) + " estrazioni aggiunte, " +
+         std::to_string(esito.Presenti) + " già presenti, " +
+         std::to_string(esito.Conflitti.size()) + " in conflitto";
+}

@@ -1,0 +1,40 @@
+// Import of the official historical archive text file:
+//   YYYY/MM/DD <TAB> WHEEL <TAB> n1 <TAB> n2 <TAB> n3 <TAB> n4 <TAB> n5
+// one line per wheel of a draw (WHEEL "RN" is Nazionale).
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "archive/archivio.h"
+
+// A malformed line: what() is "riga L: <reason>".
+class TErroreImportazione : public TErroreArchivio {
+ public:
+  TErroreImportazione(int riga, const std::string& motivo);
+  int Riga;
+};
+
+struct TEsitoImportazione {
+  int Aggiunte = 0;
+  int Presenti = 0;
+  std::vector<TData> Conflitti;  // dates held with other numbers, left as they are
+};
+
+// Every draw of the text, in date order, CONCORSO 0 and missing wheels empty.
+// The whole text is checked: the first malformed line throws TErroreImportazione.
+std::vector<TEstrazione> LeggiStorico(std::istream& testo);
+std::vector<TEstrazione> LeggiFileStorico(const std::string& percorso);
+
+// Adds to the archive in cartella (created, with its folder, when missing) every draw
+// whose date it does not hold yet, in one transaction. A new draw's CONCORSO is its rank
+// among all the draws of its year after the merge.
+TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::string& password,
+                                     const std::vector<TEstrazione>& estrazioni);
+// Reads the whole file first, so a malformed line leaves the archive untouched.
+TEsitoImportazione ImportaFileStorico(const std::string& cartella, const std::string& password,
+                                      const std::string& percorso);
+
+// "N estrazioni aggiunte, M già presenti, K in conflitto".
+std::string TestoEsito(const TEsitoImportazione& esito);
