@@ -11,14 +11,15 @@ inline constexpr int kNumeroMetodi = 11;
 
 struct TDescrizioneMetodo {
   TMetodo Indice;
-  const char* Nome;            // "L'Ambata Secca", ...
-  const char* Pulsante;        // design name of its button ("dxBarButton7", ...)
-  const char* Didascalia;      // caption of its button
-  uint8_t NumeroGruppi;        // 1, 3, 1, 4, 2, 1, 1, 1, 3, 12, 1
-  std::array<uint8_t, 12> Minimo;  // minimum matches of group g at [g - 1]
-  uint8_t BytePrevisione;      // length of its stored forecast record
-  const char* Separatore;      // between groups in the forecast text
-  bool HaSistema;              // reduced system (methods 6 and 11)
+  const char* Nome;        // "L'Ambata Secca", ...
+  const char* Pulsante;    // design name of its button ("dxBarButton7", ...)
+  const char* Didascalia;  // caption of its button
+  uint8_t NumeroGruppi;    // 1, 3, 1, 4, 2, 1, 1, 1, 3, 12, 1
+  // Minimum matches of group g at [g - 1]; unused groups repeat the last one.
+  std::array<uint8_t, 12> Minimo;
+  uint8_t BytePrevisione;  // length of its stored forecast record
+  const char* Separatore;  // between groups in the forecast text
+  bool HaSistema;          // reduced system (methods 6 and 11)
 };
 
 extern const std::array<TDescrizioneMetodo, kNumeroMetodi> CatalogoMetodi;

@@ -17,7 +17,9 @@ struct TNumeri13 {
 void FaiFuoriNovanta(TNumeri13& gruppo);
 // True when a non-zero value occurs twice.
 bool VerificaDuplicati(const TNumeri13& gruppo);
-// Ascending binary-insertion sort of places 1..n; equal values keep their order.
+// Ascending binary-insertion sort of places 1..n (n <= 13, else std::out_of_range);
+// equal values keep their order.
 void OrdinaPerScambio(uint8_t n, TNumeri13& gruppo);
-// The group becomes the unreduced sums of its pairs (i < k) of places 1..n.
+// The group becomes the unreduced byte sums of its pairs (i < k) of places 1..n, the
+// rest 0. n <= 5 (ten sums), else std::out_of_range.
 void SommaNumeriAccoppiati(uint8_t n, TNumeri13& gruppo);
