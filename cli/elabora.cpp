@@ -1,5 +1,213 @@
-#include "cli/argomenti.h"
+// quintaria-cli elabora: one run exactly as "Esegui" of the window.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-int ComandoElabora(const std::vector<std::string>&) {
-  throw TErroreComando("Comando non ancora disponibile.");
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/argomenti.h"
+#include "cli/selezione.h"
+#include "elaboration/elaborazione.h"
+#include "elaboration/fileesiti.h"
+#include "elaboration/righecsv.h"
+
+namespace {
+constexpr int kStatoRifiutata = 3;
+const char* const kTitoli[5] = {"Ruote", "Previsioni", "Freq.", "Rit.Att.", "Rit.Sto."};
+
+void StampaAllineata(const std::vector<TRigaRisultato>& righe) {
+  std::array<size_t, 5> larghezze{};
+  for (size_t c = 0; c < 5; ++c) {
+    larghezze[c] = std::string(kTitoli[c]).size();
+    for (const TRigaRisultato& riga : righe) larghezze[c] = std::max(larghezze[c], riga.Celle[c].size());
+  }
+  auto stampa = [&](const std::array<std::string, 5>& celle) {
+    std::string linea;
+    for (size_t c = 0; c < 5; ++c) {
+      std::string cella = celle[c];
+      if (c + 1 < 5) cella.resize(larghezze[c] + 2, ' ');
+      linea += cella;
+    }
+    while (!linea.empty() && linea.back() == ' ') linea.pop_back();
+    std::printf("%s\n", linea.c_str());
+  };
+  stampa({kTitoli[0], kTitoli[1], kTitoli[2], kTitoli[3], kTitoli[4]});
+  for (const TRigaRisultato& riga : righe) stampa(riga.Celle);
+}
+
+// A copy of the outcome file, written beside the destination and renamed into place, so
+// the destination is either the whole copy or untouched.
+void CopiaEsiti(const std::string& sorgente, const std::string& destinazione) {
+  auto errore = [&](const std::string& azione, int codice) {
+    return std::runtime_error("Impossibile " + azione + " \"" + destinazione +
+                              "\": " + DescrizioneErrore(codice) + ".");
+  };
+  const int in = ::open(sorgente.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throw errore("leggere il file degli esiti da copiare in", errno);
+  std::string temporaneo = destinazione + ".XXXXXX";
+  const int out = ::mkstemp(temporaneo.data());
+  if (out < 0) {
+    const int codice = errno;
+    ::close(in);
+    throw errore("scrivere", codice);
+  }
+  int codice = 0;
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) codice = errno;
+      break;
+    }
+    for (ssize_t scritti = 0; scritti < n && !codice;) {
+      const ssize_t w = ::write(out, buffer.data() + scritti, n - scritti);
+      if (w < 0 && errno != EINTR) codice = errno;
+      if (w > 0) scritti += w;
+    }
+    if (codice) break;
+  }
+  ::close(in);
+  // The permissions an ordinary new file gets, not mkstemp's private ones.
+  const mode_t maschera = ::umask(0);
+  ::umask(maschera);
+  ::fchmod(out, 0666 & ~maschera);
+  if (::close(out) != 0 && !codice) codice = errno;
+  if (!codice && ::rename(temporaneo.c_str(), destinazione.c_str()) != 0) codice = errno;
+  if (codice) {
+    ::unlink(temporaneo.c_str());
+    throw errore("scrivere", codice);
+  }
+}
+
+// The progress bar of a run on a terminal, redrawn at most ten times a second.
+class TBarraTerminale {
+ public:
+  TAvanzamento Avanzamento() {
+    TAvanzamento a;
+    a.MostraBarra = [this](int massimo) {
+      Massimo = std::max(massimo, 1);
+      Posizione = 0;
+      Visibile = true;
+      Disegna(true);
+    };
+    a.PosizioneBarra = [this](int posizione) {
+      Posizione = posizione;
+      Disegna(false);
+    };
+    a.NascondiBarra = [this] {
+      Visibile = false;
+      Disegna(true);
+    };
+    a.Stato = [this](const std::string& testo) {
+      Stato = testo;
+      Disegna(false);
+    };
+    return a;
+  }
+  ~TBarraTerminale() { std::fputs("\r\033[K", stderr); }
+
+ private:
+  void Disegna(bool subito) {
+    const auto adesso = std::chrono::steady_clock::now();
+    if (!subito && adesso - Ultimo < std::chrono::milliseconds(100)) return;
+    Ultimo = adesso;
+    std::string linea = "\r\033[K";
+    if (Visibile) {
+      constexpr int kLarghezza = 30;
+      const int pieni = std::clamp(Posizione * kLarghezza / Massimo, 0, kLarghezza);
+      linea += '[';
+      linea.append(pieni, '#').append(kLarghezza - pieni, '.').append("] ");
+    }
+    linea += Stato;
+    std::fputs(linea.c_str(), stderr);
+    std::fflush(stderr);
+  }
+
+  int Massimo = 1;
+  int Posizione = 0;
+  bool Visibile = false;
+  std::string Stato;
+  std::chrono::steady_clock::time_point Ultimo;
+};
+}  // namespace
+
+int ComandoElabora(const std::vector<std::string>& argomenti) {
+  const TArgomenti a(argomenti,
+                     {"cartella", "metodo", "prima", "seconda", "estrazione", "verifica", "gioco",
+                      "selezione", "vincite", "esiti"},
+                     {"csv"});
+  const std::string cartella = CartellaApplicazione(a);
+  TImpostazioniElaborazione impostazioni;
+  a.Obbligatoria("metodo");
+  impostazioni.Metodo = static_cast<TMetodo>(a.Intero("metodo", 1, 1, 11));
+  impostazioni.PrimaRuota = a.Obbligatoria("prima");
+  impostazioni.SecondaRuota = a.Opzione("seconda").value_or("Nessuna");
+  impostazioni.Verifica = a.Intero("verifica", 30, 1, 3000);
+  impostazioni.Gioco = a.Intero("gioco", 10, 1, 100);
+  impostazioni.Selezione = SelezioneDaArgomenti(a);
+  const std::string vincite = a.Opzione("vincite").value_or("singole");
+  if (vincite == "singole")
+    impostazioni.Vincite = TVincite::Singole;
+  else if (vincite == "multiple")
+    impostazioni.Vincite = TVincite::Multiple;
+  else
+    throw TErroreComando("Il valore di --vincite deve essere singole (\"Vincite Singole\") "
+                         "oppure multiple (\"Vincite Multiple\").");
+  const auto estrazione = a.Opzione("estrazione");
+  if (estrazione && !TestoInData(*estrazione))
+    throw TErroreComando("La data di --estrazione deve essere una data vera nel formato "
+                         "GG/MM/AAAA (per esempio 17/08/2026).");
+
+  TDatiArchivio dati;
+  const std::vector<std::string> voci = VociSelezionabili(dati, cartella, impostazioni.Selezione);
+  if (voci.empty())
+    throw std::runtime_error(std::string("Nessuna estrazione selezionabile con la selezione \"") +
+                             NomeSelezione(impostazioni.Selezione) + "\": niente da elaborare.");
+  if (!estrazione) {
+    impostazioni.Estrazione = voci.front();
+  } else {
+    const auto voce = std::find_if(voci.begin(), voci.end(), [&](const std::string& v) {
+      return v.size() >= 10 && v.compare(v.size() - 10, 10, *estrazione) == 0;
+    });
+    if (voce == voci.end())
+      throw TErroreComando("L'estrazione del " + *estrazione +
+                           " non è tra quelle selezionabili con la selezione \"" +
+                           NomeSelezione(impostazioni.Selezione) +
+                           "\" (elenco: quintaria-cli estrazioni).");
+    impostazioni.Estrazione = *voce;
+  }
+
+  TAvanzamento avanzamento;
+  std::unique_ptr<TBarraTerminale> barra;
+  if (::isatty(STDERR_FILENO)) {
+    barra = std::make_unique<TBarraTerminale>();
+    avanzamento = barra->Avanzamento();
+  }
+  avanzamento.Informazione = [](const std::string& testo) {
+    std::fprintf(stderr, "%s\n", testo.c_str());
+  };
+
+  TElaborazione elaborazione(dati.DB);
+  const TRisultatoElaborazione risultato = elaborazione.Esegui(impostazioni, avanzamento, nullptr);
+  barra.reset();
+  if (risultato.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata) {
+    std::fprintf(stderr, "%s\n", risultato.Avviso.c_str());
+    return kStatoRifiutata;
+  }
+  if (const auto esiti = a.Opzione("esiti")) CopiaEsiti(risultato.NomeFileEsiti, *esiti);
+  if (a.Flag("csv"))
+    std::fputs(TestoCsv(risultato.Righe).c_str(), stdout);
+  else
+    StampaAllineata(risultato.Righe);
+  return 0;
 }

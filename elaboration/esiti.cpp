@@ -1,0 +1,181 @@
+// The outcome file: its record, its private folder, its name and its writer.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "elaboration/fileesiti.h"
+
+namespace {
+void ScriviLE(uint8_t* destinazione, uint64_t valore, int byte) {
+  for (int i = 0; i < byte; ++i) destinazione[i] = static_cast<uint8_t>(valore >> (8 * i));
+}
+
+uint64_t LeggiLE(const uint8_t* sorgente, int byte) {
+  uint64_t valore = 0;
+  for (int i = 0; i < byte; ++i) valore |= static_cast<uint64_t>(sorgente[i]) << (8 * i);
+  return valore;
+}
+
+// The folder outlives the string that names it (static destructors run before atexit
+// handlers registered earlier), so its path is kept in plain storage for the cleanup.
+char CartellaDaRimuovere[PATH_MAX];
+pid_t ProcessoCreatore = 0;
+
+void RimuoviCartellaTemporanea() {
+  // A forked child that exits must not take its parent's files with it.
+  if (!CartellaDaRimuovere[0] || ::getpid() != ProcessoCreatore) return;
+  // The folder is this process's alone: whatever outcome file is still there (an
+  // elaboration never destroyed) goes with it.
+  if (DIR* cartella = ::opendir(CartellaDaRimuovere)) {
+    while (const dirent* voce = ::readdir(cartella))
+      if (std::strncmp(voce->d_name, "TMP", 3) == 0)
+        ::unlinkat(::dirfd(cartella), voce->d_name, 0);
+    ::closedir(cartella);
+  }
+  ::rmdir(CartellaDaRimuovere);
+}
+
+std::string CreaCartellaTemporanea() {
+  std::string base = "/tmp";
+  if (const char* t = std::getenv("TMPDIR"); t && *t) {
+    struct stat s{};
+    if (::stat(t, &s) == 0 && S_ISDIR(s.st_mode)) base = t;
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string modello = base + "/quintaria-XXXXXX";
+  if (modello.size() >= PATH_MAX)
+    throw TErroreElaborazione("Il percorso della cartella temporanea \"" + base +
+                              "\" è troppo lungo.");
+  std::vector<char> percorso(modello.begin(), modello.end());
+  percorso.push_back('\0');
+  // mkdtemp creates the folder with mode 0700: only this user can see the outcome files.
+  if (!::mkdtemp(percorso.data()))
+    throw TErroreElaborazione("Impossibile creare una cartella temporanea in \"" + base +
+                              "\": " + DescrizioneErrore(errno) + ".");
+  std::strcpy(CartellaDaRimuovere, percorso.data());
+  ProcessoCreatore = ::getpid();
+  std::atexit(RimuoviCartellaTemporanea);
+  return percorso.data();
+}
+
+constexpr size_t kDimensioneBuffer = 1 << 20;
+}  // namespace
+
+std::string DescrizioneErrore(int errore) {
+  switch (errore) {
+    case ENOSPC: return "spazio su disco esaurito";
+    case EDQUOT: return "quota del disco superata";
+    case EFBIG: return "file troppo grande";
+    case EACCES:
+    case EPERM: return "accesso negato";
+    case EROFS: return "il disco è di sola lettura";
+    case EIO: return "errore di lettura o scrittura sul disco";
+    case ENOENT: return "la cartella non esiste";
+    case ENOTDIR: return "il percorso non è una cartella";
+    case EEXIST: return "esiste già un file con quel nome";
+    case EMFILE:
+    case ENFILE: return "troppi file aperti";
+    case ENAMETOOLONG: return "nome troppo lungo";
+    default: return "errore di sistema " + std::to_string(errore);
+  }
+}
+
+void ScriviEsito(const TEsito& esito, uint8_t (&record)[kDimensioneEsito]) {
+  std::memset(record, 0, kDimensioneEsito);
+  std::memcpy(record, esito.Previsione.data(), 13);
+  record[13] = esito.Ruota;
+  record[14] = esito.Blocco;
+  record[15] = esito.Posizione;
+  record[16] = esito.Colpo;
+  record[17] = esito.Sorte;
+  std::memcpy(record + 18, esito.Vincenti.data(), 13);
+  uint64_t bit;
+  static_assert(sizeof bit == sizeof esito.Data);
+  std::memcpy(&bit, &esito.Data, sizeof bit);
+  ScriviLE(record + 32, bit, 8);
+  record[40] = esito.Concorso;
+}
+
+TEsito LeggiEsito(const uint8_t (&record)[kDimensioneEsito]) {
+  TEsito esito;
+  std::memcpy(esito.Previsione.data(), record, 13);
+  esito.Ruota = record[13];
+  esito.Blocco = record[14];
+  esito.Posizione = record[15];
+  esito.Colpo = record[16];
+  esito.Sorte = record[17];
+  std::memcpy(esito.Vincenti.data(), record + 18, 13);
+  const uint64_t bit = LeggiLE(record + 32, 8);
+  std::memcpy(&esito.Data, &bit, sizeof bit);
+  esito.Concorso = record[40];
+  return esito;
+}
+
+const std::string& CartellaTemporaneaProcesso() {
+  static const std::string cartella = CreaCartellaTemporanea();
+  return cartella;
+}
+
+std::string GeneraNome() {
+  const auto adesso = std::chrono::system_clock::now().time_since_epoch();
+  const auto millisecondi =
+      std::chrono::duration_cast<std::chrono::milliseconds>(adesso).count() % 1000;
+  return CartellaTemporaneaProcesso() + "/TMP" + std::to_string(millisecondi);
+}
+
+TFileEsiti::~TFileEsiti() {
+  if (Descrittore >= 0) ::close(Descrittore);
+}
+
+void TFileEsiti::Crea(const std::string& nome) {
+  Nome = nome;
+  // The name repeats every second: a leftover of an earlier run is removed first.
+  if (::unlink(nome.c_str()) != 0 && errno != ENOENT) Fallisci("eliminare", errno);
+  do {
+    Descrittore = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  } while (Descrittore < 0 && errno == EINTR);
+  if (Descrittore < 0) Fallisci("creare", errno);
+  Buffer.resize(kDimensioneBuffer);
+  Usati = 0;
+  Scritti = 0;
+}
+
+void TFileEsiti::Svuota() {
+  size_t scritti = 0;
+  while (scritti < Usati) {
+    const ssize_t n = ::write(Descrittore, Buffer.data() + scritti, Usati - scritti);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fallisci("scrivere", errno);
+    }
+    scritti += static_cast<size_t>(n);
+  }
+  Usati = 0;
+}
+
+void TFileEsiti::Chiudi() {
+  if (Descrittore < 0) return;
+  Svuota();
+  const int descrittore = Descrittore;
+  Descrittore = -1;
+  // close() reports the late errors of some file systems (NFS, quotas).
+  if (::close(descrittore) != 0 && errno != EINTR) Fallisci("chiudere", errno);
+}
+
+void TFileEsiti::Fallisci(const char* azione, int errore) {
+  if (Descrittore >= 0) {
+    ::close(Descrittore);
+    Descrittore = -1;
+  }
+  Usati = 0;
+  throw TErroreElaborazione(std::string("Impossibile ") + azione + " il file degli esiti \"" +
+                            Nome + "\": " + DescrizioneErrore(errore) +
+                            ". L'elaborazione è stata interrotta.");
+}

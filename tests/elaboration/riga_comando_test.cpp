@@ -1,0 +1,141 @@
+// The commands "estrazioni" and "elabora" of quintaria-cli, and the rows as CSV.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "elaboration/righecsv.h"
+#include "sha256.h"
+#include "supporto.h"
+
+namespace {
+
+struct TUscita {
+  int Stato = -1;
+  std::string Output, Errori;
+};
+
+std::string Leggi(const std::string& percorso) {
+  std::ifstream f(percorso, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Runs quintaria-cli with the arguments (none holds a quote) and collects what it wrote.
+TUscita Cli(const std::string& argomenti) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  const std::string comando = std::string("'") + QUINTARIA_CLI + "' " + argomenti + " >'" +
+                              cartella + "/out' 2>'" + cartella + "/err'";
+  const int stato = std::system(comando.c_str());
+  TUscita u;
+  u.Stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+  u.Output = Leggi(cartella + "/out");
+  u.Errori = Leggi(cartella + "/err");
+  return u;
+}
+
+class RigaDiComando : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
+    cartella = "--cartella '" + CartellaStorico() + "' ";
+  }
+  std::string cartella;
+};
+
+TEST_F(RigaDiComando, EstrazioniSelezionabili) {
+  const TUscita quindici = Cli("estrazioni " + cartella);
+  EXPECT_EQ(quindici.Stato, 0);
+  EXPECT_EQ(std::count(quindici.Output.begin(), quindici.Output.end(), '\n'), 950);
+  EXPECT_EQ(quindici.Output.rfind("131 - 17/08/2026\n", 0), 0u);
+  EXPECT_TRUE(quindici.Output.ends_with("\n7 - 18/02/1939\n"));
+
+  const TUscita ultima = Cli("estrazioni " + cartella + "--selezione ultima");
+  EXPECT_EQ(std::count(ultima.Output.begin(), ultima.Output.end(), '\n'), 993);
+  EXPECT_EQ(ultima.Output.rfind("122 - 31/07/2026\n104 - 30/06/2026\n87 - 30/05/2026\n", 0), 0u);
+
+  const TUscita errata = Cli("estrazioni " + cartella + "--selezione 16");
+  EXPECT_NE(errata.Stato, 0);
+  EXPECT_TRUE(errata.Output.empty());
+  EXPECT_NE(errata.Errori.find("--selezione"), std::string::npos) << errata.Errori;
+}
+
+TEST_F(RigaDiComando, ElaboraInCsvConCopiaDegliEsiti) {
+  const std::string esiti = NuovaCartellaTemporanea() + "/esiti.bin";
+  const TUscita u =
+      Cli("elabora " + cartella + "--metodo 3 --prima Bari --seconda Nessuna --csv --esiti '" +
+          esiti + "'");
+  EXPECT_EQ(u.Stato, 0) << u.Errori;
+  EXPECT_EQ(u.Output, "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\nBA ,52 40 38 66 64,13,64,380\n");
+  EXPECT_EQ(Sha256File(esiti), "fbca25b179150a119971922c6f93c55e6706b638da820c8272103419533e2b03");
+
+  const TUscita multiple =
+      Cli("elabora " + cartella +
+          "--metodo 10 --prima Roma --seconda Napoli --verifica 60 --gioco 5 --vincite multiple "
+          "--estrazione 17/08/2026 --selezione 15 --csv");
+  EXPECT_EQ(multiple.Output,
+            "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\n"
+            "NA RM ,76 28-76 68-76 84-76 34-76 53-76 43-76 19-76 9-76 61-76 51-76 11-76 1,30,44,"
+            "144\n");
+}
+
+TEST_F(RigaDiComando, ElaboraAllineatoPerLaLettura) {
+  const TUscita u = Cli("elabora " + cartella + "--metodo 3 --prima Bari");
+  EXPECT_EQ(u.Stato, 0) << u.Errori;
+  EXPECT_EQ(u.Output,
+            "Ruote  Previsioni      Freq.  Rit.Att.  Rit.Sto.\n"
+            "BA     52 40 38 66 64  13     64        380\n");
+}
+
+TEST_F(RigaDiComando, SceltaRifiutataEsceCon3) {
+  const TUscita u = Cli("elabora " + cartella + "--metodo 1 --prima Bari --seconda Tutte --csv");
+  EXPECT_EQ(u.Stato, 3);
+  EXPECT_TRUE(u.Output.empty());
+  EXPECT_EQ(u.Errori, "Bisogna selezionare tutte le ruote su entrambe le scelte\n");
+
+  const TUscita stessa = Cli("elabora " + cartella + "--metodo 1 --prima Roma --seconda Roma");
+  EXPECT_EQ(stessa.Stato, 3);
+  EXPECT_TRUE(stessa.Output.empty());
+}
+
+TEST_F(RigaDiComando, ErroriConMessaggioChiaro) {
+  struct Caso {
+    std::string argomenti, messaggio;
+  };
+  const Caso casi[] = {
+      {"--metodo 1 --prima Bari --estrazione 18/08/2026",
+       "L'estrazione del 18/08/2026 non è tra quelle selezionabili"},
+      {"--metodo 1 --prima Bari --estrazione 31/02/2026", "GG/MM/AAAA"},
+      {"--metodo 12 --prima Bari", "--metodo"},
+      {"--prima Bari", "--metodo"},
+      {"--metodo 1", "--prima"},
+      {"--metodo 1 --prima Bari --verifica 3001", "--verifica"},
+      {"--metodo 1 --prima Bari --gioco 0", "--gioco"},
+      {"--metodo 1 --prima Bari --vincite tutte", "--vincite"},
+  };
+  for (const Caso& c : casi) {
+    const TUscita u = Cli("elabora " + cartella + c.argomenti);
+    EXPECT_NE(u.Stato, 0) << c.argomenti;
+    EXPECT_NE(u.Stato, 3) << c.argomenti;
+    EXPECT_TRUE(u.Output.empty()) << c.argomenti;
+    EXPECT_NE(u.Errori.find(c.messaggio), std::string::npos) << c.argomenti << ": " << u.Errori;
+  }
+  const TUscita senzaArchivio =
+      Cli("elabora --cartella '" + NuovaCartellaTemporanea() + "' --metodo 1 --prima Bari");
+  EXPECT_NE(senzaArchivio.Stato, 0);
+  EXPECT_NE(senzaArchivio.Errori.find("ESTRATTI.db"), std::string::npos) << senzaArchivio.Errori;
+}
+
+TEST(RigheCsv, VirgoletteSoloDoveServono) {
+  TRigaRisultato riga;
+  riga.Celle = {"NA RM ", "1, 2", "dice \"sì\"", "", "7"};
+  EXPECT_EQ(TestoCsv({riga}),
+            "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\nNA RM ,\"1, 2\",\"dice \"\"sì\"\"\",,7\n");
+  EXPECT_EQ(CellaCsv("76 28-76 68"), "76 28-76 68");
+  EXPECT_EQ(CellaCsv("\""), "\"\"\"\"");
+}
+
+}  // namespace
