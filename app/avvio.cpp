@@ -1,0 +1,266 @@
+// Start-up, shutdown, keyboard, method selection and the archive page of the main window.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "app/finestraprincipale.h"
+#include "app/informazioni.h"
+#include "app/piattaforma.h"
+#include "app/servizi.h"
+#include "elaboration/selezione.h"
+#include "views/cerchio.h"
+#include "views/icone.h"
+
+namespace {
+
+constexpr const char* kMessaggioFormatoData =
+    "La Nuova Quintaria ha rilevato che il formato della data di Windows\r"
+    "non ha l'anno con 4 cifre. La Nuova Quintaria ha già provveduto \r"
+    "a modificare le impostazioni di Windows. E' necessario adesso \r"
+    "far ripartire La Nuova Quintaria !!";
+
+constexpr const char* kNonDisponibile = "Funzione non ancora disponibile in questa versione.";
+
+QString Testo(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void TFRMZuvizOdavez::showEvent(QShowEvent* evento) {
+  QMainWindow::showEvent(evento);
+  if (Avviata) return;
+  Avviata = true;
+  FormShow();
+}
+
+void TFRMZuvizOdavez::FormShow() {
+  // Text copied before the start must not count as a draw to import.
+  QGuiApplication::clipboard()->clear();
+  if (!ControllaFormatoData()) {
+    RichiediTerminazione();
+  } else {
+    TeThemePageControl1->setCurrentIndex(0);
+    NascondiProgressBar();
+    Dati = std::make_unique<TDatiArchivio>();
+    SostituisciProgrammaInAttesa(CartellaApplicazione);
+    if (!ApriArchivioApplicazione()) {
+      Dati.reset();
+      RichiediTerminazione();
+    } else {
+      Motore = std::make_unique<TElaborazione>(Dati->DB);
+      MetodoSelezionato = 1;
+      AssegnaMetodo();
+      StatisticaElaborata = false;
+      MargineCerchio = 25;
+      Geometria.Margine = MargineCerchio;
+      ScriviEsiti = false;
+      AzzeraPuntiFigura();
+      ProssimaRiga = 0;
+      FinestraMostrata = true;
+      GroupEstrazioni->button(0)->setChecked(true);
+      GroupVincite->button(0)->setChecked(true);
+      GroupEstrazioniClick();
+      MostraEstrazioneArchivio();
+      AbilitaPulsanti(false);
+    }
+  }
+  AttesaAppunti = false;
+  TeThemePageControl1->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+}
+
+bool TFRMZuvizOdavez::ControllaFormatoData() {
+  if (FormatoDataBreve(CartellaApplicazione) == QLatin1String(kFormatoDataRichiesto)) return true;
+  // The setting is corrected for the next start; this run keeps what it read.
+  ImpostaFormatoDataBreve(CartellaApplicazione, QString::fromLatin1(kFormatoDataRichiesto));
+  Avvisa(QString::fromUtf8(kMessaggioFormatoData));
+  return false;
+}
+
+bool TFRMZuvizOdavez::ApriArchivioApplicazione() {
+  const std::string cartella = QDir::toNativeSeparators(CartellaApplicazione).toStdString();
+  if (!TArchivio::Esiste(cartella)) {
+    Avvisa(QStringLiteral("L'archivio delle estrazioni non è stato trovato nella cartella\r%1\r\r"
+                          "Per crearlo dal file dell'archivio storico:\r"
+                          "quintaria-cli importa --cartella %1 FILE\r\r"
+                          "La Nuova Quintaria verrà chiusa.")
+               .arg(CartellaApplicazione));
+    return false;
+  }
+  try {
+    ApriArchivio(*Dati, cartella, PasswordArchivio(),
+                 TBEstrattiFilterRecord(Dati->DB, TSelezione::QuindiciDelMese));
+  } catch (const std::exception& e) {
+    Avvisa(QStringLiteral("Impossibile aprire l'archivio delle estrazioni.\r%1\r\r"
+                          "La Nuova Quintaria verrà chiusa.")
+               .arg(QString::fromUtf8(e.what())));
+    return false;
+  }
+  return true;
+}
+
+void TFRMZuvizOdavez::RichiediTerminazione() {
+  Terminazione = true;
+  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TFRMZuvizOdavez::closeEvent(QCloseEvent* evento) {
+  if (InEsecuzione()) {
+    // The run ends at its next check and the window closes then: never a frozen window.
+    InterruzioneRichiesta = true;
+    ChiusuraInAttesa = true;
+    StatoPannello0->setText(QStringLiteral("Interruzione in corso, Attendere prego...."));
+    evento->ignore();
+    return;
+  }
+  FormClose();
+  evento->accept();
+}
+
+void TFRMZuvizOdavez::FormClose() {
+  if (Chiusa) return;
+  Chiusa = true;
+  if (Motore) Motore->CancellaFileEsiti();
+  Motore.reset();
+  Dati.reset();
+}
+
+void TFRMZuvizOdavez::BtnEsciClick() { close(); }
+
+bool TFRMZuvizOdavez::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (evento->type() != QEvent::KeyPress) return false;
+  auto* w = qobject_cast<QWidget*>(oggetto);
+  if (!w || w->window() != this) return false;
+  const auto* tasto = static_cast<QKeyEvent*>(evento);
+  switch (tasto->key()) {
+    case Qt::Key_Escape:
+      return true;
+    case Qt::Key_F1:
+      ApriHelp();
+      SegnaleAcustico(kBeepPredefinito);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (TeThemePageControl1->currentIndex() != 0) return false;
+      focusNextChild();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFRMZuvizOdavez::ApriHelp() {
+  ApriDocumento(QUrl::fromLocalFile(QDir(CartellaApplicazione).filePath(QStringLiteral("metodi.html"))));
+}
+
+void TFRMZuvizOdavez::dxBarButton20Click() { ApriHelp(); }
+
+void TFRMZuvizOdavez::dxBarButton19Click() { FRMInformazioni->exec(); }
+
+void TFRMZuvizOdavez::dxBarButton21Click() {
+  MostraMessaggio(QString::fromUtf8(kNonDisponibile), QString::fromUtf8(kTitoloAttenzione),
+                  kMessaggioInformazione);
+}
+void TFRMZuvizOdavez::ToolbarButton973Click() { dxBarButton21Click(); }
+void TFRMZuvizOdavez::ToolbarButton975Click() { dxBarButton21Click(); }
+void TFRMZuvizOdavez::BTNSistemaClick() { dxBarButton21Click(); }
+void TFRMZuvizOdavez::BTNStampaClick() { dxBarButton21Click(); }
+
+void TFRMZuvizOdavez::SelezionaMetodo(int metodo) {
+  if (InEsecuzione()) return;
+  MetodoSelezionato = static_cast<TMetodo>(metodo);
+  AssegnaMetodo();
+}
+
+void TFRMZuvizOdavez::AssegnaMetodo() {
+  const QString nome = QString::fromUtf8(NomeMetodo(MetodoSelezionato));
+  setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA - ") + nome);
+  LabelMetodo->setText(nome);
+  static const QIcon libero = Icona(TIcona::MetodoLibero);
+  static const QIcon scelto = Icona(TIcona::MetodoScelto);
+  for (int k = 1; k <= kNumeroMetodi; ++k) {
+    QToolButton* b = PulsantiMetodo[k - 1];
+    const bool premuto = k == MetodoSelezionato;
+    b->setChecked(premuto);
+    b->setIcon(premuto ? scelto : libero);
+  }
+  TeThemePageControl1->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+}
+
+void TFRMZuvizOdavez::AbilitaPulsanti(bool abilitato) {
+  for (QAction* a : {BTNStop, ToolbarButton973, ToolbarButton975, ToolbarButton974, BTNStampa}) {
+    a->setEnabled(abilitato);
+  }
+  BTNSistema->setEnabled(abilitato && MetodoValido(MetodoSelezionato) &&
+                         DescrizioneMetodo(MetodoSelezionato).HaSistema);
+  ApplicaStatoEsecuzione();
+}
+
+void TFRMZuvizOdavez::TeThemePageControl1Change(int pagina) {
+  if (!FinestraMostrata) return;
+  AbilitaPulsanti(pagina != 0);
+}
+
+// While a run works, nothing may change what it reads or shows; "Interrompi" stays.
+void TFRMZuvizOdavez::ApplicaStatoEsecuzione() {
+  const bool libero = !InEsecuzione();
+  ToolbarButton971->setEnabled(libero);
+  for (QToolButton* b : PulsantiMetodo) b->setEnabled(libero);
+  PannelloImpostazioni->setEnabled(libero);
+  if (!libero) {
+    for (QAction* a : {ToolbarButton973, ToolbarButton975, ToolbarButton974, BTNSistema, BTNStampa}) {
+      a->setEnabled(false);
+    }
+    BTNStop->setEnabled(true);
+  }
+  AbilitaNavigatore();
+}
+
+void TFRMZuvizOdavez::GroupEstrazioniClick() {
+  if (!Dati || InEsecuzione()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!Dati->TBArchivio.Vuota()) RxLabel7->setText(Testo(Dati->TBArchivio.CampoTesto(0)));
+  const TSelezione selezione = GroupEstrazioni->checkedId() == 1 ? TSelezione::UltimaDelMese
+                                                                 : TSelezione::QuindiciDelMese;
+  const std::vector<std::string> voci = ::GroupEstrazioniClick(*Dati, selezione);
+  QStringList elenco;
+  elenco.reserve(static_cast<int>(voci.size()));
+  for (const std::string& v : voci) elenco << Testo(v);
+  Combobox1->clear();
+  Combobox1->addItems(elenco);
+  if (!elenco.isEmpty()) Combobox1->setCurrentIndex(0);
+  QApplication::restoreOverrideCursor();
+  QCoreApplication::processEvents();
+}
+
+void TFRMZuvizOdavez::MostraEstrazioneArchivio() {
+  const bool presente = Dati && Dati->TBArchivio.Aperta() && !Dati->TBArchivio.Vuota() &&
+                        Dati->TBArchivio.IndiceCorrente() >= 0;
+  EditConcorso->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(kOrdinaleConcorso)) : QString());
+  EditData->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(kOrdinaleEstraz)) : QString());
+  for (int i = 0; i < 55; ++i) {
+    EditNumeri[i]->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(i + 2)) : QString());
+  }
+  AbilitaNavigatore();
+}
+
+void TFRMZuvizOdavez::AbilitaNavigatore() {
+  const bool aperta = Dati && Dati->TBArchivio.Aperta() && !InEsecuzione();
+  const int indice = aperta ? Dati->TBArchivio.IndiceCorrente() : -1;
+  const int ultimo = aperta ? Dati->TBArchivio.NumeroRecord() - 1 : -1;
+  NavInizio->setEnabled(aperta && indice > 0);
+  NavPrec->setEnabled(aperta && indice > 0);
+  NavSucc->setEnabled(aperta && indice >= 0 && indice < ultimo);
+  NavFine->setEnabled(aperta && indice >= 0 && indice < ultimo);
+  NavRicarica->setEnabled(aperta);
+}

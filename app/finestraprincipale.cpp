@@ -1,0 +1,496 @@
+// Construction and layout of the main window. Nothing happens at creation besides
+// building the controls: the working life starts at the first showing (FormShow).
+#include "app/finestraprincipale.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/informazioni.h"
+#include "archive/estrazione.h"
+#include "views/cerchio.h"
+#include "views/disposizionefluida.h"
+#include "views/griglia.h"
+#include "views/icone.h"
+
+namespace {
+
+constexpr int kLarghezzaClient = 800;
+constexpr int kAltezzaClient = 640;
+constexpr int kLatoCerchio = 250;
+constexpr const char* kSuggerimentoInattivo =
+    "Funzione dell'archivio non ancora disponibile in questa versione";
+
+QWidget* Distanziatore(QWidget* genitore) {
+  auto* w = new QWidget(genitore);
+  w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return w;
+}
+
+QAction* Comando(QToolBar* barra, const QString& testo, const QString& suggerimento,
+                 TIcona icona) {
+  QAction* a = barra->addAction(Icona(icona), testo);
+  a->setToolTip(suggerimento);
+  a->setStatusTip(QString());
+  return a;
+}
+
+QLabel* Etichetta(const QString& testo, QWidget* genitore, bool grassetto = false) {
+  auto* l = new QLabel(testo, genitore);
+  if (grassetto) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+
+}  // namespace
+
+TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
+    : QMainWindow(genitore), CartellaApplicazione(cartella) {
+  setObjectName(QStringLiteral("FRMZuvizOdavez"));
+  setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA"));
+  Geometria.Margine = MargineCerchio;
+  PoolElaborazione.setMaxThreadCount(1);
+
+  CreaAzioni();
+  CreaBarre();
+
+  auto* centrale = new QWidget(this);
+  auto* verticale = new QVBoxLayout(centrale);
+  verticale->setContentsMargins(4, 2, 4, 2);
+  verticale->setSpacing(4);
+  verticale->addWidget(ElencoMetodi);
+  TeThemePageControl1 = new QTabWidget(centrale);
+  TeThemePageControl1->setObjectName(QStringLiteral("TeThemePageControl1"));
+  TeThemePageControl1->setDocumentMode(false);
+  TeThemePageControl1->addTab(CreaPaginaArchivio(), QStringLiteral("   Archivio   "));
+  TeThemePageControl1->addTab(CreaPaginaElaborazione(), QStringLiteral("   Elaborazione   "));
+  verticale->addWidget(TeThemePageControl1, 1);
+  setCentralWidget(centrale);
+  CreaBarraStato();
+
+  FRMInformazioni = new TFRMInformazioni(this);
+
+  connect(TeThemePageControl1, &QTabWidget::currentChanged, this,
+          &TFRMZuvizOdavez::TeThemePageControl1Change);
+  connect(&Esecuzione, &QFutureWatcher<TFineElaborazione>::finished, this,
+          &TFRMZuvizOdavez::FineEsecuzione);
+  // The window previews every key, whichever of its controls has the focus.
+  qApp->installEventFilter(this);
+
+  resize(kLarghezzaClient, kAltezzaClient);
+  if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+    QRect r = frameGeometry();
+    r.moveCenter(schermo->availableGeometry().center());
+    move(r.topLeft());
+  }
+}
+
+TFRMZuvizOdavez::~TFRMZuvizOdavez() {
+  qApp->removeEventFilter(this);
+  if (Esecuzione.isRunning()) {
+    InterruzioneRichiesta = true;
+    Esecuzione.waitForFinished();
+  }
+  if (!Chiusa) FormClose();
+}
+
+void TFRMZuvizOdavez::CreaAzioni() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  connect(PopupMenu1, &QMenu::triggered, this, &TFRMZuvizOdavez::Menuclick);
+}
+
+void TFRMZuvizOdavez::CreaBarre() {
+  // "Comandi"
+  BarraComandi = addToolBar(QStringLiteral("Comandi"));
+  BarraComandi->setObjectName(QStringLiteral("Comandi"));
+  BarraComandi->setMovable(false);
+  BarraComandi->setIconSize(QSize(18, 18));
+  BarraComandi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  ToolbarButton971 = Comando(BarraComandi, QStringLiteral("Esegui"), QStringLiteral("Esegui"),
+                             TIcona::Esegui);
+  BTNStop = Comando(BarraComandi, QStringLiteral("Interrompi"), QStringLiteral("Interrompi"),
+                    TIcona::Interrompi);
+  ToolbarButton973 = Comando(BarraComandi, QStringLiteral("Dettagli"),
+                             QStringLiteral("Visualizza il dettaglio delle previsioni sortite"),
+                             TIcona::Dettagli);
+  ToolbarButton975 = Comando(BarraComandi, QStringLiteral("Grafici"),
+                             QStringLiteral("Visualizza i dati graficamente"), TIcona::Grafici);
+  ToolbarButton974 =
+      Comando(BarraComandi, QStringLiteral("Cerchio"),
+              QStringLiteral("Visualizza la previsione selezionata sul cerchio ciclometrico"),
+              TIcona::Cerchio);
+  BTNSistema = Comando(BarraComandi, QStringLiteral("Sistema"), QStringLiteral("Sistema"),
+                       TIcona::Sistema);
+  BarraComandi->addSeparator();
+  BTNStampa = Comando(BarraComandi, QStringLiteral("Stampa"),
+                      QStringLiteral("Stampa il risultato della verifica"), TIcona::Stampa);
+  BarraComandi->addWidget(Distanziatore(BarraComandi));
+  BarraComandi->addSeparator();
+  dxBarButton20 = Comando(BarraComandi, QStringLiteral("Help"), QStringLiteral("Help"), TIcona::Help);
+  BtnEsci = Comando(BarraComandi, QStringLiteral("Esci"), QStringLiteral("Esci"), TIcona::Esci);
+
+  connect(ToolbarButton971, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton971Click);
+  connect(BTNStop, &QAction::triggered, this, &TFRMZuvizOdavez::BTNStopClick);
+  connect(ToolbarButton973, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton973Click);
+  connect(ToolbarButton975, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton975Click);
+  connect(ToolbarButton974, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton974Click);
+  connect(BTNSistema, &QAction::triggered, this, &TFRMZuvizOdavez::BTNSistemaClick);
+  connect(BTNStampa, &QAction::triggered, this, &TFRMZuvizOdavez::BTNStampaClick);
+  connect(dxBarButton20, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton20Click);
+  connect(BtnEsci, &QAction::triggered, this, &TFRMZuvizOdavez::BtnEsciClick);
+
+  // "Metodi"
+  addToolBarBreak();
+  BarraMetodi = addToolBar(QStringLiteral("Metodi"));
+  BarraMetodi->setObjectName(QStringLiteral("Metodi"));
+  BarraMetodi->setMovable(false);
+  BarraMetodi->setIconSize(QSize(18, 18));
+  BarraMetodi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* testoMetodo = Etichetta(QStringLiteral("  Metodo Selezionato:  "), BarraMetodi);
+  BarraMetodi->addWidget(testoMetodo);
+  LabelMetodo = Etichetta(QStringLiteral("Alfa"), BarraMetodi, true);
+  LabelMetodo->setObjectName(QStringLiteral("Alfa"));
+  LabelMetodo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+  BarraMetodi->addWidget(LabelMetodo);
+  BarraMetodi->addWidget(Distanziatore(BarraMetodi));
+  dxBarButton21 = Comando(BarraMetodi, QStringLiteral("Impostazioni"),
+                          QStringLiteral("Impostazioni"), TIcona::Impostazioni);
+  dxBarButton19 = Comando(BarraMetodi, QStringLiteral("Informazioni"),
+                          QStringLiteral("Informazioni"), TIcona::Informazioni);
+  connect(dxBarButton21, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton21Click);
+  connect(dxBarButton19, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton19Click);
+
+  // "Elenco Metodi": eleven buttons that wrap onto as many rows as the width needs.
+  ElencoMetodi = new QFrame(this);
+  ElencoMetodi->setObjectName(QStringLiteral("ElencoMetodi"));
+  ElencoMetodi->setAccessibleName(QStringLiteral("Elenco Metodi"));
+  static_cast<QFrame*>(ElencoMetodi)->setFrameShape(QFrame::StyledPanel);
+  auto* flusso = new TDisposizioneFluida(ElencoMetodi, 2, 2);
+  flusso->setContentsMargins(3, 3, 3, 3);
+  const QIcon libero = Icona(TIcona::MetodoLibero);
+  for (int k = 1; k <= kNumeroMetodi; ++k) {
+    const TDescrizioneMetodo& d = DescrizioneMetodo(static_cast<TMetodo>(k));
+    if (k > 1) {
+      auto* separatore = new QFrame(ElencoMetodi);
+      separatore->setFrameShape(QFrame::VLine);
+      separatore->setFrameShadow(QFrame::Sunken);
+      separatore->setFixedSize(4, 22);
+      separatore->setProperty("separatore", true);
+      flusso->addWidget(separatore);
+    }
+    auto* b = new QToolButton(ElencoMetodi);
+    b->setObjectName(QString::fromLatin1(d.Pulsante));
+    b->setText(QString::fromUtf8(d.Didascalia));
+    b->setToolTip(QString::fromUtf8(d.Didascalia));
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setIcon(libero);
+    b->setIconSize(QSize(14, 14));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(b, &QToolButton::clicked, this, [this, k] { SelezionaMetodo(k); });
+    flusso->addWidget(b);
+    PulsantiMetodo[k - 1] = b;
+  }
+}
+
+QWidget* TFRMZuvizOdavez::CreaPaginaArchivio() {
+  auto* pagina = new QWidget(this);
+  pagina->setObjectName(QStringLiteral("PaginaArchivio"));
+  auto* verticale = new QVBoxLayout(pagina);
+  verticale->setContentsMargins(6, 4, 6, 6);
+  verticale->setSpacing(4);
+
+  auto nuovaBarra = [&](const QString& nome) {
+    auto* barra = new QToolBar(nome, pagina);
+    barra->setObjectName(nome);
+    barra->setIconSize(QSize(16, 16));
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return barra;
+  };
+  Navigatore = nuovaBarra(QStringLiteral("Navigatore"));
+  NavInizio = Comando(Navigatore, QStringLiteral("Inizio"), QStringLiteral("Inizio"), TIcona::Inizio);
+  NavPrec = Comando(Navigatore, QStringLiteral("Prec."), QStringLiteral("Prec."), TIcona::Precedente);
+  NavSucc = Comando(Navigatore, QStringLiteral("Succ."), QStringLiteral("Succ."), TIcona::Successivo);
+  NavFine = Comando(Navigatore, QStringLiteral("Fine"), QStringLiteral("Fine"), TIcona::Fine);
+  Navigatore->addSeparator();
+  NavNuovo = Comando(Navigatore, QStringLiteral("Nuovo"), QString::fromUtf8(kSuggerimentoInattivo),
+                     TIcona::Nuovo);
+  NavElimina = Comando(Navigatore, QStringLiteral("Elimina"),
+                       QString::fromUtf8(kSuggerimentoInattivo), TIcona::Elimina);
+  NavModifica = Comando(Navigatore, QStringLiteral("Modifica"),
+                        QString::fromUtf8(kSuggerimentoInattivo), TIcona::Modifica);
+  Navigatore2 = nuovaBarra(QStringLiteral("Navigatore 2"));
+  NavConferma = Comando(Navigatore2, QStringLiteral("Conferma"),
+                        QString::fromUtf8(kSuggerimentoInattivo), TIcona::Conferma);
+  NavAnnulla = Comando(Navigatore2, QStringLiteral("Annulla"),
+                       QString::fromUtf8(kSuggerimentoInattivo), TIcona::Annulla);
+  NavRicarica = Comando(Navigatore2, QStringLiteral("Ricarica"), QStringLiteral("Ricarica"),
+                        TIcona::Ricarica);
+  Navigatore2->addWidget(Distanziatore(Navigatore2));
+  Navigatore2->addSeparator();
+  CopiaIncolla = Comando(Navigatore2, QStringLiteral("Copia e Incolla Estrazione"),
+                         QString::fromUtf8(kSuggerimentoInattivo), TIcona::Incolla);
+  for (QAction* a : {NavNuovo, NavElimina, NavModifica, NavConferma, NavAnnulla, CopiaIncolla}) {
+    a->setEnabled(false);
+  }
+  auto sposta = [this](auto passo) {
+    return [this, passo] {
+      if (!Dati || InEsecuzione()) return;
+      passo(Dati->TBArchivio);
+      MostraEstrazioneArchivio();
+    };
+  };
+  connect(NavInizio, &QAction::triggered, this, sposta([](TVistaArchivio& v) { v.Primo(); }));
+  connect(NavPrec, &QAction::triggered, this, sposta([](TVistaArchivio& v) {
+            v.Precedente();
+            if (v.InizioFile()) v.Primo();
+          }));
+  connect(NavSucc, &QAction::triggered, this, sposta([](TVistaArchivio& v) {
+            v.Successivo();
+            if (v.FineFile()) v.Ultimo();
+          }));
+  connect(NavFine, &QAction::triggered, this, sposta([](TVistaArchivio& v) { v.Ultimo(); }));
+  connect(NavRicarica, &QAction::triggered, this, sposta([](TVistaArchivio& v) { v.Ricarica(); }));
+  verticale->addWidget(Navigatore);
+  verticale->addWidget(Navigatore2);
+
+  auto* riquadro = new QFrame(pagina);
+  riquadro->setFrameShape(QFrame::StyledPanel);
+  auto* corpo = new QHBoxLayout(riquadro);
+  corpo->setContentsMargins(10, 8, 10, 8);
+  corpo->setSpacing(16);
+
+  auto* estrazione = new QGridLayout();
+  estrazione->setHorizontalSpacing(4);
+  estrazione->setVerticalSpacing(3);
+  auto* intestazione = new QHBoxLayout();
+  intestazione->addWidget(Etichetta(QStringLiteral("Concorso n."), riquadro, true));
+  EditConcorso = new QLineEdit(riquadro);
+  EditConcorso->setObjectName(QStringLiteral("EditConcorso"));
+  EditConcorso->setFixedWidth(54);
+  EditConcorso->setAlignment(Qt::AlignCenter);
+  EditConcorso->setReadOnly(true);
+  intestazione->addWidget(EditConcorso);
+  intestazione->addSpacing(10);
+  intestazione->addWidget(Etichetta(QStringLiteral("Del"), riquadro, true));
+  EditData = new QLineEdit(riquadro);
+  EditData->setObjectName(QStringLiteral("EditData"));
+  EditData->setFixedWidth(96);
+  EditData->setAlignment(Qt::AlignCenter);
+  EditData->setReadOnly(true);
+  intestazione->addWidget(EditData);
+  intestazione->addStretch();
+  estrazione->addLayout(intestazione, 0, 0, 1, 6);
+  QWidget* precedente = EditData;
+  setTabOrder(EditConcorso, EditData);
+  for (int r = 0; r < kNumeroRuote; ++r) {
+    auto* nome = Etichetta(QString::fromUtf8(NomiRuoteMaiuscoli[r]), riquadro, true);
+    nome->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+    estrazione->addWidget(nome, r + 1, 0);
+    for (int p = 1; p <= 5; ++p) {
+      auto* e = new QLineEdit(riquadro);
+      e->setObjectName(QString::fromLatin1(CodiciRuote[r]) + QString::number(p));
+      e->setFixedWidth(38);
+      e->setAlignment(Qt::AlignCenter);
+      e->setReadOnly(true);
+      estrazione->addWidget(e, r + 1, p);
+      setTabOrder(precedente, e);
+      precedente = e;
+      EditNumeri[5 * r + p - 1] = e;
+    }
+  }
+  corpo->addLayout(estrazione);
+
+  PulsanteAggiorna = new QPushButton(
+      QStringLiteral("Clicca qui ed aggiorna in modo automatico\n"
+                     "l'archivio del programma e utilizzalo subito \n"
+                     "           in tutte le sue metodologie"),
+      riquadro);
+  PulsanteAggiorna->setObjectName(QStringLiteral("PulsanteAggiorna"));
+  PulsanteAggiorna->setToolTip(QString::fromUtf8(kSuggerimentoInattivo));
+  PulsanteAggiorna->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  PulsanteAggiorna->setMinimumHeight(120);
+  PulsanteAggiorna->setStyleSheet(QStringLiteral(
+      "QPushButton { background: #ffe135; border: 1px solid #c9a800; border-radius: 6px;"
+      " font-weight: bold; color: #3a2f00; padding: 8px; }"
+      "QPushButton:hover { background: #ffea5c; }"
+      "QPushButton:disabled { background: #fff0a0; color: #6d6330; }"));
+  PulsanteAggiorna->setEnabled(false);
+  auto* destra = new QVBoxLayout();
+  destra->addStretch(1);
+  destra->addWidget(PulsanteAggiorna, 3);
+  destra->addStretch(1);
+  corpo->addLayout(destra, 1);
+
+  verticale->addWidget(riquadro, 1);
+  return pagina;
+}
+
+QWidget* TFRMZuvizOdavez::CreaPaginaElaborazione() {
+  auto* pagina = new QWidget(this);
+  pagina->setObjectName(QStringLiteral("PaginaElaborazione"));
+  auto* verticale = new QVBoxLayout(pagina);
+  verticale->setContentsMargins(2, 2, 2, 4);
+  verticale->setSpacing(4);
+
+  Griglia = new QTableWidget(pagina);
+  Griglia->setObjectName(QStringLiteral("Griglia"));
+  ImpostaGriglia(*Griglia);
+  Griglia->setMinimumHeight(Griglia->horizontalHeader()->sizeHint().height() +
+                            4 * kAltezzaRigaGriglia + 4);
+  Griglia->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Griglia->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int colonna) { GrigliaFixedCellClick(colonna, 0); });
+  connect(Griglia, &QTableWidget::cellDoubleClicked, this, [this] { GrigliaDblClick(); });
+  connect(Griglia, &QTableWidget::currentCellChanged, this,
+          [this](int riga, int colonna) { GrigliaSelectCell(colonna, riga + 1); });
+  connect(Griglia, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+    if (!PopupMenu1->isEmpty()) PopupMenu1->popup(Griglia->viewport()->mapToGlobal(punto));
+  });
+  verticale->addWidget(Griglia, 1);
+
+  auto* sotto = new QHBoxLayout();
+  sotto->setSpacing(8);
+  Bevel1 = new QFrame(pagina);
+  Bevel1->setObjectName(QStringLiteral("Bevel1"));
+  Bevel1->setFrameShape(QFrame::StyledPanel);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Bevel1->setFixedSize(kLatoCerchio + 2, kLatoCerchio + 2);
+  PaintBox1 = new TPaintBox(Bevel1);
+  PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+  PaintBox1->setGeometry(1, 1, kLatoCerchio, kLatoCerchio);
+  PaintBox1->OnPaint = [this](QPainter& canvas) { PaintBox1Paint(canvas); };
+  sotto->addWidget(Bevel1, 0, Qt::AlignTop);
+
+  PannelloImpostazioni = new QWidget(pagina);
+  auto* destra = new QVBoxLayout(PannelloImpostazioni);
+  destra->setContentsMargins(0, 0, 0, 0);
+  destra->setSpacing(5);
+
+  auto* aggiornate = new QHBoxLayout();
+  aggiornate->addWidget(Etichetta(QStringLiteral("Estrazioni Aggiornate al:"), pagina));
+  RxLabel7 = Etichetta(QString(), pagina, true);
+  RxLabel7->setObjectName(QStringLiteral("RxLabel7"));
+  RxLabel7->setStyleSheet(QStringLiteral("color: #c62828;"));
+  aggiornate->addWidget(RxLabel7);
+  aggiornate->addStretch();
+  destra->addLayout(aggiornate);
+
+  destra->addWidget(Etichetta(QStringLiteral("Previsione Elaborata nell'estrazione del"), pagina));
+  Combobox1 = new QComboBox(pagina);
+  Combobox1->setObjectName(QStringLiteral("Combobox1"));
+  Combobox1->setEditable(true);
+  Combobox1->setInsertPolicy(QComboBox::NoInsert);
+  Combobox1->setMaxVisibleItems(20);
+  destra->addWidget(Combobox1);
+
+  auto gruppoRadio = [&](const QString& titolo, const QString& primo, const QString& secondo,
+                         QButtonGroup*& gruppo) {
+    auto* box = new QGroupBox(titolo, pagina);
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(8, 4, 8, 4);
+    l->setSpacing(2);
+    gruppo = new QButtonGroup(box);
+    auto* a = new QRadioButton(primo, box);
+    auto* b = new QRadioButton(secondo, box);
+    gruppo->addButton(a, 0);
+    gruppo->addButton(b, 1);
+    a->setChecked(true);
+    l->addWidget(a);
+    l->addWidget(b);
+    return box;
+  };
+  auto* radio = new QHBoxLayout();
+  radio->addWidget(gruppoRadio(QStringLiteral("Selezione Estrazione"), QStringLiteral("15 del Mese"),
+                               QStringLiteral("Ultima del mese"), GroupEstrazioni));
+  radio->addWidget(gruppoRadio(QStringLiteral("Selezione Vincite"), QStringLiteral("Vincite Singole"),
+                               QStringLiteral("Vincite Multiple"), GroupVincite));
+  GroupEstrazioni->setObjectName(QStringLiteral("GroupEstrazioni"));
+  GroupVincite->setObjectName(QStringLiteral("GroupVincite"));
+  connect(GroupEstrazioni, &QButtonGroup::idClicked, this, [this] { GroupEstrazioniClick(); });
+  destra->addLayout(radio);
+
+  QStringList ruote;
+  for (int r = 0; r < NZ; ++r) ruote << QString::fromUtf8(NomiRuote[r]);
+  ruote << QStringLiteral("Tutte") << QString::fromUtf8(NomiRuote[NZ]);
+  auto* moduli = new QFormLayout();
+  moduli->setLabelAlignment(Qt::AlignLeft);
+  moduli->setHorizontalSpacing(8);
+  moduli->setVerticalSpacing(4);
+  ComboBox2 = new QComboBox(pagina);
+  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+  ComboBox2->setEditable(true);
+  ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox2->addItems(ruote);
+  ComboBox2->setCurrentText(QStringLiteral("Bari"));
+  ComboBox3 = new QComboBox(pagina);
+  ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+  ComboBox3->setEditable(true);
+  ComboBox3->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox3->addItems(QStringList{QStringLiteral("Nessuna")} + ruote);
+  ComboBox3->setCurrentText(QStringLiteral("Nessuna"));
+  SpinEdit2 = new QSpinBox(pagina);
+  SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+  SpinEdit2->setRange(1, 100);
+  SpinEdit2->setValue(10);
+  SpinEdit3 = new QSpinBox(pagina);
+  SpinEdit3->setObjectName(QStringLiteral("SpinEdit3"));
+  SpinEdit3->setRange(1, 3000);
+  SpinEdit3->setValue(30);
+  moduli->addRow(QStringLiteral("Prima Ruota:"), ComboBox2);
+  moduli->addRow(QStringLiteral("Seconda Ruota:"), ComboBox3);
+  moduli->addRow(QStringLiteral("Previsione in gioco per estrazioni:"), SpinEdit2);
+  moduli->addRow(QStringLiteral("Verifica Vincite per Previsioni:"), SpinEdit3);
+  destra->addLayout(moduli);
+  destra->addStretch();
+
+  auto* gioco = Etichetta(QStringLiteral("INIZIARE IL GIOCO DALLA PROSSIMA ESTRAZIONE"), pagina, true);
+  gioco->setAlignment(Qt::AlignCenter);
+  gioco->setStyleSheet(QStringLiteral(
+      "color: #c62828; background: #fff4e5; border: 1px solid #f0c080; border-radius: 4px;"
+      " padding: 4px;"));
+  destra->addWidget(gioco);
+
+  sotto->addWidget(PannelloImpostazioni, 1);
+  verticale->addLayout(sotto);
+  return pagina;
+}
+
+void TFRMZuvizOdavez::CreaBarraStato() {
+  StatoPannello0 = new QLabel(this);
+  StatoPannello0->setObjectName(QStringLiteral("Pannello0"));
+  StatoPannello0->setMinimumWidth(250);
+  statusBar()->addWidget(StatoPannello0, 1);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setFixedWidth(300);
+  ProgressBar1->setMaximumHeight(16);
+  ProgressBar1->setTextVisible(false);
+  statusBar()->addPermanentWidget(ProgressBar1);
+  ProgressBar1->hide();
+  ProgressBar1->setEnabled(false);
+}

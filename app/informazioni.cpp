@@ -1,0 +1,97 @@
+#include "app/informazioni.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include "app/piattaforma.h"
+#include "engine/comuni.h"
+
+TFRMInformazioni::TFRMInformazioni(QWidget* genitore) : QDialog(genitore) {
+  setObjectName(QStringLiteral("FRMInformazioni"));
+  setWindowTitle(QStringLiteral("Chi Sono ?"));
+  setModal(true);
+  setFixedSize(298, 419);
+
+  auto* titolo = new QLabel(QStringLiteral("La Nuova Quintaria"), this);
+  QFont grande = titolo->font();
+  grande.setPointSizeF(grande.pointSizeF() * 1.8);
+  grande.setBold(true);
+  titolo->setFont(grande);
+  titolo->setAlignment(Qt::AlignCenter);
+  titolo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+
+  auto* sottotitolo = new QLabel(QStringLiteral("Metodi ciclometrici per il gioco del Lotto"), this);
+  sottotitolo->setAlignment(Qt::AlignCenter);
+  sottotitolo->setStyleSheet(QStringLiteral("color: #555;"));
+
+  auto* riquadro = new QFrame(this);
+  riquadro->setFrameShape(QFrame::StyledPanel);
+  auto* campi = new QVBoxLayout(riquadro);
+  auto aggiungi = [&](const QString& didascalia) {
+    auto* etichetta = new QLabel(didascalia, riquadro);
+    QFont grassetto = etichetta->font();
+    grassetto.setBold(true);
+    etichetta->setFont(grassetto);
+    auto* valore = new QLabel(riquadro);
+    valore->setWordWrap(true);
+    valore->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    valore->setContentsMargins(8, 0, 0, 6);
+    campi->addWidget(etichetta);
+    campi->addWidget(valore);
+    return valore;
+  };
+  LabelSistema = aggiungi(QStringLiteral("Sistema Operativo:"));
+  LabelProcessore = aggiungi(QStringLiteral("Processore:"));
+  LabelMemoria = aggiungi(QStringLiteral("Memoria Disponibile:"));
+  campi->addStretch();
+
+  auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  pulsanti->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+  pulsanti->button(QDialogButtonBox::Ok)->setDefault(true);
+  pulsanti->setCenterButtons(true);
+  connect(pulsanti, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addSpacing(8);
+  layout->addWidget(titolo);
+  layout->addWidget(sottotitolo);
+  layout->addSpacing(8);
+  layout->addWidget(riquadro, 1);
+  layout->addWidget(pulsanti);
+
+  connect(&MisuraVelocita, &QFutureWatcher<double>::finished, this, [this] {
+    const double mhz = VelocitaNominale(Arrotonda(0, MisuraVelocita.result()));
+    LabelProcessore->setText(Modello + QLatin1Char(' ') + QString::number(mhz, 'g', 12) +
+                             QStringLiteral(" MHZ"));
+  });
+}
+
+void TFRMInformazioni::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  // Shown first, filled right after, so the window never appears blank.
+  QTimer::singleShot(0, this, &TFRMInformazioni::FormShow);
+}
+
+void TFRMInformazioni::FormShow() {
+  LabelSistema->setText(NomeSistemaOperativo() + QStringLiteral(" Build: ") +
+                        QStringLiteral(QUINTARIA_VERSIONE));
+  LabelMemoria->setText(QString::number(MemoriaDisponibileKB()) + QStringLiteral(" KB"));
+  Modello = ModelloProcessore();
+  if (MisuraVelocita.isRunning()) return;
+  LabelProcessore->setText(Modello + QStringLiteral(" ..."));
+  MisuraVelocita.setFuture(QtConcurrent::run([] { return GetCpuSpeed(); }));
+}
+
+void TFRMInformazioni::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    evento->accept();  // Escape closes nothing here
+    return;
+  }
+  QDialog::keyPressEvent(evento);
+}

@@ -1,0 +1,28 @@
+// "Chi Sono ?": the application's name and a few facts about the system it runs on.
+#pragma once
+
+#include <QDialog>
+#include <QFutureWatcher>
+
+class QLabel;
+
+class TFRMInformazioni : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFRMInformazioni(QWidget* genitore = nullptr);
+
+  QLabel* LabelSistema = nullptr;
+  QLabel* LabelProcessore = nullptr;
+  QLabel* LabelMemoria = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+
+ private:
+  // Values are read afresh on every showing; the processor clock takes a second of busy
+  // waiting, so it is measured away from the window, which shows the rest at once.
+  void FormShow();
+  QFutureWatcher<double> MisuraVelocita;
+  QString Modello;
+};

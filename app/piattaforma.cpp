@@ -1,0 +1,79 @@
+#include "app/piattaforma.h"
+
+#include <sys/sysinfo.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSysInfo>
+
+QString CartellaDaArgomenti(const QStringList& argomenti, const QString& cartellaEseguibile) {
+  for (int i = 0; i < argomenti.size(); ++i) {
+    const QString& a = argomenti.at(i);
+    if (a == QLatin1String("--cartella") && i + 1 < argomenti.size()) return argomenti.at(i + 1);
+    if (a.startsWith(QLatin1String("--cartella="))) return a.mid(11);
+  }
+  const QString ambiente = qEnvironmentVariable("QUINTARIA_DIR");
+  if (!ambiente.isEmpty()) return ambiente;
+  return cartellaEseguibile;
+}
+
+namespace {
+QString FileImpostazioni(const QString& cartella) {
+  return QDir(cartella).filePath(QString::fromLatin1(kFileImpostazioni));
+}
+}  // namespace
+
+QString FormatoDataBreve(const QString& cartella) {
+  QSettings impostazioni(FileImpostazioni(cartella), QSettings::IniFormat);
+  const QVariant valore = impostazioni.value(QString::fromLatin1(kChiaveFormatoData));
+  if (!valore.isValid()) return QString::fromLatin1(kFormatoDataRichiesto);
+  // A value with a comma comes back as a list; joined again it still differs from the
+  // required format, which is all the check needs.
+  if (valore.typeId() == QMetaType::QStringList) return valore.toStringList().join(QLatin1Char(','));
+  return valore.toString();
+}
+
+void ImpostaFormatoDataBreve(const QString& cartella, const QString& formato) {
+  QSettings impostazioni(FileImpostazioni(cartella), QSettings::IniFormat);
+  impostazioni.setValue(QString::fromLatin1(kChiaveFormatoData), formato);
+  impostazioni.sync();
+}
+
+void SostituisciProgrammaInAttesa(const QString& cartella) {
+  const QDir dir(cartella);
+  const QString nuovo = dir.filePath(QStringLiteral("velmora1"));
+  if (!QFile::exists(nuovo)) return;
+  const QString vecchio = dir.filePath(QStringLiteral("velmora"));
+  QFile::remove(vecchio);
+  QFile::rename(nuovo, vecchio);
+}
+
+QString NomeSistemaOperativo() {
+  const QString nome = QSysInfo::prettyProductName();
+  const QStringList parti = QSysInfo::kernelVersion().split(QRegularExpression(QStringLiteral("[.-]")));
+  QString versione;
+  if (parti.size() >= 2) versione = parti.at(0) + QLatin1Char('.') + parti.at(1);
+  return versione.isEmpty() ? nome : nome + QLatin1Char(' ') + versione;
+}
+
+QString ModelloProcessore() {
+  // /proc files report no size: read to the end rather than testing atEnd().
+  QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+  if (cpuinfo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const QStringList righe = QString::fromUtf8(cpuinfo.readAll()).split(QLatin1Char('\n'));
+    for (const QString& riga : righe) {
+      if (!riga.startsWith(QLatin1String("model name"))) continue;
+      const int duePunti = riga.indexOf(QLatin1Char(':'));
+      if (duePunti >= 0) return riga.mid(duePunti + 1).simplified();
+    }
+  }
+  return QSysInfo::currentCpuArchitecture();
+}
+
+quint64 MemoriaDisponibileKB() {
+  struct sysinfo info {};
+  if (sysinfo(&info) != 0) return 0;
+  return static_cast<quint64>(info.freeram) * info.mem_unit / 1024;
+}

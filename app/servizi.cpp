@@ -1,0 +1,79 @@
+#include "app/servizi.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+TServiziPredefiniti& Predefiniti() {
+  static TServiziPredefiniti servizi;
+  return servizi;
+}
+
+TServiziPiattaforma* Installati = nullptr;
+
+QMessageBox::Icon Icona(int flags) {
+  switch (flags & 0xF0) {
+    case 0x10: return QMessageBox::Critical;
+    case 0x20: return QMessageBox::Question;
+    case 0x30: return QMessageBox::Warning;
+    case 0x40: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+int TServiziPredefiniti::MostraMessaggio(const QString& testo, const QString& titolo, int flags) {
+  QString righe = testo;
+  righe.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QMessageBox box(Icona(flags), titolo, righe);
+  box.setWindowModality(Qt::ApplicationModal);
+  switch (flags & 0x0F) {
+    case 1:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+    case 3:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
+    case 4:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    default:
+      box.setStandardButtons(QMessageBox::Ok);
+      box.setEscapeButton(QMessageBox::Ok);
+      break;
+  }
+  if (QAbstractButton* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Sì"));
+  if (QAbstractButton* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Annulla"));
+  switch (box.exec()) {
+    case QMessageBox::Yes: return kRispostaSi;
+    case QMessageBox::No: return kRispostaNo;
+    case QMessageBox::Cancel: return kRispostaAnnulla;
+    default: return kRispostaOk;
+  }
+}
+
+void TServiziPredefiniti::Beep(int) { QApplication::beep(); }
+
+bool TServiziPredefiniti::ApriDocumento(const QUrl& indirizzo) {
+  return QDesktopServices::openUrl(indirizzo);
+}
+
+TServiziPiattaforma& Servizi() { return Installati ? *Installati : Predefiniti(); }
+void InstallaServizi(TServiziPiattaforma* servizi) { Installati = servizi; }
+
+int MostraMessaggio(const QString& testo, const QString& titolo, int flags) {
+  return Servizi().MostraMessaggio(testo, titolo, flags);
+}
+void SegnaleAcustico(int suono) { Servizi().Beep(suono); }
+bool ApriDocumento(const QUrl& indirizzo) { return Servizi().ApriDocumento(indirizzo); }
+
+void Avvisa(const QString& testo) {
+  SegnaleAcustico(kBeepPredefinito);
+  MostraMessaggio(testo, QString::fromUtf8(kTitoloAttenzione), kMessaggioAvviso);
+}

@@ -1,0 +1,331 @@
+// Start-up, shutdown, method selection, page change and keyboard of the main window.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/finestraprincipale.h"
+#include "app/piattaforma.h"
+#include "archiviotest.h"
+#include "registratore.h"
+
+namespace {
+
+QString Cartella(const std::string& c) { return QString::fromStdString(c); }
+
+void ScriviFile(const QString& percorso, const QByteArray& contenuto) {
+  QFile f(percorso);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(contenuto);
+}
+
+QByteArray LeggiFile(const QString& percorso) {
+  QFile f(percorso);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int PulsantiPremuti(const TFRMZuvizOdavez& w) {
+  int premuti = 0;
+  for (const QToolButton* b : w.PulsantiMetodo) premuti += b->isChecked() ? 1 : 0;
+  return premuti;
+}
+
+}  // namespace
+
+class TestAvvio : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void AvvioSuUnArchivioPiccolo() {
+    TRegistratore servizi;
+    const std::vector<TEstrazione> estrazioni = EstrazioniDiProva();
+    const QString cartella = Cartella(CreaArchivio(estrazioni));
+    QGuiApplication::clipboard()->setText(QStringLiteral("testo copiato prima dell'avvio"));
+
+    TFRMZuvizOdavez w(cartella);
+    QVERIFY(!w.FinestraMostrata);
+    w.show();
+
+    QVERIFY(servizi.Messaggi.isEmpty());
+    QVERIFY(servizi.Suoni.isEmpty());
+    QVERIFY(!w.TerminazioneRichiesta());
+    QVERIFY(w.FinestraMostrata);
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - L'Ambata Secca"));
+    QCOMPARE(w.MetodoSelezionato, 1);
+    QCOMPARE(w.TeThemePageControl1->currentIndex(), 0);
+    QCOMPARE(w.TeThemePageControl1->tabText(0), QStringLiteral("   Archivio   "));
+    QCOMPARE(w.TeThemePageControl1->tabText(1), QStringLiteral("   Elaborazione   "));
+    QVERIFY(!w.ProgressBar1->isVisible());
+
+    // The archive page stands on the latest draw.
+    const TEstrazione& ultima = estrazioni.back();
+    QCOMPARE(w.EditData->text(), QString::fromStdString(DataInTesto(ultima.ESTRAZ)));
+    QCOMPARE(w.EditConcorso->text(), QString::number(ultima.CONCORSO));
+    QCOMPARE(w.EditNumeri[0]->text(), QString::number(ultima.Numero(BA, 1)));
+    QCOMPARE(w.EditNumeri[54]->text(), QString::number(ultima.Numero(NZ, 5)));
+    QCOMPARE(w.RxLabel7->text(), QString::fromStdString(DataInTesto(ultima.ESTRAZ)));
+
+    // The chooser offers the newest selectable draw first: mid-December 2020.
+    QVERIFY(w.Combobox1->count() > 20);
+    QVERIFY(w.Combobox1->currentText().endsWith(QStringLiteral("/12/2020")));
+    QCOMPARE(w.Combobox1->currentIndex(), 0);
+    QCOMPARE(w.ComboBox2->currentText(), QStringLiteral("Bari"));
+    QCOMPARE(w.ComboBox3->currentText(), QStringLiteral("Nessuna"));
+
+    // Results commands are off on the archive page; the rest is on.
+    QVERIFY(!w.ToolbarButton974->isEnabled());
+    QVERIFY(!w.BTNStop->isEnabled());
+    QVERIFY(!w.BTNSistema->isEnabled());
+    QVERIFY(w.ToolbarButton971->isEnabled());
+    QVERIFY(w.dxBarButton20->isEnabled());
+    QVERIFY(w.BtnEsci->isEnabled());
+
+    // "Ultima del mese" rebuilds the list at once, newest first.
+    w.TeThemePageControl1->setCurrentIndex(1);
+    // A radio button answers on its circle and caption, not across its whole width.
+    QTest::mouseClick(w.GroupEstrazioni->button(1), Qt::LeftButton, {}, QPoint(8, 8));
+    QVERIFY(w.Combobox1->currentText().endsWith(QStringLiteral(" - 31/12/2020")));
+    QTest::mouseClick(w.GroupEstrazioni->button(0), Qt::LeftButton, {}, QPoint(8, 8));
+    QVERIFY2(w.Combobox1->currentText().endsWith(QStringLiteral(" - 15/12/2020")), qPrintable(w.Combobox1->currentText()));
+  }
+
+  void FormatoDataErrato_data() {
+    QTest::addColumn<QString>("formato");
+    QTest::newRow("anno a due cifre") << QStringLiteral("dd/MM/yy");
+    QTest::newRow("giorno a una cifra") << QStringLiteral("d/MM/yyyy");
+    QTest::newRow("altro separatore") << QStringLiteral("dd-MM-yyyy");
+    QTest::newRow("maiuscole") << QStringLiteral("DD/MM/YYYY");
+  }
+  void FormatoDataErrato() {
+    QFETCH(QString, formato);
+    TRegistratore servizi;
+    const QString cartella = Cartella(ArchivioDiProva());
+    ImpostaFormatoDataBreve(cartella, formato);
+
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QCOMPARE(servizi.Messaggi[0].Testo,
+             QStringLiteral("La Nuova Quintaria ha rilevato che il formato della data di Windows\r"
+                            "non ha l'anno con 4 cifre. La Nuova Quintaria ha già provveduto \r"
+                            "a modificare le impostazioni di Windows. E' necessario adesso \r"
+                            "far ripartire La Nuova Quintaria !!"));
+    QCOMPARE(servizi.Messaggi[0].Titolo, QStringLiteral("Attenzione !!"));
+    QCOMPARE(servizi.Messaggi[0].Flags, 8240);
+    QCOMPARE(servizi.Suoni, QList<int>{0});
+    QVERIFY(w.TerminazioneRichiesta());
+    QVERIFY(w.DatiArchivio() == nullptr);
+    QVERIFY(!w.FinestraMostrata);
+    QCOMPARE(w.TeThemePageControl1->currentIndex(), 0);
+    QCOMPARE(FormatoDataBreve(cartella), QStringLiteral("dd/MM/yyyy"));
+  }
+
+  void FormatoDataGiustoNonDiceNulla() {
+    TRegistratore servizi;
+    const QString cartella = Cartella(ArchivioDiProva());
+    ImpostaFormatoDataBreve(cartella, QStringLiteral("dd/MM/yyyy"));
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+    QVERIFY(servizi.Messaggi.isEmpty());
+    QVERIFY(w.DatiArchivio() != nullptr);
+  }
+
+  void ArchivioMancante() {
+    TRegistratore servizi;
+    const QString cartella = Cartella(NuovaCartellaTemporanea());
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QVERIFY(servizi.Messaggi[0].Testo.startsWith(
+        QStringLiteral("L'archivio delle estrazioni non è stato trovato nella cartella\r") + cartella));
+    QCOMPARE(servizi.Messaggi[0].Flags, 8240);
+    QCOMPARE(servizi.Suoni.size(), 1);
+    QVERIFY(w.TerminazioneRichiesta());
+    QVERIFY(w.DatiArchivio() == nullptr);
+    QVERIFY(!w.FinestraMostrata);
+  }
+
+  void PasswordErrata() {
+    TRegistratore servizi;
+    const QString cartella = Cartella(ArchivioDiProva());
+    const QByteArray prima = qgetenv("QUINTARIA_PASSWORD");
+    qputenv("QUINTARIA_PASSWORD", "non-e-questa");
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+    if (prima.isNull()) qunsetenv("QUINTARIA_PASSWORD"); else qputenv("QUINTARIA_PASSWORD", prima);
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QVERIFY(servizi.Messaggi[0].Testo.startsWith(
+        QStringLiteral("Impossibile aprire l'archivio delle estrazioni.\r")));
+    QVERIFY(!servizi.Messaggi[0].Testo.contains(QStringLiteral("non-e-questa")));
+    QVERIFY(w.TerminazioneRichiesta());
+  }
+
+  void ProgrammaInAttesa_data() {
+    QTest::addColumn<bool>("vecchioPresente");
+    QTest::newRow("velmora presente") << true;
+    QTest::newRow("velmora assente") << false;
+  }
+  void ProgrammaInAttesa() {
+    QFETCH(bool, vecchioPresente);
+    TRegistratore servizi;
+    const QString cartella = Cartella(ArchivioDiProva());
+    const QDir dir(cartella);
+    if (vecchioPresente) ScriviFile(dir.filePath(QStringLiteral("velmora")), "vecchio");
+    ScriviFile(dir.filePath(QStringLiteral("velmora1")), "nuovo");
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+    QCOMPARE(LeggiFile(dir.filePath(QStringLiteral("velmora"))), QByteArray("nuovo"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("velmora1"))));
+    QVERIFY(servizi.Messaggi.isEmpty());
+  }
+
+  void AssegnaMetodoDaiPulsanti() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    QTest::mouseClick(w.PulsantiMetodo[9], Qt::LeftButton);
+    QCOMPARE(w.MetodoSelezionato, 10);
+    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - 13 Ambi Secchi"));
+    QCOMPARE(w.LabelMetodo->text(), QStringLiteral("13 Ambi Secchi"));
+    QCOMPARE(PulsantiPremuti(w), 1);
+    QVERIFY(w.PulsantiMetodo[9]->isChecked());
+    QCOMPARE(w.TeThemePageControl1->currentIndex(), 1);
+
+    // The button of the method already selected leaves it selected.
+    w.TeThemePageControl1->setCurrentIndex(0);
+    QTest::mouseClick(w.PulsantiMetodo[9], Qt::LeftButton);
+    QCOMPARE(w.MetodoSelezionato, 10);
+    QVERIFY(w.PulsantiMetodo[9]->isChecked());
+    QCOMPARE(PulsantiPremuti(w), 1);
+    QCOMPARE(w.TeThemePageControl1->currentIndex(), 1);
+
+    // Method 3's name differs from its button caption.
+    QTest::mouseClick(w.PulsantiMetodo[2], Qt::LeftButton);
+    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - La cinquina esplosiva"));
+    QCOMPARE(w.PulsantiMetodo[2]->text(), QStringLiteral("La Cinquina Esplosiva"));
+    QCOMPARE(PulsantiPremuti(w), 1);
+  }
+
+  void CambioPagina() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    // Before the first showing a page change does nothing.
+    w.ToolbarButton974->setEnabled(false);
+    w.TeThemePageControl1->setCurrentIndex(1);
+    QVERIFY(!w.ToolbarButton974->isEnabled());
+    w.TeThemePageControl1->setCurrentIndex(0);
+    w.show();
+
+    w.SelezionaMetodo(6);  // shows the elaboration page
+    for (QAction* a : {w.BTNStop, w.ToolbarButton973, w.ToolbarButton975, w.ToolbarButton974,
+                       w.BTNStampa, w.BTNSistema}) {
+      QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    }
+    w.TeThemePageControl1->setCurrentIndex(0);
+    for (QAction* a : {w.BTNStop, w.ToolbarButton973, w.ToolbarButton975, w.ToolbarButton974,
+                       w.BTNStampa, w.BTNSistema}) {
+      QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+    }
+    QVERIFY(w.ToolbarButton971->isEnabled());
+    QVERIFY(w.dxBarButton21->isEnabled());
+    QVERIFY(w.dxBarButton19->isEnabled());
+
+    w.SelezionaMetodo(1);
+    QVERIFY(w.ToolbarButton974->isEnabled());
+    QVERIFY(!w.BTNSistema->isEnabled());
+    w.SelezionaMetodo(11);
+    w.TeThemePageControl1->setCurrentIndex(0);
+    w.TeThemePageControl1->setCurrentIndex(1);
+    QVERIFY(w.BTNSistema->isEnabled());
+  }
+
+  void Tastiera() {
+    TRegistratore servizi;
+    const QString cartella = Cartella(ArchivioDiProva());
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+    QApplication::setActiveWindow(&w);
+
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+
+    const QUrl aiuto = QUrl::fromLocalFile(QDir(cartella).filePath(QStringLiteral("metodi.html")));
+    QTest::keyClick(w.EditConcorso, Qt::Key_F1);
+    QCOMPARE(servizi.Documenti, QList<QUrl>{aiuto});
+    QCOMPARE(servizi.Suoni, QList<int>{0});
+
+    servizi.Azzera();
+    w.dxBarButton20->trigger();
+    QCOMPARE(servizi.Documenti, QList<QUrl>{aiuto});
+    QVERIFY(servizi.Suoni.isEmpty());
+
+    // Enter moves through the archive page as Tab does.
+    w.TeThemePageControl1->setCurrentIndex(0);
+    w.EditConcorso->setFocus();
+    QCOMPARE(QApplication::focusWidget(), w.EditConcorso);
+    QTest::keyClick(w.EditConcorso, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.EditData);
+    QTest::keyClick(w.EditData, Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), w.EditNumeri[0]);
+
+    // On the elaboration page Enter is passed on.
+    w.TeThemePageControl1->setCurrentIndex(1);
+    w.SpinEdit2->setFocus();
+    QTest::keyClick(w.SpinEdit2, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.SpinEdit2);
+    QVERIFY(servizi.Messaggi.isEmpty());
+  }
+
+  void NavigatoreSpostaLaVista() {
+    TRegistratore servizi;
+    const std::vector<TEstrazione> estrazioni = EstrazioniDiProva();
+    TFRMZuvizOdavez w(Cartella(CreaArchivio(estrazioni)));
+    w.show();
+    QVERIFY(!w.NavSucc->isEnabled());
+    QVERIFY(w.NavPrec->isEnabled());
+    w.NavPrec->trigger();
+    QCOMPARE(w.EditData->text(), QString::fromStdString(DataInTesto(estrazioni[estrazioni.size() - 2].ESTRAZ)));
+    QVERIFY(w.NavSucc->isEnabled());
+    w.NavInizio->trigger();
+    QCOMPARE(w.EditData->text(), QString::fromStdString(DataInTesto(estrazioni.front().ESTRAZ)));
+    QVERIFY(!w.NavPrec->isEnabled());
+    w.NavFine->trigger();
+    QCOMPARE(w.EditData->text(), QString::fromStdString(DataInTesto(estrazioni.back().ESTRAZ)));
+    QVERIFY(!w.NavNuovo->isEnabled());
+    QVERIFY(!w.NavElimina->isEnabled());
+  }
+
+  void CartellaDellApplicazione() {
+    const QString exe = QStringLiteral("/opt/quintaria/bin");
+    QCOMPARE(CartellaDaArgomenti({QStringLiteral("q"), QStringLiteral("--cartella"), QStringLiteral("/dati")}, exe),
+             QStringLiteral("/dati"));
+    QCOMPARE(CartellaDaArgomenti({QStringLiteral("q"), QStringLiteral("--cartella=/altri")}, exe),
+             QStringLiteral("/altri"));
+    qputenv("QUINTARIA_DIR", "/da/ambiente");
+    QCOMPARE(CartellaDaArgomenti({QStringLiteral("q")}, exe), QStringLiteral("/da/ambiente"));
+    qunsetenv("QUINTARIA_DIR");
+    QCOMPARE(CartellaDaArgomenti({QStringLiteral("q")}, exe), exe);
+  }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TestAvvio test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_avvio.moc"

@@ -1,0 +1,234 @@
+// "Esegui" and "Interrompi" from the main window: the worker-thread run, the rows it
+// writes, the refusals, the interruption and the outcome file's life.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/finestraprincipale.h"
+#include "archiviotest.h"
+#include "registratore.h"
+#include "views/griglia.h"
+
+namespace {
+
+QString Cartella(const std::string& c) { return QString::fromStdString(c); }
+
+// Presses "Esegui" and waits for the run to end, handling events meanwhile.
+bool Esegui(TFRMZuvizOdavez& w) {
+  QSignalSpy fine(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
+  w.ToolbarButton971->trigger();
+  return fine.wait(120000);
+}
+
+void Imposta(TFRMZuvizOdavez& w, int metodo, const QString& prima, const QString& seconda) {
+  w.SelezionaMetodo(metodo);
+  w.ComboBox2->setCurrentText(prima);
+  w.ComboBox3->setCurrentText(seconda);
+}
+
+bool GrigliaVuota(const QTableWidget& g) {
+  for (const TCelleGriglia& r : LeggiRigheGriglia(g))
+    for (const std::string& c : r)
+      if (!c.empty()) return false;
+  return true;
+}
+
+}  // namespace
+
+class TestEsecuzione : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The row the window shows is the row the core computes on the same archive.
+  void Modo1RiempieLaRigaDelMotore() {
+    TRegistratore servizi;
+    const std::string cartella = ArchivioDiProva();
+    TFRMZuvizOdavez w(Cartella(cartella));
+    w.show();
+    Imposta(w, 2, QStringLiteral("Roma"), QStringLiteral("Nessuna"));
+    w.SpinEdit3->setValue(12);
+    w.SpinEdit2->setValue(6);
+    w.Combobox1->setCurrentIndex(2);
+    const TImpostazioniElaborazione impostazioni = w.ImpostazioniCorrenti();
+
+    QVERIFY(Esegui(w));
+    QVERIFY(servizi.Messaggi.isEmpty());
+    QCOMPARE(w.UltimoRisultato().Esito, TRisultatoElaborazione::TEsitoComando::Completata);
+    QVERIFY(w.StatisticaElaborata);
+    QCOMPARE(w.TeThemePageControl1->currentIndex(), 1);
+    QCOMPARE(w.StatoPannello0->text(), QString());
+    QVERIFY(!w.ProgressBar1->isVisible());
+    QCOMPARE(RigheGriglia(*w.Griglia), 7);
+
+    TArchivio archivio;
+    archivio.Apri(cartella, PasswordArchivio());
+    TElaborazione diretta(archivio);
+    const TRisultatoElaborazione atteso = diretta.Esegui(impostazioni, {}, nullptr);
+    QCOMPARE(atteso.Righe.size(), size_t{1});
+    QCOMPARE(LeggiRigaGriglia(*w.Griglia, 1), atteso.Righe[0].Celle);
+    QCOMPARE(LeggiRigaGriglia(*w.Griglia, 2), TCelleGriglia{});
+    QVERIFY(w.Griglia->item(0, 1)->text().contains(QStringLiteral("  -  ")));
+  }
+
+  // On the real archive the window shows the published figures of this run.
+  void Modo1SullArchivioReale() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(CartellaStorico()));
+    w.show();
+    Imposta(w, 3, QStringLiteral("Bari"), QStringLiteral("Nessuna"));
+    QCOMPARE(w.Combobox1->currentText(), QStringLiteral("131 - 17/08/2026"));
+    QVERIFY(Esegui(w));
+    QCOMPARE(LeggiRigaGriglia(*w.Griglia, 1),
+             (TCelleGriglia{"BA ", "52 40 38 66 64", "13", "64", "380"}));
+    QVERIFY(servizi.Messaggi.isEmpty());
+  }
+
+  void SceltaDelleRuoteRifiutata_data() {
+    QTest::addColumn<QString>("prima");
+    QTest::addColumn<QString>("seconda");
+    QTest::addColumn<QString>("estrazione");
+    QTest::addColumn<QString>("avviso");
+    QTest::newRow("ruota e tutte") << QStringLiteral("Bari") << QStringLiteral("Tutte") << QString()
+                                   << QStringLiteral("Bisogna selezionare tutte le ruote su entrambe le scelte");
+    QTest::newRow("stessa ruota") << QStringLiteral("Roma") << QStringLiteral("Roma") << QString()
+                                  << QStringLiteral("Non è possibile selezionare la stessa ruota su tutte e due le scelte !!");
+    QTest::newRow("data scritta male") << QStringLiteral("Roma") << QStringLiteral("Nessuna")
+                                       << QStringLiteral("12 - 31/02/2020")
+                                       << QStringLiteral("La data dell'estrazione");
+  }
+  void SceltaDelleRuoteRifiutata() {
+    QFETCH(QString, prima);
+    QFETCH(QString, seconda);
+    QFETCH(QString, estrazione);
+    QFETCH(QString, avviso);
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    Imposta(w, 6, prima, seconda);
+    if (!estrazione.isEmpty()) w.Combobox1->setEditText(estrazione);
+    QVERIFY(Esegui(w));
+    QCOMPARE(servizi.Suoni, QList<int>{0});
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QVERIFY2(servizi.Messaggi[0].Testo.startsWith(avviso), qPrintable(servizi.Messaggi[0].Testo));
+    QCOMPARE(servizi.Messaggi[0].Titolo, QStringLiteral("Attenzione !!"));
+    QCOMPARE(servizi.Messaggi[0].Flags, 8240);
+    QVERIFY(!w.StatisticaElaborata);
+    QVERIFY(GrigliaVuota(*w.Griglia));
+    QVERIFY(w.ToolbarButton971->isEnabled());
+  }
+
+  void SistemaDopoUnaElaborazione() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    Imposta(w, 6, QStringLiteral("Napoli"), QStringLiteral("Nessuna"));
+    w.SpinEdit3->setValue(5);
+    w.TeThemePageControl1->setCurrentIndex(0);
+    QVERIFY(Esegui(w));
+    QCOMPARE(w.TeThemePageControl1->currentIndex(), 1);
+    QVERIFY(w.BTNSistema->isEnabled());
+    QVERIFY(w.ToolbarButton974->isEnabled());
+    QVERIFY(!w.BTNStop->isEnabled());
+
+    Imposta(w, 1, QStringLiteral("Napoli"), QStringLiteral("Nessuna"));
+    QVERIFY(Esegui(w));
+    QVERIFY(!w.BTNSistema->isEnabled());
+  }
+
+  // While the worker runs, the controls that would change its input are off, the
+  // window keeps answering, and "Interrompi" stops a run over all wheels without rows.
+  void InterrompiDuranteIlModo3() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(CartellaStorico()));
+    w.show();
+    Imposta(w, 9, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
+    w.SpinEdit3->setValue(3000);
+    QSignalSpy fine(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
+    w.ToolbarButton971->trigger();
+    QVERIFY(w.InEsecuzione());
+    QVERIFY(!w.ToolbarButton971->isEnabled());
+    QVERIFY(!w.PulsantiMetodo[0]->isEnabled());
+    QVERIFY(!w.ComboBox2->isEnabled());
+    QVERIFY(!w.SpinEdit3->isEnabled());
+    QVERIFY(!w.ToolbarButton974->isEnabled());
+    QVERIFY(!w.NavInizio->isEnabled());
+    QVERIFY(w.BTNStop->isEnabled());
+    // A method button pressed now changes nothing.
+    w.SelezionaMetodo(2);
+    QCOMPARE(w.MetodoSelezionato, 9);
+
+    w.BTNStop->trigger();
+    QCOMPARE(w.StatoPannello0->text(), QStringLiteral("Interruzione in corso, Attendere prego...."));
+    QVERIFY(fine.wait(120000));
+    QCOMPARE(w.UltimoRisultato().Esito, TRisultatoElaborazione::TEsitoComando::Interrotta);
+    QVERIFY(GrigliaVuota(*w.Griglia));
+    QCOMPARE(w.StatoPannello0->text(), QString());
+    QVERIFY(!w.ProgressBar1->isVisible());
+    QVERIFY(!w.InEsecuzione());
+    QVERIFY(w.ToolbarButton971->isEnabled());
+    QVERIFY(w.PulsantiMetodo[0]->isEnabled());
+    QVERIFY(w.ComboBox2->isEnabled());
+    QVERIFY(servizi.Messaggi.isEmpty());
+  }
+
+  void ModoTutteScriveUndiciRigheInOrdine() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    Imposta(w, 1, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
+    w.SpinEdit3->setValue(6);
+    QVERIFY(Esegui(w));
+    QCOMPARE(RigheGriglia(*w.Griglia), 12);
+    const char* codici[] = {"BA ", "CA ", "FI ", "GE ", "MI ", "NA ", "PA ", "RM ", "TO ", "VE ", "NZ "};
+    for (int r = 1; r <= 11; ++r) QCOMPARE(LeggiRigaGriglia(*w.Griglia, r)[0], std::string(codici[r - 1]));
+  }
+
+  void ChiusuraCancellaIlFileEsiti() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    w.SpinEdit3->setValue(5);
+    QVERIFY(Esegui(w));
+    const QString file = QString::fromStdString(w.Elaborazione()->NomeFileEsiti());
+    QVERIFY(!file.isEmpty());
+    QVERIFY(QFile::exists(file));
+    w.BtnEsci->trigger();
+    QVERIFY(!w.isVisible());
+    QVERIFY(!QFile::exists(file));
+  }
+
+  // Closing while a run works waits for it without freezing, then closes and cleans up.
+  void ChiusuraDuranteUnaElaborazione() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(CartellaStorico()));
+    w.show();
+    Imposta(w, 4, QStringLiteral("Tutte"), QStringLiteral("Tutte"));
+    QSignalSpy fine(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
+    w.ToolbarButton971->trigger();
+    w.close();
+    QVERIFY(w.isVisible());
+    QVERIFY(fine.wait(120000));
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(w.Elaborazione() == nullptr);
+    const QString file = QString::fromStdString(w.UltimoRisultato().NomeFileEsiti);
+    QVERIFY(!file.isEmpty());
+    QVERIFY(!QFile::exists(file));
+  }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TestEsecuzione test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_esecuzione.moc"

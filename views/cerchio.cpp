@@ -1,0 +1,82 @@
+#include "views/cerchio.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+// Windows colour constants as the circle was designed with them.
+const QColor kAcqua(0, 255, 255);
+const QColor kBlu(0, 0, 255);
+const QColor kArgento(192, 192, 192);
+const QColor kVerde(0, 128, 0);
+const QColor kRosso(255, 0, 0);
+const QColor kGiallo(255, 255, 0);
+
+// Integer canvas coordinates name pixels; with antialiasing a one-pixel line is crisp
+// only through the pixel centres.
+QPointF Centro(const TPunto& p) { return QPointF(p.X + 0.5, p.Y + 0.5); }
+}  // namespace
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+  if (!OnPaint) return;
+  QPainter canvas(this);
+  canvas.setRenderHint(QPainter::Antialiasing);
+  canvas.setRenderHint(QPainter::TextAntialiasing);
+  OnPaint(canvas);
+}
+
+void DrawHand(QPainter& canvas, const TGeometriaCerchio& g, int centroX, int centroY, int raggio,
+              int raggioIndietro, double angolo, uint8_t numero) {
+  const TLancetta l =
+      GeometriaDrawHand(g, centroX, centroY, raggio, raggioIndietro, angolo, numero);
+  canvas.drawLine(Centro(l.Da), Centro(l.A));
+  if (!l.ConEtichetta) return;
+  const QString testo = QString::number(numero);
+  const QFontMetrics fm(canvas.font());
+  const QRect box(l.Etichetta.X, l.Etichetta.Y, fm.horizontalAdvance(testo) + 1, fm.height());
+  canvas.fillRect(box, canvas.brush());
+  const QPen penna = canvas.pen();
+  canvas.setPen(l.Rossa ? kRosso : kVerde);
+  canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop, testo);
+  canvas.setPen(penna);
+}
+
+void DisegnaCerchio(QPainter& canvas, const TGeometriaCerchio& g, const TPuntiFigura& figura) {
+  canvas.setBrush(kAcqua);
+  canvas.setPen(QPen(kBlu, 1));
+  const double r = (g.CerchioDestra() - g.CerchioSinistra()) / 2.0;
+  canvas.drawEllipse(QPointF(g.Xc() + 0.5, g.Yc() + 0.5), r, r);
+
+  canvas.setBrush(kArgento);
+  canvas.setPen(QPen(kVerde, 1));
+  for (int n = 1; n <= 90; ++n) {
+    const bool quinto = n % 5 == 0;
+    const int t = quinto ? g.TaccaCinque() : g.TaccaUno();
+    const int rl = g.RaggioEtichette();
+    DrawHand(canvas, g, g.Xc(), g.Yc(), rl - g.Interno(), -(rl - t), AngoloNumero(n),
+             quinto ? static_cast<uint8_t>(n) : 0);
+  }
+  canvas.setPen(QPen(Qt::black, 1));
+
+  if (figura[0].X <= 0) return;
+  QPainterPath linea;
+  bool primo = true;
+  for (const TPunto& p : figura) {
+    if (p.X <= 0) continue;
+    if (primo) {
+      linea.moveTo(Centro(p));
+      primo = false;
+    } else {
+      linea.lineTo(Centro(p));
+    }
+  }
+  canvas.setBrush(Qt::NoBrush);
+  canvas.setPen(QPen(kGiallo, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  canvas.drawPath(linea);
+  canvas.setPen(QPen(Qt::black, 1));
+}

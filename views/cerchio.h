@@ -1,0 +1,29 @@
+// The paint box of the cyclometric circle and the drawing calls it is made of.
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "views/geometriacerchio.h"
+
+class QPainter;
+
+// A plain canvas: its owner paints it (PaintBox1Paint), as a paint box does.
+class TPaintBox : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TPaintBox(QWidget* parent = nullptr);
+  std::function<void(QPainter&)> OnPaint;
+
+ protected:
+  void paintEvent(QPaintEvent* evento) override;
+};
+
+// One tick and, for a non-zero number, its label on silver; the pen is the caller's.
+void DrawHand(QPainter& canvas, const TGeometriaCerchio& g, int centroX, int centroY, int raggio,
+              int raggioIndietro, double angolo, uint8_t numero);
+
+// The whole circle: aqua disc with blue outline, ticks and labels, then the figure as a
+// yellow line two pixels wide when its first entry is set.
+void DisegnaCerchio(QPainter& canvas, const TGeometriaCerchio& g, const TPuntiFigura& figura);
