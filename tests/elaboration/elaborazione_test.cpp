@@ -406,11 +406,7 @@ TEST(Elaborazione, UgualeAllImplementazioneIngenuaSuArchiviCasuali) {
   auto voce = [&](const std::vector<int>& v, int k) { return VoceElenco(archivio.Estrazioni()[v[k]]); };
 
   struct Caso {
-    TMetodo metodo;
-    const char *prima, *seconda;
-    int n, w;
-    TVincite vincite;
-    TSelezione selezione;
+    TCasoIngenuo Impostazioni;
     int scelta;  // index in the view, oldest first
   };
   const auto S = TVincite::Singole, M = TVincite::Multiple;
@@ -431,27 +427,8 @@ TEST(Elaborazione, UgualeAllImplementazioneIngenuaSuArchiviCasuali) {
       {3, "Tutte", "Nessuna", 5, 10, S, Q, 1},  // the archive's first draw pairs with itself
   };
   for (const Caso& c : casi) {
-    TImpostazioniElaborazione imp;
-    imp.Metodo = c.metodo;
-    imp.PrimaRuota = c.prima;
-    imp.SecondaRuota = c.seconda;
-    imp.Verifica = c.n;
-    imp.Gioco = c.w;
-    imp.Vincite = c.vincite;
-    imp.Selezione = c.selezione;
-    imp.Estrazione = voce(c.selezione == Q ? indici : indiciUltima, c.scelta);
-    SCOPED_TRACE(::testing::Message() << "metodo " << int(c.metodo) << " " << c.prima << "/"
-                                      << c.seconda << " " << imp.Estrazione);
-
-    TElaborazione elaborazione(archivio);
-    const auto risultato = elaborazione.Esegui(imp, {}, nullptr);
-    const auto attesa = ElaboraIngenua(archivio, imp);
-    EXPECT_EQ(DifferenzaRecord(LeggiRecord(risultato.NomeFileEsiti), attesa.Record), "");
-    EXPECT_EQ(elaborazione.FrequenzaPrevisioni(), attesa.Frequenze);
-    EXPECT_EQ(risultato.MigliorePerBlocco, attesa.MigliorePerBlocco);
-    ASSERT_EQ(risultato.Righe.size(), attesa.Righe.size());
-    for (size_t r = 0; r < attesa.Righe.size(); ++r)
-      EXPECT_EQ(risultato.Righe[r].Celle, attesa.Righe[r].Celle) << "riga " << r + 1;
+    const auto& vista = c.Impostazioni.Selezione == Q ? indici : indiciUltima;
+    ConfrontaConIngenua(archivio, c.Impostazioni.Impostazioni(voce(vista, c.scelta)));
   }
 }
 

@@ -1,8 +1,11 @@
 #include "ingenua.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 namespace {
 // The monthly draws straight from the calendar: per month the first draw of the 15th to
@@ -210,4 +213,32 @@ std::string DifferenzaRecord(const std::vector<std::array<uint8_t, kDimensioneEs
   if (a.size() != b.size())
     return std::to_string(a.size()) + " record invece di " + std::to_string(b.size());
   return {};
+}
+
+TImpostazioniElaborazione TCasoIngenuo::Impostazioni(std::string estrazione) const {
+  TImpostazioniElaborazione imp;
+  imp.Metodo = Metodo;
+  imp.PrimaRuota = Prima;
+  imp.SecondaRuota = Seconda;
+  imp.Verifica = N;
+  imp.Gioco = W;
+  imp.Vincite = Vincite;
+  imp.Selezione = Selezione;
+  imp.Estrazione = std::move(estrazione);
+  return imp;
+}
+
+size_t ConfrontaConIngenua(const TArchivio& archivio, const TImpostazioniElaborazione& imp) {
+  SCOPED_TRACE(::testing::Message() << "metodo " << int(imp.Metodo) << " " << imp.PrimaRuota
+                                    << "/" << imp.SecondaRuota << " " << imp.Estrazione);
+  TElaborazione elaborazione(archivio);
+  const auto risultato = elaborazione.Esegui(imp, {}, nullptr);
+  const auto attesa = ElaboraIngenua(archivio, imp);
+  EXPECT_EQ(DifferenzaRecord(LeggiRecord(risultato.NomeFileEsiti), attesa.Record), "");
+  EXPECT_EQ(elaborazione.FrequenzaPrevisioni(), attesa.Frequenze);
+  EXPECT_EQ(risultato.MigliorePerBlocco, attesa.MigliorePerBlocco);
+  EXPECT_EQ(risultato.Righe.size(), attesa.Righe.size());
+  for (size_t r = 0; r < std::min(attesa.Righe.size(), risultato.Righe.size()); ++r)
+    EXPECT_EQ(risultato.Righe[r].Celle, attesa.Righe[r].Celle) << "riga " << r + 1;
+  return attesa.Record.size();
 }

@@ -26,5 +26,19 @@ TElaborazioneIngenua ElaboraIngenua(const TArchivio& archivio,
 std::string DifferenzaRecord(const std::vector<std::array<uint8_t, kDimensioneEsito>>& a,
                              const std::vector<std::array<uint8_t, kDimensioneEsito>>& b);
 
+// Settings of one comparison case; Estrazione is set by the caller.
+struct TCasoIngenuo {
+  TMetodo Metodo;
+  const char *Prima, *Seconda;
+  int N, W;
+  TVincite Vincite;
+  TSelezione Selezione;
+  TImpostazioniElaborazione Impostazioni(std::string estrazione) const;
+};
+
+// Runs the settings through the real run and the plain one and expects the same outcome
+// records, counters, best forecasts and grid rows. Returns the plain run's record count.
+size_t ConfrontaConIngenua(const TArchivio& archivio, const TImpostazioniElaborazione& imp);
+
 // Every record of an outcome file.
 std::vector<std::array<uint8_t, kDimensioneEsito>> LeggiRecord(const std::string& percorso);

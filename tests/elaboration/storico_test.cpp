@@ -105,11 +105,7 @@ TEST(Storico, DuePerVoltaInOrdineDiRuota) {
 
 TEST(Storico, UgualeAllImplementazioneIngenua) {
   struct Caso {
-    TMetodo metodo;
-    const char *prima, *seconda;
-    int n, w;
-    TVincite vincite;
-    TSelezione selezione;
+    TCasoIngenuo Impostazioni;
     int anno, mese;  // of the selected draw
   };
   const auto S = TVincite::Singole, M = TVincite::Multiple;
@@ -122,27 +118,8 @@ TEST(Storico, UgualeAllImplementazioneIngenua) {
       {7, "Cagliari", "Nessuna", 25, 20, M, U, 1983, 4},
   };
   for (const Caso& c : casi) {
-    TImpostazioniElaborazione imp;
-    imp.Metodo = c.metodo;
-    imp.PrimaRuota = c.prima;
-    imp.SecondaRuota = c.seconda;
-    imp.Verifica = c.n;
-    imp.Gioco = c.w;
-    imp.Vincite = c.vincite;
-    imp.Selezione = c.selezione;
-    imp.Estrazione = Voce(c.selezione, c.anno, c.mese);
-    SCOPED_TRACE(::testing::Message() << "metodo " << int(c.metodo) << " " << c.prima << "/"
-                                      << c.seconda << " " << imp.Estrazione);
-    TElaborazione elaborazione(Storico());
-    const auto risultato = elaborazione.Esegui(imp, {}, nullptr);
-    const auto attesa = ElaboraIngenua(Storico(), imp);
-    EXPECT_FALSE(attesa.Record.empty());
-    EXPECT_EQ(DifferenzaRecord(LeggiRecord(risultato.NomeFileEsiti), attesa.Record), "");
-    EXPECT_EQ(elaborazione.FrequenzaPrevisioni(), attesa.Frequenze);
-    EXPECT_EQ(risultato.MigliorePerBlocco, attesa.MigliorePerBlocco);
-    ASSERT_EQ(risultato.Righe.size(), attesa.Righe.size());
-    for (size_t r = 0; r < attesa.Righe.size(); ++r)
-      EXPECT_EQ(risultato.Righe[r].Celle, attesa.Righe[r].Celle) << "riga " << r + 1;
+    const auto imp = c.Impostazioni.Impostazioni(Voce(c.Impostazioni.Selezione, c.anno, c.mese));
+    EXPECT_GT(ConfrontaConIngenua(Storico(), imp), 0u);
   }
 }
 
