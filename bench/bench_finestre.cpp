@@ -3,6 +3,8 @@
 // all 55 pairs of wheels works on its worker thread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -15,6 +17,33 @@
 #include "supporto.h"
 
 namespace {
+
+// Times every event the user-interface thread handles, outermost only: the longest one is
+// the longest time our own code kept the window from answering. The timer's lateness
+// below also holds the time the system did not schedule the thread at all, which on a
+// shared two-core machine alone reaches tens of milliseconds.
+class TApplicazioneMisurata : public QApplication {
+ public:
+  using QApplication::QApplication;
+  double EventoMassimoMs = 0;
+
+  bool notify(QObject* destinatario, QEvent* evento) override {
+    if (Profondita++ > 0) {
+      const bool esito = QApplication::notify(destinatario, evento);
+      --Profondita;
+      return esito;
+    }
+    QElapsedTimer durata;
+    durata.start();
+    const bool esito = QApplication::notify(destinatario, evento);
+    --Profondita;
+    EventoMassimoMs = std::max(EventoMassimoMs, durata.nsecsElapsed() / 1e6);
+    return esito;
+  }
+
+ private:
+  int Profondita = 0;
+};
 
 // Nothing may be shown or sounded while measuring.
 class TServiziMuti : public TServiziPiattaforma {
@@ -39,8 +68,8 @@ void BM_AvvioFinestra(benchmark::State& state) {
 }
 BENCHMARK(BM_AvvioFinestra)->Unit(benchmark::kMillisecond);
 
-// A 5 ms timer on the user-interface thread records how late it fires; the largest
-// lateness is the longest time the window could not answer.
+// A 5 ms timer on the user-interface thread records how late it fires (blocco_max_ms), and
+// the longest event handled on that thread is evento_max_ms.
 void BM_BloccoInterfacciaModo4(benchmark::State& state) {
   TFRMZuvizOdavez finestra(QString::fromStdString(CartellaStorico()));
   finestra.show();
@@ -48,7 +77,8 @@ void BM_BloccoInterfacciaModo4(benchmark::State& state) {
   finestra.ComboBox2->setCurrentText(QStringLiteral("Tutte"));
   finestra.ComboBox3->setCurrentText(QStringLiteral("Tutte"));
   finestra.SpinEdit3->setValue(static_cast<int>(state.range(0)));  // N, draws verified
-  double peggiore = 0;
+  auto* applicazione = static_cast<TApplicazioneMisurata*>(QCoreApplication::instance());
+  double peggiore = 0, eventoPeggiore = 0;
   int righe = 0;
   for (auto _ : state) {
     QElapsedTimer orologio;
@@ -66,13 +96,16 @@ void BM_BloccoInterfacciaModo4(benchmark::State& state) {
     QObject::connect(&finestra, &TFRMZuvizOdavez::ElaborazioneTerminata, &attesa, &QEventLoop::quit);
     orologio.start();
     battito.start();
+    applicazione->EventoMassimoMs = 0;
     finestra.ToolbarButton971Click();
     attesa.exec();
     battito.stop();
     peggiore = std::max(peggiore, massimo);
+    eventoPeggiore = std::max(eventoPeggiore, applicazione->EventoMassimoMs);
     righe = static_cast<int>(finestra.UltimoRisultato().Righe.size());
   }
   state.counters["blocco_max_ms"] = peggiore;
+  state.counters["evento_max_ms"] = eventoPeggiore;
   state.counters["righe"] = righe;
 }
 BENCHMARK(BM_BloccoInterfacciaModo4)->Unit(benchmark::kMillisecond)->Arg(30)->Arg(300)->Iterations(3);
@@ -81,7 +114,7 @@ BENCHMARK(BM_BloccoInterfacciaModo4)->Unit(benchmark::kMillisecond)->Arg(30)->Ar
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  TApplicazioneMisurata app(argc, argv);
   TServiziMuti servizi;
   InstallaServizi(&servizi);
   benchmark::Initialize(&argc, argv);
