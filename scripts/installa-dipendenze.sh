@@ -6,7 +6,7 @@ set -euo pipefail
 PACCHETTI=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-  libsqlcipher-dev sqlcipher
+  libsqlcipher-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
 )
