@@ -65,6 +65,16 @@ QLabel* Etichetta(const QString& testo, QWidget* genitore, bool grassetto = fals
   return l;
 }
 
+// The fields of the archive page show the current draw; editing them belongs to the editor.
+QLineEdit* CampoArchivio(const QString& nome, int larghezza, QWidget* genitore) {
+  auto* campo = new QLineEdit(genitore);
+  campo->setObjectName(nome);
+  campo->setFixedWidth(larghezza);
+  campo->setAlignment(Qt::AlignCenter);
+  campo->setReadOnly(true);
+  return campo;
+}
+
 }  // namespace
 
 TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
@@ -289,19 +299,11 @@ QWidget* TFRMZuvizOdavez::CreaPaginaArchivio() {
   estrazione->setVerticalSpacing(3);
   auto* intestazione = new QHBoxLayout();
   intestazione->addWidget(Etichetta(QStringLiteral("Concorso n."), riquadro, true));
-  EditConcorso = new QLineEdit(riquadro);
-  EditConcorso->setObjectName(QStringLiteral("EditConcorso"));
-  EditConcorso->setFixedWidth(54);
-  EditConcorso->setAlignment(Qt::AlignCenter);
-  EditConcorso->setReadOnly(true);
+  EditConcorso = CampoArchivio(QStringLiteral("EditConcorso"), 54, riquadro);
   intestazione->addWidget(EditConcorso);
   intestazione->addSpacing(10);
   intestazione->addWidget(Etichetta(QStringLiteral("Del"), riquadro, true));
-  EditData = new QLineEdit(riquadro);
-  EditData->setObjectName(QStringLiteral("EditData"));
-  EditData->setFixedWidth(96);
-  EditData->setAlignment(Qt::AlignCenter);
-  EditData->setReadOnly(true);
+  EditData = CampoArchivio(QStringLiteral("EditData"), 96, riquadro);
   intestazione->addWidget(EditData);
   intestazione->addStretch();
   estrazione->addLayout(intestazione, 0, 0, 1, 6);
@@ -312,11 +314,7 @@ QWidget* TFRMZuvizOdavez::CreaPaginaArchivio() {
     nome->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
     estrazione->addWidget(nome, r + 1, 0);
     for (int p = 1; p <= 5; ++p) {
-      auto* e = new QLineEdit(riquadro);
-      e->setObjectName(QString::fromLatin1(CodiciRuote[r]) + QString::number(p));
-      e->setFixedWidth(38);
-      e->setAlignment(Qt::AlignCenter);
-      e->setReadOnly(true);
+      auto* e = CampoArchivio(QString::fromLatin1(CodiciRuote[r]) + QString::number(p), 38, riquadro);
       estrazione->addWidget(e, r + 1, p);
       setTabOrder(precedente, e);
       precedente = e;

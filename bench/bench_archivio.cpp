@@ -29,36 +29,26 @@ void BM_CaricaArchivio(benchmark::State& stato) {
 }
 BENCHMARK(BM_CaricaArchivio)->Unit(benchmark::kMillisecond);
 
+// Nearest lookups by date over the whole archive, on TBRicerca (argument 0) or on the
+// filtered TBEstratti (argument 1, a filter keeping the 15th to the 20th of each month).
 void BM_TrovaVicino(benchmark::State& stato) {
-  TDatiArchivio dati;
-  ApriArchivio(dati, CartellaStorico(), PasswordArchivio(), {});
-  const TData primo = dati.DB.Estrazioni().front().ESTRAZ;
-  const TData ultimo = dati.DB.Estrazioni().back().ESTRAZ;
-  TData data = primo;
-  for (auto _ : stato) {
-    dati.TBRicerca.TrovaVicino(data);
-    benchmark::DoNotOptimize(dati.TBRicerca.Corrente().CONCORSO);
-    data = data + 97 > ultimo ? primo : data + 97;
-  }
-}
-BENCHMARK(BM_TrovaVicino);
-
-void BM_TrovaVicinoFiltrata(benchmark::State& stato) {
+  const bool filtrata = stato.range(0) == 1;
   TDatiArchivio dati;
   ApriArchivio(dati, CartellaStorico(), PasswordArchivio(), [](const TEstrazione& e) {
     const int g = DecodificaData(e.ESTRAZ).Giorno;
     return g >= 15 && g <= 20;
   });
+  TVistaArchivio& vista = filtrata ? dati.TBEstratti : dati.TBRicerca;
   const TData primo = dati.DB.Estrazioni().front().ESTRAZ;
   const TData ultimo = dati.DB.Estrazioni().back().ESTRAZ;
   TData data = primo;
   for (auto _ : stato) {
-    dati.TBEstratti.TrovaVicino(data);
-    benchmark::DoNotOptimize(dati.TBEstratti.Corrente().CONCORSO);
+    vista.TrovaVicino(data);
+    benchmark::DoNotOptimize(vista.Corrente().CONCORSO);
     data = data + 97 > ultimo ? primo : data + 97;
   }
 }
-BENCHMARK(BM_TrovaVicinoFiltrata);
+BENCHMARK(BM_TrovaVicino)->ArgName("filtrata")->Arg(0)->Arg(1);
 
 // A full walk back through the archive, as the statistics of a run do.
 void BM_PercorsoCompletoIndietro(benchmark::State& stato) {
