@@ -16,7 +16,7 @@
 #include "app/finestraprincipale.h"
 #include "app/informazioni.h"
 #include "app/piattaforma.h"
-#include "app/servizi.h"
+#include "views/servizi.h"
 #include "elaboration/selezione.h"
 #include "views/cerchio.h"
 #include "views/icone.h"

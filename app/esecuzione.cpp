@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/finestraprincipale.h"
-#include "app/servizi.h"
+#include "views/servizi.h"
 #include "views/cerchio.h"
 #include "views/griglia.h"
 

@@ -4,10 +4,10 @@
 #include <QTableWidget>
 
 #include "app/finestraprincipale.h"
-#include "app/servizi.h"
+#include "views/servizi.h"
 #include "views/cerchio.h"
 #include "views/griglia.h"
-#include "views/grigliaprevisioni.h"
+#include "elaboration/grigliaprevisioni.h"
 
 namespace {
 void ErroreConversione(const TErroreConversione& e) {

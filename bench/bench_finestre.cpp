@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "app/finestraprincipale.h"
-#include "app/servizi.h"
+#include "views/servizi.h"
 #include "supporto.h"
 
 namespace {

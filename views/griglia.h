@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "views/grigliaprevisioni.h"
+#include "elaboration/grigliaprevisioni.h"
 
 class QTableWidget;
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "app/servizi.h"
+#include "views/servizi.h"
 
 struct TMessaggioRegistrato {
   QString Testo;

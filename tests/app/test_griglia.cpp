@@ -10,7 +10,7 @@
 #include "registratore.h"
 #include "supporto.h"
 #include "views/griglia.h"
-#include "views/grigliaprevisioni.h"
+#include "elaboration/grigliaprevisioni.h"
 
 namespace {
 

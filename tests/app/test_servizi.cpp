@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/servizi.h"
+#include "views/servizi.h"
 
 namespace {
 

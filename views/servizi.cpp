@@ -1,4 +1,4 @@
-#include "app/servizi.h"
+#include "views/servizi.h"
 
 #include <QApplication>
 #include <QDesktopServices>

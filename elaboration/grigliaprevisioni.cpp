@@ -1,4 +1,4 @@
-#include "views/grigliaprevisioni.h"
+#include "elaboration/grigliaprevisioni.h"
 
 #include <charconv>
 #include <utility>
