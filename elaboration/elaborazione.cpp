@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "elaboration/coppieruote.h"
 #include "elaboration/esecuzione.h"
 #include "elaboration/ritardi.h"
 
@@ -14,15 +15,6 @@ namespace {
 constexpr const char* kTutte = "Tutte";
 constexpr const char* kNessuna = "Nessuna";
 constexpr const char* kNessunaPrevisione = "Nessuna Previsione Valida";
-
-// Block b of a run over all pairs: (a, c), a = 0..9, c = a + 1..10.
-constexpr std::array<std::array<uint8_t, 2>, kBlocchiMassimi> CoppieRuote = [] {
-  std::array<std::array<uint8_t, 2>, kBlocchiMassimi> coppie{};
-  int b = 0;
-  for (int a = 0; a < kNumeroRuote - 1; ++a)
-    for (int c = a + 1; c < kNumeroRuote; ++c) coppie[b++] = {uint8_t(a), uint8_t(c)};
-  return coppie;
-}();
 
 template <typename F, typename... A>
 void Chiama(const F& funzione, A&&... argomenti) {
