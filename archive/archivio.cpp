@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "archive/blocco.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -164,6 +166,7 @@ struct TArchivio::TImpl {
   bool Transazione = false;
   std::vector<TEstrazione> PrimaDellaTransazione;
   TIstruzione Inserimento, Aggiornamento, Cancellazione;
+  TBloccoArchivio Blocco;  // shared while open: keeps the updater out
 
   void Verifica() const {
     if (!Db) throw TErroreArchivio("L'archivio non è aperto.");
@@ -253,6 +256,7 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
   if (!fs::is_regular_file(percorso, ec))
     throw TErroreArchivio("Archivio non trovato nella cartella " + cartella + ": manca il file " +
                           kNomeFileArchivio + ".");
+  TBloccoArchivio blocco(cartella, TModoBlocco::Condiviso);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   // close_v2: a statement still being stepped is finalized after the connection.
@@ -301,6 +305,7 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
     fallisci(rc);
   }
   i.Db = db;
+  i.Blocco = std::move(blocco);
   i.Cartella = cartella;
   i.Estrazioni = std::move(estrazioni);
   ++i.Versione;
@@ -319,6 +324,7 @@ void TArchivio::Chiudi() {
   i.Cancellazione.Libera();
   sqlite3_close(i.Db);
   i.Db = nullptr;
+  i.Blocco.Rilascia();
   i.Estrazioni.clear();
   ++i.Versione;
 }

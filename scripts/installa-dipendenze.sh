@@ -7,6 +7,7 @@ PACCHETTI=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libsqlcipher-dev
+  libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
 )
