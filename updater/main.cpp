@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include <cstdio>
+
 #include "updater/finestraaggiornamento.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +30,15 @@ int main(int argc, char** argv) {
   if (cartella.isEmpty()) cartella = QApplication::applicationDirPath();
 
   TFRMAggiornamento finestra(cartella, sorgente);
+  // The outcome also goes to the standard streams, for whoever started it from a terminal.
+  QObject::connect(&finestra.Aggiornamento(), &TAggiornamento::Concluso,
+                   [](const TEsitoImportazione& esito) {
+                     std::printf("%s\n", TestoEsito(esito).c_str());
+                     std::fflush(stdout);
+                   });
+  QObject::connect(&finestra.Aggiornamento(), &TAggiornamento::Fallito, [](const QString& m) {
+    std::fprintf(stderr, "%s\n", m.toUtf8().constData());
+  });
   finestra.show();
   finestra.Avvia();
   return QApplication::exec();
