@@ -5,18 +5,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <streambuf>
 
 #include "archive/importa.h"
+#include "updater/scaricamento.h"
 
 namespace {
-
-QString Megabyte(qint64 byte) {
-  return QLocale(QLocale::Italian).toString(static_cast<double>(byte) / (1024.0 * 1024.0), 'f', 0) +
-         QStringLiteral(" MB");
-}
 
 [[noreturn]] void Rifiuta(const QString& messaggio) {
   throw TErroreAggiornamento(messaggio.toStdString());
@@ -25,7 +20,7 @@ QString Megabyte(qint64 byte) {
 [[noreturn]] void TroppoGrande(qint64 massimo) {
   Rifiuta(QStringLiteral("Il file è più grande di %1: non è l'archivio delle estrazioni. "
                          "L'archivio non è stato modificato.")
-              .arg(Megabyte(massimo)));
+              .arg(DimensioneInTesto(massimo)));
 }
 
 bool IniziaCon(const std::string& s, const char* prefisso, size_t n) {

@@ -92,10 +92,11 @@ void TScaricamento::Interrompi(const QString& messaggio) {
 }
 
 void TScaricamento::Scaduto() {
-  Interrompi(QStringLiteral("Il server %1 non risponde da %2 secondi: scaricamento interrotto. "
+  const int secondi = (Attesa.interval() + 999) / 1000;
+  Interrompi(QStringLiteral("Il server %1 non risponde da %2: scaricamento interrotto. "
                             "Riprovare più tardi.")
-                 .arg(Indirizzo.host())
-                 .arg((Attesa.interval() + 999) / 1000));
+                 .arg(Indirizzo.host(), secondi == 1 ? QStringLiteral("1 secondo")
+                                                     : QStringLiteral("%1 secondi").arg(secondi)));
 }
 
 void TScaricamento::Intestazioni() {
@@ -104,9 +105,9 @@ void TScaricamento::Intestazioni() {
   const int stato = Risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const QVariant lunghezza = Risposta->header(QNetworkRequest::ContentLengthHeader);
   if (Riuscita(stato) && lunghezza.isValid() && lunghezza.toLongLong() > Massimo)
-    Interrompi(QStringLiteral("Il file all'indirizzo indicato è più grande di %1 MB: non è "
+    Interrompi(QStringLiteral("Il file all'indirizzo indicato è più grande di %1: non è "
                               "l'archivio delle estrazioni. Scaricamento rifiutato.")
-                   .arg(Massimo / (1024 * 1024)));
+                   .arg(DimensioneInTesto(Massimo)));
 }
 
 void TScaricamento::DatiPronti() {
@@ -116,9 +117,9 @@ void TScaricamento::DatiPronti() {
   // The body of an error page or of a redirect is not the file.
   if (!Riuscita(Risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())) return;
   if (Ricevuti + dati.size() > Massimo) {
-    Interrompi(QStringLiteral("Il file all'indirizzo indicato supera %1 MB: non è l'archivio "
-                              "delle estrazioni. Scaricamento interrotto.")
-                   .arg(Massimo / (1024 * 1024)));
+    Interrompi(QStringLiteral("Il file all'indirizzo indicato è più grande di %1: non è "
+                              "l'archivio delle estrazioni. Scaricamento interrotto.")
+                   .arg(DimensioneInTesto(Massimo)));
     return;
   }
   if (File.write(dati) != dati.size()) {
