@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
@@ -45,6 +46,7 @@ void TAggiornamento::Avvia(const QString& cartella, const QString& sorgente) {
   Esito = {};
   Errore.clear();
   Scritto = false;
+  AttesaBlocco.invalidate();
   QMetaObject::invokeMethod(this, [this, s = sorgente.trimmed()] { Inizia(s); },
                             Qt::QueuedConnection);
 }
@@ -74,6 +76,12 @@ void TAggiornamento::Inizia(const QString& sorgente) {
   try {
     Blocco = TBloccoArchivio(Cartella.toStdString(), TModoBlocco::Esclusivo);
   } catch (const std::exception& e) {
+    // The program that started us may still be on its way out: give it a moment.
+    if (!AttesaBlocco.isValid()) AttesaBlocco.start();
+    if (AttesaBlocco.elapsed() < kAttesaBloccoMs) {
+      QTimer::singleShot(100, this, [this, sorgente] { Inizia(sorgente); });
+      return;
+    }
     Fallisci(QString::fromStdString(e.what()));
     return;
   }

@@ -7,6 +7,7 @@
 // a different draw on a date already held is reported as a conflict, not written.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -65,6 +66,8 @@ class TAggiornamento : public QObject {
   static constexpr int kInCorso = 0, kAnnullato = 1, kInScrittura = 2;
   std::atomic<int> Stato{kInCorso};
   TBloccoArchivio Blocco;
+  QElapsedTimer AttesaBlocco;  // since the first refused try of this run
+  static constexpr int kAttesaBloccoMs = 3000;
   std::unique_ptr<QTemporaryDir> Temporanea;
   QThread* Lavoro = nullptr;
   // Written by the worker thread, read after it ended.

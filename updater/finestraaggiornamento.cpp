@@ -111,7 +111,7 @@ TFRMAggiornamento::TFRMAggiornamento(const QString& cartella, const QString& sor
   colonna->addWidget(ElencoConflitti);
   colonna->addStretch(1);
   colonna->addLayout(pulsanti);
-  resize(600, 300);
+  resize(600, 250);
 
   connect(BtnAnnulla, &QPushButton::clicked, this, &TFRMAggiornamento::AnnullaClick);
   connect(BtnRiprova, &QPushButton::clicked, this, &TFRMAggiornamento::Avvia);
@@ -135,6 +135,7 @@ void TFRMAggiornamento::AvviaDa(const QString& sorgente) {
   if (Lavoro.InCorso()) return;
   Sorgente = sorgente;
   EtichettaSorgente->setText(Sorgente.isEmpty() ? QStringLiteral("(nessuna)") : Sorgente);
+  Riuscito = false;
   EtichettaEsito->clear();
   EtichettaEsito->setStyleSheet(QString());
   ElencoConflitti->clear();
@@ -151,7 +152,7 @@ void TFRMAggiornamento::Pulsanti() {
   const bool inCorso = Lavoro.InCorso();
   BtnAnnulla->setEnabled(Lavoro.AnnullabileOra());
   BtnAnnulla->setVisible(inCorso);
-  BtnRiprova->setVisible(!inCorso);
+  BtnRiprova->setVisible(!inCorso && !Riuscito);
   BtnRiprova->setEnabled(!inCorso && !Sorgente.isEmpty());
   BtnScegliFile->setEnabled(!inCorso);
   BtnRiavvia->setEnabled(!inCorso);
@@ -200,6 +201,8 @@ void TFRMAggiornamento::Concluso(const TEsitoImportazione& esito) {
   Barra->setRange(0, 1);
   Barra->setValue(1);
   Barra->setFormat(QStringLiteral("Completato"));
+  Riuscito = true;
+  EtichettaEsito->setStyleSheet(QStringLiteral("font-weight: bold;"));
   QString testo = QString::fromStdString(TestoEsito(esito)) + QLatin1Char('.');
   const QString ultima = UltimaEstrazione(Cartella);
   if (!ultima.isEmpty()) testo += QStringLiteral("\nEstrazioni aggiornate al: %1").arg(ultima);

@@ -45,6 +45,7 @@ class TFRMAggiornamento : public QWidget {
   QString ProgrammaPrincipale;
   TAggiornamento Lavoro;
   bool ChiudiAlTermine = false;
+  bool Riuscito = false;  // the last run completed: nothing to retry
 
   QLabel* EtichettaSorgente;
   QLabel* EtichettaStato;

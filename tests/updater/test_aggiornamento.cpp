@@ -265,15 +265,27 @@ class TestAggiornamento : public QObject {
   void BloccoConAltriProgrammi() {
     const QString cartella = ArchivioFinoA(2025);
     const QByteArray prima = Impronta(cartella);
+    // Another process's shared hold, as an open archive in the main program takes it.
+    auto altro = [&] {
+      const int fd = open((cartella + "/" + kNomeFileBlocco).toLocal8Bit().constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      flock(fd, LOCK_SH);
+      return fd;
+    };
     {
-      // Another process's shared hold, as an open archive in the main program takes it.
-      const int fd = open((cartella + "/" + kNomeFileBlocco).toLocal8Bit().constData(), O_RDWR | O_CREAT, 0644);
-      QVERIFY(flock(fd, LOCK_SH) == 0);
+      const int fd = altro();
       TAggiornamento aggiornamento;
       const TEsito esito = Esegui(aggiornamento, cartella, Server.Indirizzo("/storico.zip"));
       close(fd);
       QVERIFY(esito.Messaggio.contains("aperto da La Nuova Quintaria"));
       QCOMPARE(Impronta(cartella), prima);
+    }
+    {
+      // A program that closes the archive a moment after starting the updater is waited for.
+      const int fd = altro();
+      QTimer::singleShot(500, [fd] { close(fd); });
+      TAggiornamento aggiornamento;
+      VerificaCompletato(cartella, Esegui(aggiornamento, cartella, Server.Indirizzo("/storico.zip")));
     }
     TAggiornamento aggiornamento;
     QSignalSpy avanzamento(&aggiornamento, &TAggiornamento::Avanzamento);
