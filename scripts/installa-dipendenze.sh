@@ -10,6 +10,7 @@ PACCHETTI=(
   libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
+  openssl
 )
 
 mancanti=()

@@ -10,6 +10,30 @@ namespace {
 constexpr int kTempoMassimoPredefinito = 30000;
 
 bool Riuscita(int stato) { return stato >= 200 && stato < 300; }
+
+#if QT_CONFIG(ssl)
+QString MotivoCertificato(const QSslError& e) {
+  switch (e.error()) {
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+      return QStringLiteral("certificato autofirmato, non riconosciuto");
+    case QSslError::CertificateExpired:
+      return QStringLiteral("certificato scaduto");
+    case QSslError::CertificateNotYetValid:
+      return QStringLiteral("certificato non ancora valido");
+    case QSslError::HostNameMismatch:
+      return QStringLiteral("certificato intestato a un altro server");
+    case QSslError::CertificateRevoked:
+      return QStringLiteral("certificato revocato");
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::CertificateUntrusted:
+      return QStringLiteral("certificato emesso da un'autorità non riconosciuta");
+    default:
+      return e.errorString();
+  }
+}
+#endif
 }  // namespace
 
 TScaricamento::TScaricamento(QObject* genitore)
@@ -74,7 +98,9 @@ void TScaricamento::Avvia(const QUrl& url, const QString& destinazione) {
 #if QT_CONFIG(ssl)
   // Certificate errors are never ignored: they are only collected for the message.
   connect(Risposta, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errori) {
-    for (const QSslError& e : errori) ErroriCertificato.append(e.errorString());
+    for (const QSslError& e : errori)
+      if (!ErroriCertificato.contains(MotivoCertificato(e)))
+        ErroriCertificato.append(MotivoCertificato(e));
   });
 #endif
   Attesa.start();

@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTest>
 
 #include <filesystem>
@@ -232,6 +235,33 @@ class TestAggiornamento : public QObject {
     }
     QVERIFY(!esito.Riuscito);
     QVERIFY2(esito.Messaggio.contains(atteso), qPrintable(esito.Messaggio));
+    QCOMPARE(Impronta(cartella), prima);
+  }
+
+  // A server whose certificate is not trusted is refused, with the reason.
+  void CertificatoRifiutato() {
+    const QString dir = QString::fromStdString(NuovaCartellaTemporanea());
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                              "-subj", "/CN=127.0.0.1", "-keyout", dir + "/k.pem", "-out",
+                              dir + "/c.pem"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+      QSKIP("openssl non disponibile per creare il certificato di prova");
+    QSslConfiguration configurazione = QSslConfiguration::defaultConfiguration();
+    configurazione.setLocalCertificate(QSslCertificate(Leggi(dir + "/c.pem")));
+    configurazione.setPrivateKey(QSslKey(Leggi(dir + "/k.pem"), QSsl::Rsa));
+    QSslServer server;
+    server.setSslConfiguration(configurazione);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const QString cartella = ArchivioFinoA(2025);
+    const QByteArray prima = Impronta(cartella);
+    TAggiornamento aggiornamento;
+    const TEsito esito = Esegui(
+        aggiornamento, cartella,
+        QString("https://127.0.0.1:%1/storico.zip").arg(server.serverPort()));
+    QVERIFY2(esito.Messaggio.contains("il certificato del server non è stato accettato (") &&
+                 esito.Messaggio.contains("autofirmato"),
+             qPrintable(esito.Messaggio));
     QCOMPARE(Impronta(cartella), prima);
   }
 
