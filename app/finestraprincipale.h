@@ -70,6 +70,8 @@ class TFRMZuvizOdavez : public QMainWindow {
   void GrigliaFixedCellClick(int colonna, int riga);
   void GrigliaDblClick();
   void AzzeraPuntiFigura();
+  // Draws a group of numbers on the circle.
+  void VisualizzaCerchio(const TNumeri13& numeri);
 
   // --- What other windows and tests read ------------------------------------------------
   bool InEsecuzione() const { return Esecuzione.isRunning() || EsecuzioneAttiva; }
@@ -135,7 +137,6 @@ class TFRMZuvizOdavez : public QMainWindow {
   void GrigliaSelectCell();
   void Menuclick(QAction* voce);
   void AzzeraVociMenu();
-  void VisualizzaCerchio(const TNumeri13& numeri);
   void PaintBox1Paint(QPainter& canvas);
 
   // --- State (names kept from the design) ---------------------------------------------
