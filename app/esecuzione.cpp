@@ -150,7 +150,9 @@ void TFRMZuvizOdavez::FineEsecuzione() {
   if (!fine.Errore.empty()) {
     Avvisa(QString::fromStdString(fine.Errore));
   } else if (rifiutata) {
-    // A refused run keeps the values of the last run it did not replace.
+    // A refused run keeps the values of the last run; only its new, empty outcome file
+    // takes the place of the one it deleted.
+    Ultimo.NomeFileEsiti = fine.Risultato.NomeFileEsiti;
     Avvisa(QString::fromStdString(fine.Risultato.Avviso));
   } else {
     Ultimo = fine.Risultato;

@@ -191,6 +191,53 @@ class TestEsecuzione : public QObject {
     for (int r = 1; r <= 11; ++r) QCOMPARE(Modello(w)->Riga(r)[0], std::string(codici[r - 1]));
   }
 
+  // A refused run keeps what the last completed run found; the viewer relies on it.
+  void RifiutoConservaLUltimoRisultato() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    Imposta(w, 2, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
+    Spin(w, "SpinEdit3")->setValue(6);
+    QVERIFY(Esegui(w));
+    const TRisultatoElaborazione primo = w.UltimoRisultato();
+    QCOMPARE(primo.NumeroBlocchi, 11);
+
+    Imposta(w, 2, QStringLiteral("Roma"), QStringLiteral("Roma"));
+    QVERIFY(Esegui(w));
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    const TRisultatoElaborazione& dopo = w.UltimoRisultato();
+    QCOMPARE(dopo.Esito, TRisultatoElaborazione::TEsitoComando::Completata);
+    QCOMPARE(dopo.NumeroBlocchi, primo.NumeroBlocchi);
+    QCOMPARE(dopo.MigliorePrevisione, primo.MigliorePrevisione);
+    QVERIFY(dopo.MigliorePerBlocco == primo.MigliorePerBlocco);
+    QCOMPARE(dopo.Righe.size(), primo.Righe.size());
+    // The refused run started a new outcome file, as every run does.
+    QVERIFY(dopo.NomeFileEsiti != primo.NomeFileEsiti);
+    QCOMPARE(dopo.NomeFileEsiti, w.Elaborazione()->NomeFileEsiti());
+  }
+
+  // A reader of the outcome file hears of a new run while the old file is still there,
+  // and of the closing before the file goes.
+  void AvvioEChiusuraAvvisanoPrimaDiCancellare() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    Spin(w, "SpinEdit3")->setValue(5);
+    QVERIFY(Esegui(w));
+    QString file = QString::fromStdString(w.Elaborazione()->NomeFileEsiti());
+    QList<bool> esisteva;
+    connect(&w, &TFRMZuvizOdavez::ElaborazioneInAvvio, this,
+            [&] { esisteva << (QFile::exists(file) && !w.InEsecuzione()); });
+    connect(&w, &TFRMZuvizOdavez::ChiusuraInCorso, this, [&] { esisteva << QFile::exists(file); });
+    QVERIFY(Esegui(w));
+    QCOMPARE(esisteva, QList<bool>{true});
+    QVERIFY(!QFile::exists(file));
+    file = QString::fromStdString(w.Elaborazione()->NomeFileEsiti());
+    w.close();
+    QCOMPARE(esisteva, (QList<bool>{true, true}));
+    QVERIFY(!QFile::exists(file));
+  }
+
   void ChiusuraCancellaIlFileEsiti() {
     TRegistratore servizi;
     TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
