@@ -140,6 +140,7 @@ void TScaricamento::DatiPronti() {
   if (!Risposta || !ErroreProprio.isEmpty() || AnnullamentoRichiesto) return;
   Attesa.start();
   const QByteArray dati = Risposta->readAll();
+  if (dati.isEmpty()) return;
   // The body of an error page or of a redirect is not the file.
   if (!Riuscita(Risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())) return;
   if (Ricevuti + dati.size() > Massimo) {
