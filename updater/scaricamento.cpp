@@ -41,7 +41,7 @@ TScaricamento::TScaricamento(QObject* genitore)
   Attesa.setSingleShot(true);
   Attesa.setInterval(kTempoMassimoPredefinito);
   connect(&Attesa, &QTimer::timeout, this, &TScaricamento::Scaduto);
-  // Only what this object asks for: no cookies, no cache between runs.
+  // Redirects are followed, but never from https down to http.
   Rete.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 

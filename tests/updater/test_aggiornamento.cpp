@@ -225,7 +225,8 @@ class TestAggiornamento : public QObject {
       sorgente = locali + "/" + sorgente;
     }
     TAggiornamento aggiornamento;
-    aggiornamento.Scaricamento().ImpostaTempoMassimo(700);
+    // Short only where the stall is the point, so a busy machine fails nothing else.
+    aggiornamento.Scaricamento().ImpostaTempoMassimo(sorgente.contains("fermo") ? 700 : 30000);
     if (massimo) aggiornamento.ImpostaDimensioneMassima(massimo);
     const TEsito esito = Esegui(aggiornamento, cartella, sorgente);
     QVERIFY(Temporanee(cartella).isEmpty());
