@@ -175,6 +175,8 @@ class TestAggiornamento : public QObject {
     Server.Imposta("/duetesti.zip",
                    {200, Zip({{"a.txt", Testo.left(100)}, {"b.txt", Testo.left(100)}}),
                     "application/zip", {}, M::Normale});
+    Server.Imposta("/altro.zip", {200, Zip({{"__MACOSX/._storico.txt", "x"}, {"dati/storico", Testo}}),
+                                  "application/zip", {}, M::Normale});
     Server.Imposta("/riga.txt", {200,
                                  "2026/08/21\tBA\t1\t2\t3\t4\t5\n"
                                  "2026/08/21\tCA\t1\t2\t3\t4\t5\n"
@@ -192,6 +194,7 @@ class TestAggiornamento : public QObject {
     QTest::newRow("testo in rete") << "/storico.txt" << qint64(0) << "";
     QTest::newRow("zip in rete") << "/storico.zip" << qint64(0) << "";
     QTest::newRow("reindirizzamento") << "/sposta" << qint64(0) << "";
+    QTest::newRow("zip con un solo file") << "/altro.zip" << qint64(0) << "";
     QTest::newRow("file di testo") << "storico.txt" << qint64(0) << "";
     QTest::newRow("file zip") << "storico.zip" << qint64(0) << "";
     QTest::newRow("404") << "/manca.zip" << qint64(0) << "errore HTTP 404 (Not Found)";
