@@ -35,10 +35,11 @@ QString FormatoDataBreve(const QString& cartella) {
   return valore.toString();
 }
 
-void ImpostaFormatoDataBreve(const QString& cartella, const QString& formato) {
+bool ImpostaFormatoDataBreve(const QString& cartella, const QString& formato) {
   QSettings impostazioni(FileImpostazioni(cartella), QSettings::IniFormat);
   impostazioni.setValue(QString::fromLatin1(kChiaveFormatoData), formato);
   impostazioni.sync();
+  return impostazioni.status() == QSettings::NoError;
 }
 
 void SostituisciProgrammaInAttesa(const QString& cartella) {

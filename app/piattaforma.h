@@ -16,7 +16,8 @@ inline constexpr const char* kFormatoDataRichiesto = "dd/MM/yyyy";
 
 // The short date format the application runs with: the setting, "dd/MM/yyyy" when absent.
 QString FormatoDataBreve(const QString& cartella);
-void ImpostaFormatoDataBreve(const QString& cartella, const QString& formato);
+// False when the setting could not be written (a read-only folder).
+bool ImpostaFormatoDataBreve(const QString& cartella, const QString& formato);
 
 // If "velmora1" lies in the folder, "velmora" is replaced by it. Failures are ignored.
 void SostituisciProgrammaInAttesa(const QString& cartella);
