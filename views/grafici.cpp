@@ -273,8 +273,11 @@ bool TFRMGrafici::Apri(const std::vector<TCelleGriglia>& righe, TMetodo metodo,
 void TFRMGrafici::ImpostaDati(const TDatiGrafici& dati) { Dati = dati; }
 
 void TFRMGrafici::showEvent(QShowEvent* evento) {
-  FormShow();
-  FormActivate();
+  // Not when the window manager merely restores it: the chart chosen stays.
+  if (!evento->spontaneous()) {
+    FormShow();
+    FormActivate();
+  }
   QDialog::showEvent(evento);
 }
 
@@ -337,7 +340,7 @@ void TFRMGrafici::FormShow() {
 void TFRMGrafici::FormActivate() { MostraGrafico(Chart1); }
 
 void TFRMGrafici::MostraGrafico(TVistaGrafico* grafico) {
-  if (Corrente != grafico) Corrente = grafico;
+  Corrente = grafico;
   Pila->setCurrentWidget(grafico);
   (grafico == Chart1 ? Istogrammi1 : grafico == Chart2 ? Area1 : Linea1)->setChecked(true);
   Evidenziato1 = -1;

@@ -139,7 +139,7 @@ void TFRMSistema::ImpostaSistema(const TNumeri13& numeri, TMetodo metodo) {
 }
 
 void TFRMSistema::showEvent(QShowEvent* evento) {
-  FormShow();
+  if (!evento->spontaneous()) FormShow();
   QDialog::showEvent(evento);
 }
 
