@@ -226,10 +226,9 @@ void TFRMGrafici::CreaGrafici() {
   riempimento.setAlpha(190);
   Series5->setBrush(riempimento);
   Series5->setPen(QPen(kRosso.darker(130), 1.5));
-  for (QAreaSeries* s : {AreaSeries1, Series5}) {
-    Chart2->chart()->addSeries(s);
-    if (s == AreaSeries1) assi(Chart2->chart(), s);
-  }
+  Chart2->chart()->addSeries(AreaSeries1);
+  assi(Chart2->chart(), AreaSeries1);
+  Chart2->chart()->addSeries(Series5);
   for (QAbstractAxis* a : Chart2->chart()->axes()) Series5->attachAxis(a);
 
   Chart3 = nuovo(QStringLiteral("Chart3"));
