@@ -131,8 +131,8 @@ TFRMPrimoAvvio::TFRMPrimoAvvio(const QString& cartella, const QString& cartellaE
                 .arg(periodo.isEmpty() ? QStringLiteral("dell'archivio storico") : periodo),
       this);
   PulsanteFile = Scelta(QStringLiteral("PulsanteFile"), QStringLiteral("Importa un file..."),
-                        QStringLiteral("Un archivio nel formato ufficiale: una riga per ruota "
-                                       "con data AAAA/MM/GG, ruota e cinque numeri."),
+                        QStringLiteral("Un archivio di estrazioni nel formato ufficiale, "
+                                       "una riga per ruota di ogni estrazione."),
                         this);
   PulsanteAggiornamento = Scelta(
       QStringLiteral("PulsanteAggiornamento"), QStringLiteral("Avvia l'aggiornamento"),
