@@ -2,7 +2,7 @@
 // (QT_QPA_GENERIC_PLUGINS=quintariaautoma): the program under test is the installed one,
 // unchanged. It answers the first-start window with "import the shipped archive", waits for
 // the main window and writes what a player sees to QUINTARIA_AUTOMA_ESITO:
-//   primo-avvio: <caption of the window>
+//   primo-avvio: <caption of the window>, or "nessuno" when the archive was there
 //   scelte: <the three choices, enabled or not>
 //   progresso: <the highest value the bar showed>/<its maximum>
 //   messaggio: <text of any message box>        (one line each, answered with OK)
@@ -67,6 +67,10 @@ class TAutoma : public QObject {
     }
     if (!Scelto) {
       QWidget* primo = Finestra("FRMPrimoAvvio");
+      if (!primo && Finestra("FRMZuvizOdavez")) {
+        Scelto = true;  // the folder already held an archive
+        Scrivi(QStringLiteral("primo-avvio: nessuno"));
+      }
       if (!primo) return;
       Scelto = true;
       Scrivi(QStringLiteral("primo-avvio: ") + primo->windowTitle());
