@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <fstream>
 #include <streambuf>
 #include <vector>
@@ -239,9 +240,8 @@ void TFRMPrimoAvvio::Importa(const QString& file) {
       const std::vector<TEstrazione> estrazioni = LeggiStorico(flusso);
       if (estrazioni.empty()) throw TErroreArchivio("Il file non contiene alcuna estrazione.");
       emit Avanzamento(kMillesimiLettura);
-      const TEsitoImportazione esito = ImportaEstrazioni(cartella, PasswordArchivio(), estrazioni);
+      ImportaEstrazioni(cartella, PasswordArchivio(), estrazioni);
       emit Avanzamento(1000);
-      (void)esito;
       return {};
     } catch (const std::exception& e) {
       return QString::fromUtf8(e.what());
