@@ -24,7 +24,9 @@
 #include "views/servizi.h"
 #include "elaboration/selezione.h"
 #include "views/cerchio.h"
+#include "views/grafici.h"
 #include "views/icone.h"
+#include "views/sistema.h"
 
 namespace {
 
@@ -201,8 +203,13 @@ void TFRMZuvizOdavez::dxBarButton21Click() {
                   kMessaggioInformazione);
 }
 void TFRMZuvizOdavez::ToolbarButton973Click() { dxBarButton21Click(); }
-void TFRMZuvizOdavez::ToolbarButton975Click() { dxBarButton21Click(); }
-void TFRMZuvizOdavez::BTNSistemaClick() { dxBarButton21Click(); }
+void TFRMZuvizOdavez::ToolbarButton975Click() {
+  TFRMGrafici::Apri(RigheGriglia(), MetodoSelezionato, this);
+}
+
+void TFRMZuvizOdavez::BTNSistemaClick() {
+  TFRMSistema::Apri(RigheGriglia(), RigaCorrente(), StatisticaElaborata, MetodoSelezionato, this);
+}
 void TFRMZuvizOdavez::BTNStampaClick() { dxBarButton21Click(); }
 
 void TFRMZuvizOdavez::SelezionaMetodo(int metodo) {

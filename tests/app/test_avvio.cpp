@@ -171,12 +171,13 @@ class TestAvvio : public QObject {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     programma.setProcessEnvironment(ambiente);
-    programma.start(QStringLiteral(QUINTARIA_PROGRAMMA),
-                    {QStringLiteral("--cartella"), Cartella(NuovaCartellaTemporanea())});
+    const QString cartella = Cartella(NuovaCartellaTemporanea());
+    ScriviFile(QDir(cartella).filePath(QStringLiteral("ESTRATTI.db")), "non è un archivio");
+    programma.start(QStringLiteral(QUINTARIA_PROGRAMMA), {QStringLiteral("--cartella"), cartella});
     QVERIFY(programma.waitForFinished(30000));
     QCOMPARE(programma.exitCode(), 1);
     QVERIFY2(QString::fromLocal8Bit(programma.readAllStandardError())
-                 .contains(QStringLiteral("non è stato trovato")),
+                 .contains(QStringLiteral("Impossibile aprire l'archivio")),
              "nessun messaggio su standard error");
   }
 
