@@ -1,5 +1,6 @@
-// quintaria-cli importa --cartella DIR SORGENTE
-// SORGENTE: the official archive text file, a zip holding it, or an http(s) address.
+// quintaria-cli importa --cartella DIR [SORGENTE]
+// SORGENTE: the official archive text file, a zip holding it, or an http(s) address;
+// without it, the archive shipped with the program.
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "archive/importa.h"
+#include "archive/installazione.h"
 #include "cli/argomenti.h"
 #include "updater/aggiornamento.h"
 #include "updater/impostazioni.h"
@@ -68,10 +70,16 @@ class TBarraTerminale {
 int ComandoImporta(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti, {"cartella"});
   const std::string cartella = CartellaApplicazione(a);
-  if (a.Posizionali().size() != 1)
+  if (a.Posizionali().size() > 1)
     throw TErroreComando(
         "Indicare una sola sorgente da importare (file di testo, file zip o indirizzo http o "
-        "https): quintaria-cli importa --cartella DIR SORGENTE");
+        "https): quintaria-cli importa --cartella DIR [SORGENTE]");
+  const std::string sorgente =
+      a.Posizionali().empty() ? ArchivioIncluso(CartellaEseguibile()) : a.Posizionali().front();
+  if (sorgente.empty())
+    throw TErroreComando("Archivio incluso nel programma non trovato: indicare il file da importare.");
+  if (a.Posizionali().empty())
+    std::printf("Importazione dell'archivio incluso: %s\n", sorgente.c_str());
 
   int argc = 1;
   char nome[] = "quintaria-cli";
@@ -105,7 +113,7 @@ int ComandoImporta(const std::vector<std::string>& argomenti) {
     errore = QStringLiteral("Importazione annullata: l'archivio non è stato modificato.");
     ciclo.quit();
   });
-  aggiornamento.Avvia(qcartella, QString::fromStdString(a.Posizionali().front()));
+  aggiornamento.Avvia(qcartella, QString::fromStdString(sorgente));
   ciclo.exec();
   barra.Chiudi();
   if (!esito) throw std::runtime_error(errore.toStdString());

@@ -11,6 +11,7 @@ PACCHETTI=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
   openssl
+  dpkg-dev fakeroot file desktop-file-utils librsvg2-bin man-db
 )
 
 mancanti=()

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include "archive/installazione.h"
+
 QString ValoreIni(const QString& percorso, const QString& sezione, const QString& chiave) {
   QFile file(percorso);
   if (!file.open(QIODevice::ReadOnly)) return QString();
@@ -32,9 +34,17 @@ QString ValoreIni(const QString& percorso, const QString& sezione, const QString
 TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartella,
                                                           const QString& cartellaProgramma) {
   TImpostazioniAggiornamento impostazioni;
-  QString file = QDir(cartella).filePath(QString::fromLatin1(kFileAggiornamento));
-  if (!QFile::exists(file))
-    file = QDir(cartellaProgramma).filePath(QString::fromLatin1(kFileAggiornamento));
+  // The user's folder first, then the copy shipped beside the program or, installed, in
+  // the program's shared files.
+  const QStringList cartelle = {
+      cartella, cartellaProgramma,
+      QString::fromStdString(CartellaFileInstallati(cartellaProgramma.toStdString()))};
+  QString file;
+  for (const QString& c : cartelle) {
+    if (c.isEmpty()) continue;
+    file = QDir(c).filePath(QString::fromLatin1(kFileAggiornamento));
+    if (QFile::exists(file)) break;
+  }
   const QString sezione = QStringLiteral("Aggiornamento");
   impostazioni.Indirizzo = ValoreIni(file, sezione, QStringLiteral("Indirizzo"));
   bool ok = false;

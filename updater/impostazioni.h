@@ -19,7 +19,8 @@ struct TImpostazioniAggiornamento {
   int TempoMassimoSecondi = 30;
 };
 
-// "Aggiornamento.ini" of the application folder, else the one beside the program.
+// "Aggiornamento.ini" of the application folder, else the one beside the program, else the
+// one among the installed program's shared files.
 TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartella,
                                                           const QString& cartellaProgramma);
 
