@@ -72,7 +72,7 @@ int ComandoImporta(const std::vector<std::string>& argomenti) {
   const std::string cartella = CartellaApplicazione(a);
   if (a.Posizionali().size() > 1)
     throw TErroreComando(
-        "Indicare una sola sorgente da importare (file di testo, file zip o indirizzo http o "
+        "Indicare un solo file da importare (file di testo, file zip o indirizzo http o "
         "https): quintaria-cli importa --cartella DIR [SORGENTE]");
   const std::string sorgente =
       a.Posizionali().empty() ? ArchivioIncluso(CartellaEseguibile()) : a.Posizionali().front();
