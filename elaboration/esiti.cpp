@@ -68,25 +68,6 @@ std::string CreaCartellaTemporanea() {
 constexpr size_t kDimensioneBuffer = 1 << 20;
 }  // namespace
 
-std::string DescrizioneErrore(int errore) {
-  switch (errore) {
-    case ENOSPC: return "spazio su disco esaurito";
-    case EDQUOT: return "quota del disco superata";
-    case EFBIG: return "file troppo grande";
-    case EACCES:
-    case EPERM: return "accesso negato";
-    case EROFS: return "il disco è di sola lettura";
-    case EIO: return "errore di lettura o scrittura sul disco";
-    case ENOENT: return "la cartella non esiste";
-    case ENOTDIR: return "il percorso non è una cartella";
-    case EEXIST: return "esiste già un file con quel nome";
-    case EMFILE:
-    case ENFILE: return "troppi file aperti";
-    case ENAMETOOLONG: return "nome troppo lungo";
-    default: return "errore di sistema " + std::to_string(errore);
-  }
-}
-
 void ScriviEsito(const TEsito& esito, uint8_t (&record)[kDimensioneEsito]) {
   std::memset(record, 0, kDimensioneEsito);
   std::memcpy(record, esito.Previsione.data(), 13);
