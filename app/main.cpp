@@ -4,8 +4,10 @@
 
 #include "app/finestraprincipale.h"
 #include "app/piattaforma.h"
+#include "elaboration/cartellatemporanea.h"
 
 int main(int argc, char** argv) {
+  InstallaPuliziaTemporanea();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Novantara"));
   QApplication::setApplicationVersion(QStringLiteral(QUINTARIA_VERSIONE));

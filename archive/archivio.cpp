@@ -423,7 +423,7 @@ constexpr const char* kSuffissoNuovo = ".nuovo";
 
 // The process that built a file left in the folder, 0 when the name is not one of ours.
 pid_t ProcessoDelProvvisorio(std::string_view nome) {
-  const std::string_view inizio = std::string(kNomeFileArchivio) + ".";
+  const std::string inizio = std::string(kNomeFileArchivio) + ".";
   if (nome.size() <= inizio.size() || nome.substr(0, inizio.size()) != inizio) return 0;
   nome.remove_prefix(inizio.size());
   const size_t punto = nome.find('.');

@@ -6,7 +6,7 @@
 #include "cli/argomenti.h"
 
 int ComandoImporta(const std::vector<std::string>& argomenti) {
-  const TArgomenti a(argomenti, {"cartella"});
+  const TArgomenti a(argomenti, {"cartella"}, {}, 1);
   const std::string cartella = CartellaApplicazione(a);
   if (a.Posizionali().size() != 1)
     throw TErroreComando(
@@ -20,5 +20,6 @@ int ComandoImporta(const std::vector<std::string>& argomenti) {
                  "non è stata sovrascritta.\n",
                  DataInTesto(data).c_str());
   std::printf("%s\n", TestoEsito(esito).c_str());
-  return 0;
+  // The draws without conflict are in; the status lets a script see the others.
+  return esito.Conflitti.empty() ? 0 : kStatoConflitti;
 }
