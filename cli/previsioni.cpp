@@ -38,7 +38,8 @@ int ComandoPrevisioni(const std::vector<std::string>& argomenti) {
   const auto metodo = static_cast<TMetodo>(a.Intero("metodo", 1, 1, kNumeroMetodi));
   const std::string testoData = a.Obbligatoria("data");
   const auto data = TestoInData(testoData);
-  if (!data) throw TErroreComando("Data non valida: " + Citazione(testoData) + " (usare GG/MM/AAAA).");
+  if (!data)
+    throw TErroreComando("Data non valida: " + Citazione(testoData) + " (usare GG/MM/AAAA).");
   const TRuota prima = RuotaDaArgomento(a.Obbligatoria("prima"));
   const std::string nomeSeconda = a.Opzione("seconda").value_or("Nessuna");
   std::optional<TRuota> seconda;

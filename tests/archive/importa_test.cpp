@@ -213,7 +213,8 @@ TEST(Importa, NessunaEstrazioneInUnaCartellaNuovaNonCreaNulla) {
   }
   // Into an archive that exists, an empty file simply adds nothing.
   const std::string cartella = CreaArchivio({Estrazione(2020, 1, 2, 1)});
-  EXPECT_EQ(TestoEsito(Importa(cartella, "")), "0 estrazioni aggiunte, 0 già presenti, 0 in conflitto");
+  EXPECT_EQ(TestoEsito(Importa(cartella, "")),
+            "0 estrazioni aggiunte, 0 già presenti, 0 in conflitto");
 }
 
 TEST(Importa, FileDaLeggereConLaCausaDelRifiuto) {

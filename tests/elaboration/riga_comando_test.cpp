@@ -176,8 +176,8 @@ TEST_F(RigaDiComando, OgniComandoRifiutaLeParoleSconosciuteAlloStessoModo) {
       const TUscita u = Cli(comando + " " + c.Parole);
       EXPECT_EQ(u.Stato, 2) << comando << " " << c.Parole;
       EXPECT_TRUE(u.Output.empty()) << comando << " " << c.Parole;
-      EXPECT_EQ(u.Errori.substr(u.Errori.size() - std::min(u.Errori.size(), c.Messaggio.size() + 1)),
-                c.Messaggio + "\n")
+      const size_t coda = std::min(u.Errori.size(), c.Messaggio.size() + 1);
+      EXPECT_EQ(u.Errori.substr(u.Errori.size() - coda), c.Messaggio + "\n")
           << comando << " " << c.Parole;
       EXPECT_LT(u.Errori.size(), 200u);
     }
@@ -211,7 +211,8 @@ TEST_F(RigaDiComando, OpzioniConUguale) {
 TEST(RigaDiComandoAiuto, DocumentaGliStatiDiUscita) {
   const TUscita u = Cli("aiuto");
   EXPECT_EQ(u.Stato, 0);
-  for (const char* riga : {"  2  riga di comando errata\n", "  3  elabora: scelta delle ruote rifiutata\n",
+  for (const char* riga : {"  2  riga di comando errata\n",
+                           "  3  elabora: scelta delle ruote rifiutata\n",
                            "  4  importa: estrazioni in conflitto"})
     EXPECT_NE(u.Output.find(riga), std::string::npos) << riga;
 }
