@@ -5,16 +5,19 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "app/finestraprincipale.h"
 #include "app/informazioni.h"
+#include "app/paginaarchivio.h"
 #include "app/piattaforma.h"
 #include "views/servizi.h"
 #include "elaboration/selezione.h"
@@ -69,13 +72,11 @@ void TFRMZuvizOdavez::FormShow() {
       GroupEstrazioni->button(0)->setChecked(true);
       GroupVincite->button(0)->setChecked(true);
       GroupEstrazioniClick();
-      MostraEstrazioneArchivio();
+      PaginaArchivio->ImpostaArchivio(Dati.get());
       AbilitaPulsanti(false);
     }
   }
-  AttesaAppunti = false;
   TeThemePageControl1->setCurrentIndex(0);
-  QCoreApplication::processEvents();
 }
 
 bool TFRMZuvizOdavez::ControllaFormatoData() {
@@ -114,6 +115,10 @@ void TFRMZuvizOdavez::RichiediTerminazione() {
 }
 
 void TFRMZuvizOdavez::closeEvent(QCloseEvent* evento) {
+  if (!Chiusa && !PaginaArchivio->ChiusuraConsentita()) {
+    evento->ignore();
+    return;
+  }
   if (InEsecuzione()) {
     // The run ends at its next check and the window closes then: never a frozen window.
     InterruzioneRichiesta = true;
@@ -129,6 +134,8 @@ void TFRMZuvizOdavez::closeEvent(QCloseEvent* evento) {
 void TFRMZuvizOdavez::FormClose() {
   if (Chiusa) return;
   Chiusa = true;
+  emit ChiusuraInCorso();
+  PaginaArchivio->ImpostaArchivio(nullptr);
   if (Motore) Motore->CancellaFileEsiti();
   Motore.reset();
   Dati.reset();
@@ -136,22 +143,18 @@ void TFRMZuvizOdavez::FormClose() {
 
 void TFRMZuvizOdavez::BtnEsciClick() { close(); }
 
+// Only what must hold whichever control has the focus: Escape never closes or cancels
+// anything, F1 opens the help. Other keys belong to each window.
 bool TFRMZuvizOdavez::eventFilter(QObject* oggetto, QEvent* evento) {
   if (evento->type() != QEvent::KeyPress) return false;
   auto* w = qobject_cast<QWidget*>(oggetto);
   if (!w || w->window() != this) return false;
-  const auto* tasto = static_cast<QKeyEvent*>(evento);
-  switch (tasto->key()) {
+  switch (static_cast<QKeyEvent*>(evento)->key()) {
     case Qt::Key_Escape:
       return true;
     case Qt::Key_F1:
       ApriHelp();
       SegnaleAcustico(kBeepPredefinito);
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (TeThemePageControl1->currentIndex() != 0) return false;
-      focusNextChild();
       return true;
     default:
       return false;
@@ -194,7 +197,6 @@ void TFRMZuvizOdavez::AssegnaMetodo() {
     b->setIcon(premuto ? scelto : libero);
   }
   TeThemePageControl1->setCurrentIndex(1);
-  QCoreApplication::processEvents();
 }
 
 void TFRMZuvizOdavez::AbilitaPulsanti(bool abilitato) {
@@ -223,7 +225,7 @@ void TFRMZuvizOdavez::ApplicaStatoEsecuzione() {
     }
     BTNStop->setEnabled(true);
   }
-  AbilitaNavigatore();
+  PaginaArchivio->ImpostaEsecuzione(!libero);
 }
 
 void TFRMZuvizOdavez::GroupEstrazioniClick() {
@@ -240,27 +242,36 @@ void TFRMZuvizOdavez::GroupEstrazioniClick() {
   Combobox1->addItems(elenco);
   if (!elenco.isEmpty()) Combobox1->setCurrentIndex(0);
   QApplication::restoreOverrideCursor();
-  QCoreApplication::processEvents();
 }
 
-void TFRMZuvizOdavez::MostraEstrazioneArchivio() {
-  const bool presente = Dati && Dati->TBArchivio.Aperta() && !Dati->TBArchivio.Vuota() &&
-                        Dati->TBArchivio.IndiceCorrente() >= 0;
-  EditConcorso->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(kOrdinaleConcorso)) : QString());
-  EditData->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(kOrdinaleEstraz)) : QString());
-  for (int i = 0; i < 55; ++i) {
-    EditNumeri[i]->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(i + 2)) : QString());
+// The yellow button of the archive page: the updater writes the archive, so this window
+// lets go of it and ends. A missing updater must not leave the player with no window.
+void TFRMZuvizOdavez::LMDButton1Click() {
+  if (InEsecuzione() || !Dati) return;
+  const QString programma = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zuntek"));
+  if (!QFileInfo(programma).isExecutable()) {
+    Avvisa(QStringLiteral("Il programma di aggiornamento dell'archivio non è stato trovato:\r%1")
+               .arg(programma));
+    return;
   }
-  AbilitaNavigatore();
-}
-
-void TFRMZuvizOdavez::AbilitaNavigatore() {
-  const bool aperta = Dati && Dati->TBArchivio.Aperta() && !InEsecuzione();
-  const int indice = aperta ? Dati->TBArchivio.IndiceCorrente() : -1;
-  const int ultimo = aperta ? Dati->TBArchivio.NumeroRecord() - 1 : -1;
-  NavInizio->setEnabled(aperta && indice > 0);
-  NavPrec->setEnabled(aperta && indice > 0);
-  NavSucc->setEnabled(aperta && indice >= 0 && indice < ultimo);
-  NavFine->setEnabled(aperta && indice >= 0 && indice < ultimo);
-  NavRicarica->setEnabled(aperta);
+  Griglia->setUpdatesEnabled(false);
+  PaginaArchivio->ImpostaArchivio(nullptr);
+  Dati->DB.Chiudi();
+  if (!QProcess::startDetached(programma, {QStringLiteral("--cartella"), CartellaApplicazione})) {
+    Griglia->setUpdatesEnabled(true);
+    Avvisa(QStringLiteral("Impossibile avviare il programma di aggiornamento dell'archivio:\r%1")
+               .arg(programma));
+    Motore.reset();
+    Dati = std::make_unique<TDatiArchivio>();
+    if (!ApriArchivioApplicazione()) {
+      Dati.reset();
+      RichiediTerminazione();
+      return;
+    }
+    Motore = std::make_unique<TElaborazione>(Dati->DB);
+    GroupEstrazioniClick();
+    PaginaArchivio->ImpostaArchivio(Dati.get());
+    return;
+  }
+  close();
 }

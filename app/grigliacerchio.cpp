@@ -1,7 +1,8 @@
 // The forecast grid's commands and the cyclometric circle of the main window.
 #include <QMenu>
 #include <QPainter>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 #include "app/finestraprincipale.h"
 #include "views/servizi.h"
@@ -16,35 +17,50 @@ void ErroreConversione(const TErroreConversione& e) {
 }
 }  // namespace
 
+const std::vector<TCelleGriglia>& TFRMZuvizOdavez::RigheGriglia() const {
+  return ModelloGriglia->RigheDati();
+}
+
+int TFRMZuvizOdavez::RigaCorrente() const {
+  const QModelIndex corrente = Griglia->currentIndex();
+  return corrente.isValid() ? corrente.row() + 1 : 0;
+}
+
+void TFRMZuvizOdavez::ImpostaRigaCorrente(int riga) {
+  if (riga < 1 || riga >= ModelloGriglia->RigheGriglia()) {
+    Griglia->selectionModel()->clear();
+    return;
+  }
+  const QModelIndex indice = ModelloGriglia->index(riga - 1, 1);
+  Griglia->selectionModel()->setCurrentIndex(
+      indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void TFRMZuvizOdavez::GrigliaFixedCellClick(int colonna, int riga) {
   if (riga != 0 || InEsecuzione()) return;
-  std::vector<TCelleGriglia> righe = LeggiRigheGriglia(*Griglia);
-  if (!OrdinaCelleGriglia(righe, colonna)) return;
-  ScriviRigheGriglia(*Griglia, righe);
+  ModelloGriglia->Ordina(colonna);
 }
 
 void TFRMZuvizOdavez::GrigliaDblClick() {
-  const int riga = Griglia->currentRow() + 1;
+  const int riga = RigaCorrente();
   if (riga < 1) return;
-  const QTableWidgetItem* cella = Griglia->item(riga - 1, 1);
-  if (!cella || cella->text().trimmed().isEmpty()) return;
+  if (QString::fromStdString(ModelloGriglia->Riga(riga)[1]).trimmed().isEmpty()) return;
   ToolbarButton974Click();
 }
 
-void TFRMZuvizOdavez::GrigliaSelectCell(int, int) { AzzeraVociMenu(); }
+void TFRMZuvizOdavez::GrigliaSelectCell() { AzzeraVociMenu(); }
 
 void TFRMZuvizOdavez::ToolbarButton974Click() {
   if (!StatisticaElaborata) {
     Avvisa(QStringLiteral("Nessuna Statistica Elaborata !!"));
     return;
   }
-  const int riga = Griglia->currentRow() + 1;
+  const int riga = RigaCorrente();
   if (riga < 1) {
     Avvisa(QStringLiteral("Nessuna Previsione Selezionata !!"));
     return;
   }
-  const QTableWidgetItem* cella = Griglia->item(riga - 1, 1);
-  const std::string previsione = cella ? cella->text().toStdString() : std::string();
+  const std::string previsione = ModelloGriglia->Riga(riga)[1];
   if (previsione.find("Nessuna") != std::string::npos) {
     Avvisa(QStringLiteral("La previsione richiesta non è valida !!"));
     return;
