@@ -42,7 +42,7 @@ std::string CartellaApplicazione(const TArgomenti& argomenti);
 // Exit statuses, as "quintaria-cli aiuto" documents them.
 inline constexpr int kStatoErrore = 1;       // the command failed; nothing half-written
 inline constexpr int kStatoUso = 2;          // a bad command line
-inline constexpr int kStatoRifiutata = 3;    // elabora: the wheel choice was refused
+inline constexpr int kStatoRifiutata = 3;    // elabora: the run refused the choice
 inline constexpr int kStatoConflitti = 4;    // importa: draws in conflict were left as they were
 
 // The commands; each returns the exit status.

@@ -26,7 +26,8 @@ constexpr const char* kUso =
     "  0  comando riuscito\n"
     "  1  errore (archivio, file, disco): il messaggio ne dice la causa\n"
     "  2  riga di comando errata\n"
-    "  3  elabora: scelta delle ruote rifiutata\n"
+    "  3  elabora: elaborazione rifiutata (ruote incompatibili, nessuna estrazione da\n"
+    "     elaborare dalla data indicata)\n"
     "  4  importa: estrazioni in conflitto con l'archivio, lasciate come erano\n"
     "     (le altre sono state aggiunte)\n";
 }  // namespace

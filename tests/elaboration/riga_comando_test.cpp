@@ -212,7 +212,7 @@ TEST(RigaDiComandoAiuto, DocumentaGliStatiDiUscita) {
   const TUscita u = Cli("aiuto");
   EXPECT_EQ(u.Stato, 0);
   for (const char* riga : {"  2  riga di comando errata\n",
-                           "  3  elabora: scelta delle ruote rifiutata\n",
+                           "  3  elabora: elaborazione rifiutata (ruote incompatibili",
                            "  4  importa: estrazioni in conflitto"})
     EXPECT_NE(u.Output.find(riga), std::string::npos) << riga;
 }
