@@ -93,7 +93,6 @@ std::string Motivo(int codice) {
   }
 }
 
-
 // What stands at the archive's path. Anything but "nothing there" is reported by Apri with
 // its real cause, so that every command and the window say the same thing.
 enum class TPresenza { Assente, File, Altro };
@@ -501,8 +500,7 @@ void TArchivio::Crea(const std::string& cartella, const std::string& password,
   }
 
   RimuoviCreazioniInterrotte(cartella);
-  const std::string provvisorio =
-      percorso + "." + std::to_string(::getpid()) + kSuffissoNuovo;
+  const std::string provvisorio = percorso + "." + std::to_string(::getpid()) + kSuffissoNuovo;
   auto elimina = [&] {
     fs::remove(provvisorio, ec);
     fs::remove(provvisorio + "-journal", ec);
