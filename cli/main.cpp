@@ -11,7 +11,7 @@
 namespace {
 constexpr const char* kUso =
     "Uso:\n"
-    "  quintaria-cli importa    --cartella DIR FILE\n"
+    "  quintaria-cli importa    --cartella DIR [FILE]\n"
     "  quintaria-cli estrazioni --cartella DIR [--selezione 15|ultima]\n"
     "  quintaria-cli previsioni --cartella DIR --metodo M --data GG/MM/AAAA --prima RUOTA "
     "[--seconda RUOTA]\n"
@@ -19,6 +19,7 @@ constexpr const char* kUso =
     "                           [--estrazione GG/MM/AAAA] [--verifica N] [--gioco W]\n"
     "                           [--selezione 15|ultima] [--vincite singole|multiple]\n"
     "                           [--esiti FILE] [--csv]\n"
+    "  quintaria-cli sistema    --metodo M NUMERI...\n"
     "\n"
     "Le opzioni si scrivono --opzione valore oppure --opzione=valore.\n"
     "\n"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     if (comando == "estrazioni") return ComandoEstrazioni(argomenti);
     if (comando == "previsioni") return ComandoPrevisioni(argomenti);
     if (comando == "elabora") return ComandoElabora(argomenti);
+    if (comando == "sistema") return ComandoSistema(argomenti);
     if (comando == "--help" || comando == "aiuto") {
       std::fputs(kUso, stdout);
       return 0;

@@ -12,8 +12,13 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "app/finestraprincipale.h"
 #include "finestratest.h"
@@ -132,6 +137,60 @@ class TestAvvio : public QObject {
     QVERIFY(!w.Mostrata());
     QCOMPARE(Pagine(w)->currentIndex(), 0);
     QCOMPARE(FormatoDataBreve(cartella), QStringLiteral("dd/MM/yyyy"));
+  }
+
+  // A folder where the setting cannot be written: say so and start all the same, rather
+  // than claiming a correction at every start and never starting. The write is made to
+  // fail with a file-size limit of zero, which holds for root too.
+  void FormatoDataNonScrivibile() {
+    TRegistratore servizi;
+    const QString cartella = Cartella(ArchivioDiProva());
+    ImpostaFormatoDataBreve(cartella, QStringLiteral("dd/MM/yy"));
+    rlimit prima{};
+    getrlimit(RLIMIT_FSIZE, &prima);
+    auto gestore = signal(SIGXFSZ, SIG_IGN);
+    rlimit zero = prima;
+    zero.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &zero);
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+    setrlimit(RLIMIT_FSIZE, &prima);
+    signal(SIGXFSZ, gestore);
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QVERIFY2(servizi.Messaggi[0].Testo.contains(QStringLiteral("non può essere corretto")),
+             qPrintable(servizi.Messaggi[0].Testo));
+    QVERIFY(!w.TerminazioneRichiesta());
+    QVERIFY(w.DatiArchivio() != nullptr);
+    QVERIFY(!LeggiFile(QDir(cartella).filePath(QString::fromLatin1(kFileImpostazioni))).contains("yyyy"));
+  }
+
+  // With no screen to show it on, a start-up error is written to standard error and the
+  // program ends instead of waiting on an invisible box.
+  void ErroreDiAvvioSenzaSchermo() {
+    QProcess programma;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    programma.setProcessEnvironment(ambiente);
+    const QString cartella = Cartella(NuovaCartellaTemporanea());
+    ScriviFile(QDir(cartella).filePath(QStringLiteral("ESTRATTI.db")), "non è un archivio");
+    programma.start(QStringLiteral(QUINTARIA_PROGRAMMA), {QStringLiteral("--cartella"), cartella});
+    QVERIFY(programma.waitForFinished(30000));
+    QCOMPARE(programma.exitCode(), 1);
+    QVERIFY2(QString::fromLocal8Bit(programma.readAllStandardError())
+                 .contains(QStringLiteral("Impossibile aprire l'archivio")),
+             "nessun messaggio su standard error");
+  }
+
+  void GuidaNonApribile() {
+    TRegistratore servizi;
+    servizi.DocumentoApribile = false;
+    const QString cartella = Cartella(ArchivioDiProva());
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+    Azione(w, "dxBarButton20")->trigger();
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QVERIFY(servizi.Messaggi[0].Testo.contains(QDir(cartella).filePath(QStringLiteral("metodi.html"))));
+    QCOMPARE(servizi.Messaggi[0].Flags, 8240);
   }
 
   void FormatoDataGiustoNonDiceNulla() {
@@ -281,6 +340,21 @@ class TestAvvio : public QObject {
     QCOMPARE(QApplication::focusWidget(), Campo(w, "EditData"));
     QTest::keyClick(Campo(w, "EditData"), Qt::Key_Enter);
     QCOMPARE(QApplication::focusWidget(), Campo(w, "BA1"));
+
+    // Every command names its key in its hint, and the keys work.
+    QVERIFY(Azione(w, "ToolbarButton971")->toolTip().endsWith(QStringLiteral("(F5)")));
+    QVERIFY(Azione(w, "ToolbarButton974")->toolTip().endsWith(QStringLiteral("(Ctrl+K)")));
+    QVERIFY(Azione(w, "dxBarButton20")->toolTip().endsWith(QStringLiteral("(F1)")));
+    for (const char* nome : {"ToolbarButton971", "BTNStop", "ToolbarButton973", "ToolbarButton975",
+                             "ToolbarButton974", "BTNSistema", "BTNStampa", "BtnEsci",
+                             "dxBarButton21", "dxBarButton19"}) {
+      QVERIFY2(!Azione(w, nome)->shortcut().isEmpty(), nome);
+    }
+    // Tab leaves the grid at once instead of walking its cells.
+    Pagine(w)->setCurrentIndex(1);
+    Vista(w)->setFocus();
+    QTest::keyClick(Vista(w), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != Vista(w));
 
     // On the elaboration page Enter is passed on.
     Pagine(w)->setCurrentIndex(1);

@@ -112,7 +112,15 @@ class TestCerchio : public QObject {
     TRegistratore servizi;
     TFRMZuvizOdavez w(QString::fromStdString(NuovaCartellaTemporanea()));
     w.resize(800, 640);
+    w.show();
     Pagine(w)->setCurrentIndex(1);
+    QWidget* tela = Controllo<QWidget>(w, "PaintBox1");
+    // The circle follows the space the window gives it, always square...
+    w.resize(1280, 1000);
+    QTRY_VERIFY(tela->width() > 300);
+    QCOMPARE(tela->width(), tela->height());
+    // ...and at the size it was designed for its pixels are exactly where they belong.
+    tela->resize(250, 250);
     QImage vuoto = Controllo<QWidget>(w, "PaintBox1")->grab().toImage();
     QCOMPARE(vuoto.pixelColor(128, 75), QColor(0, 255, 255));  // aqua disc
     const QColor bordo = vuoto.pixelColor(28, 125);              // blue outline

@@ -88,7 +88,11 @@ class TestEsecuzione : public QObject {
     QVERIFY(Esegui(w));
     QCOMPARE(Modello(w)->Riga(1),
              (TCelleGriglia{"BA ", "52 40 38 66 64", "13", "64", "380"}));
+    // The first forecast is current at once: "Cerchio" draws it without a click.
+    QCOMPARE(w.RigaCorrente(), 1);
+    Azione(w, "ToolbarButton974")->trigger();
     QVERIFY(servizi.Messaggi.isEmpty());
+    QVERIFY(w.Figura()[0].X > 0);
   }
 
   void SceltaDelleRuoteRifiutata_data() {
@@ -170,7 +174,7 @@ class TestEsecuzione : public QObject {
     QVERIFY(fine.wait(120000));
     QCOMPARE(w.UltimoRisultato().Esito, TRisultatoElaborazione::TEsitoComando::Interrotta);
     QVERIFY(GrigliaVuota(w.RigheGriglia()));
-    QCOMPARE(Pannello0(w)->text(), QString());
+    QVERIFY(Pannello0(w)->text().startsWith(QStringLiteral("Elaborazione interrotta")));
     QVERIFY(!Barra(w)->isVisible());
     QVERIFY(!w.InEsecuzione());
     QVERIFY(Azione(w, "ToolbarButton971")->isEnabled());

@@ -1,6 +1,7 @@
 // The forecast grid: title-click sort, the "Cerchio" command with its refusals, the
 // group menu and the double click.
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
 #include <QAbstractItemModelTester>
@@ -204,7 +205,56 @@ class TestGriglia : public QObject {
     QCOMPARE(NumeriDaVoceMenu(" &12 4&5 "), (TNumeri13{{12, 45}}));
   }
 
-  // A text of several groups read as one group (method changed after the run).
+  // A right click opens the group menu of the row under the mouse, even after the
+  // current row has changed.
+  void ClicDestroSuUnAltraRiga() {
+    TFinestra f;
+    f.W.SelezionaMetodo(2);
+    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40 80 70  -  15 45 35 25", "3", "4", "5"),
+                                   Riga("CA ", "1  -  2 3 4 5 6  -  7 8 9 10", "1", "1", "1")}));
+    Azione(f.W, "ToolbarButton974")->trigger();
+    MenuGruppi(f.W)->hide();
+    const QPoint riga2 = f.V.visualRect(f.M.index(1, 1)).center();
+    emit f.V.customContextMenuRequested(riga2);
+    QCOMPARE(f.W.RigaCorrente(), 2);
+    QList<QAction*> voci = MenuGruppi(f.W)->actions();
+    QCOMPARE(voci.size(), 3);
+    QCOMPARE(voci[1]->text(), QStringLiteral("2 3 4 5 6"));
+    MenuGruppi(f.W)->hide();
+    voci[2]->trigger();
+    QCOMPARE(f.W.Figura(), Figura({7, 8, 9, 10}));
+    // An empty row has no menu.
+    emit f.V.customContextMenuRequested(f.V.visualRect(f.M.index(4, 1)).center());
+    QVERIFY(MenuGruppi(f.W)->actions().isEmpty());
+  }
+
+  void CopiaDelleRighe() {
+    TFinestra f;
+    f.W.MostraRisultato(Risultato({Riga("BA ", "12 45 78", "3", "4", "5"),
+                                   Riga("CA ", "Nessuna Previsione Valida", ""),
+                                   Riga("FI ", "1 2 3", "7", "8", "9")}));
+    f.V.selectionModel()->select(f.M.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    f.V.setFocus();
+    Controllo<QAction>(f.W, "CopiaGriglia")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("BA\t12 45 78\t3\t4\t5\nFI\t1 2 3\t7\t8\t9\n"));
+  }
+
+  // Forecasts of another method: the player is told to run again, not shown a number
+  // conversion error.
+  void GrigliaDiUnAltroMetodo() {
+    TFinestra f;
+    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40", "3", "4", "5")}), 2);
+    f.W.SelezionaMetodo(1);
+    Azione(f.W, "ToolbarButton974")->trigger();
+    QCOMPARE(f.Servizi.Messaggi.size(), 1);
+    QVERIFY2(f.Servizi.Messaggi[0].Testo.contains(QStringLiteral("Ambata e Ambo Plus")),
+             qPrintable(f.Servizi.Messaggi[0].Testo));
+    QVERIFY(f.Servizi.Messaggi[0].Testo.contains(QStringLiteral("Esegui")));
+    QCOMPARE(f.W.Figura(), TPuntiFigura{});
+  }
+
+  // A text of several groups read as one group.
   void TestoNonConvertibile() {
     TFinestra f;
     f.W.SelezionaMetodo(1);
