@@ -68,12 +68,8 @@ class TBarraTerminale {
 }  // namespace
 
 int ComandoImporta(const std::vector<std::string>& argomenti) {
-  const TArgomenti a(argomenti, {"cartella"});
+  const TArgomenti a(argomenti, {"cartella"}, {}, 1);  // a second source is refused there
   const std::string cartella = CartellaApplicazione(a);
-  if (a.Posizionali().size() > 1)
-    throw TErroreComando(
-        "Indicare un solo file da importare (file di testo, file zip o indirizzo http o "
-        "https): quintaria-cli importa --cartella DIR [SORGENTE]");
   const std::string sorgente =
       a.Posizionali().empty() ? ArchivioIncluso(CartellaEseguibile()) : a.Posizionali().front();
   if (sorgente.empty())
@@ -124,5 +120,6 @@ int ComandoImporta(const std::vector<std::string>& argomenti) {
                  "non è stata sovrascritta.\n",
                  DataInTesto(data).c_str());
   std::printf("%s\n", TestoEsito(*esito).c_str());
-  return 0;
+  // The draws without conflict are in; the status lets a script see the others.
+  return esito->Conflitti.empty() ? 0 : kStatoConflitti;
 }
