@@ -1,6 +1,7 @@
 #include "updater/aggiornamento.h"
 
 #include <QDir>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "archive/archivio.h"
 #include "updater/contenuto.h"
 #include "updater/impostazioni.h"
 
@@ -72,6 +74,7 @@ void TAggiornamento::Inizia(const QString& sorgente) {
     return;
   }
   std::error_code ec;
+  CartellaCreata = !std::filesystem::exists(Cartella.toStdString(), ec);
   std::filesystem::create_directories(Cartella.toStdString(), ec);
   try {
     Blocco = TBloccoArchivio(Cartella.toStdString(), TModoBlocco::Esclusivo);
@@ -112,11 +115,7 @@ void TAggiornamento::Elabora(const QString& percorso) {
   const std::string cartella = Cartella.toStdString();
   Lavoro = QThread::create([this, percorso, cartella] {
     try {
-      std::vector<TEstrazione> estrazioni;
-      {
-        const std::string testo = TestoArchivio(percorso, Massimo);
-        estrazioni = EstrazioniDaTesto(testo);
-      }
+      const std::vector<TEstrazione> estrazioni = EstrazioniDaFile(percorso, Massimo);
       int atteso = kInCorso;
       if (!Stato.compare_exchange_strong(atteso, kInScrittura)) return;  // cancelled
       QMetaObject::invokeMethod(this, [this] { emit FaseCambiata(TFase::Scrittura); },
@@ -152,6 +151,12 @@ void TAggiornamento::Fallisci(const QString& messaggio) {
 void TAggiornamento::Termina() {
   Temporanea.reset();
   Blocco.Rilascia();
+  // A folder made only for an update that brought no archive goes again.
+  if (CartellaCreata && !TArchivio::Esiste(Cartella.toStdString())) {
+    QFile::remove(QDir(Cartella).filePath(QString::fromLatin1(kNomeFileBlocco)));
+    QDir().rmdir(Cartella);  // only when empty
+  }
+  CartellaCreata = false;
   Attivo = false;
 }
 

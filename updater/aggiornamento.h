@@ -61,6 +61,7 @@ class TAggiornamento : public QObject {
   qint64 Massimo;
   QString Cartella;
   bool Attivo = false;
+  bool CartellaCreata = false;  // the folder did not exist before this run
   // The point of no return is one atomic step: the worker moves kInCorso to kInScrittura,
   // Annulla moves it to kAnnullato; whichever comes first wins.
   static constexpr int kInCorso = 0, kAnnullato = 1, kInScrittura = 2;

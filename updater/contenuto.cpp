@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fstream>
 #include <streambuf>
+#include <string_view>
 
 #include "archive/importa.h"
 #include "updater/scaricamento.h"
@@ -23,21 +25,22 @@ namespace {
               .arg(DimensioneInTesto(massimo)));
 }
 
-bool IniziaCon(const std::string& s, const char* prefisso, size_t n) {
+bool IniziaCon(std::string_view s, const char* prefisso, size_t n) {
   return s.size() >= n && s.compare(0, n, prefisso, n) == 0;
 }
 
 // A web page served in place of the file: its first visible character opens a tag.
-bool PaginaWeb(const std::string& s) {
+bool PaginaWeb(std::string_view s) {
   size_t i = IniziaCon(s, "\xEF\xBB\xBF", 3) ? 3 : 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
   return i < s.size() && s[i] == '<';
 }
 
-void Controlla(const std::string& testo) {
-  if (testo.empty())
+// Checks what can be told from the first bytes alone.
+void Controlla(std::string_view inizio) {
+  if (inizio.empty())
     Rifiuta(QStringLiteral("Il file ricevuto è vuoto (0 byte). L'archivio non è stato modificato."));
-  if (PaginaWeb(testo))
+  if (PaginaWeb(inizio))
     Rifiuta(QStringLiteral(
         "Al posto dell'archivio delle estrazioni è arrivata una pagina web: controllare "
         "l'indirizzo nel file Aggiornamento.ini. L'archivio non è stato modificato."));
@@ -110,33 +113,7 @@ class TFlussoMemoria : public std::streambuf {
   }
 };
 
-}  // namespace
-
-std::string TestoArchivio(const QString& percorso, qint64 massimo) {
-  QFile file(percorso);
-  if (!file.open(QIODevice::ReadOnly))
-    Rifiuta(QStringLiteral("Impossibile leggere il file %1: %2.")
-                .arg(percorso, file.exists() ? QStringLiteral("permessi insufficienti o file non "
-                                                              "leggibile")
-                                             : QStringLiteral("il file non esiste")));
-  if (file.size() > massimo) TroppoGrande(massimo);
-  const QByteArray inizio = file.peek(4);
-  if (inizio.startsWith("PK\x03\x04") || inizio.startsWith("PK\x05\x06")) {
-    file.close();
-    std::string testo = TestoDaZip(percorso, massimo);
-    Controlla(testo);
-    return testo;
-  }
-  std::string testo(static_cast<size_t>(file.size()), '\0');
-  if (file.read(testo.data(), file.size()) != file.size())
-    Rifiuta(QStringLiteral("Errore di lettura del file %1.").arg(percorso));
-  Controlla(testo);
-  return testo;
-}
-
-std::vector<TEstrazione> EstrazioniDaTesto(const std::string& testo) {
-  TFlussoMemoria memoria(testo);
-  std::istream flusso(&memoria);
+std::vector<TEstrazione> Leggi(std::istream& flusso) {
   std::vector<TEstrazione> estrazioni;
   try {
     estrazioni = LeggiStorico(flusso);
@@ -151,4 +128,31 @@ std::vector<TEstrazione> EstrazioniDaTesto(const std::string& testo) {
     throw TErroreAggiornamento(
         "Il file non contiene alcuna estrazione. L'archivio non è stato modificato.");
   return estrazioni;
+}
+
+}  // namespace
+
+std::vector<TEstrazione> EstrazioniDaFile(const QString& percorso, qint64 massimo) {
+  QFile file(percorso);
+  if (!file.open(QIODevice::ReadOnly))
+    Rifiuta(QStringLiteral("Impossibile leggere il file %1: %2.")
+                .arg(percorso, file.exists() ? QStringLiteral("permessi insufficienti o file non "
+                                                              "leggibile")
+                                             : QStringLiteral("il file non esiste")));
+  // A device or a pipe tells no size: the reader's line limit bounds it instead.
+  if (!file.isSequential() && file.size() > massimo) TroppoGrande(massimo);
+  const QByteArray inizio = file.peek(4096);
+  if (inizio.startsWith("PK\x03\x04") || inizio.startsWith("PK\x05\x06")) {
+    file.close();
+    const std::string testo = TestoDaZip(percorso, massimo);
+    Controlla(testo);
+    TFlussoMemoria memoria(testo);
+    std::istream flusso(&memoria);
+    return Leggi(flusso);
+  }
+  Controlla(std::string_view(inizio.constData(), static_cast<size_t>(inizio.size())));
+  file.close();
+  std::ifstream flusso(QFile::encodeName(percorso).toStdString(), std::ios::binary);
+  if (!flusso) Rifiuta(QStringLiteral("Impossibile leggere il file %1.").arg(percorso));
+  return Leggi(flusso);
 }

@@ -18,12 +18,11 @@ class TErroreAggiornamento : public std::runtime_error {
 // The official file is a few megabytes; anything far larger is not it.
 inline constexpr qint64 kDimensioneMassima = 200LL * 1024 * 1024;
 
-// The archive text held in a file: the file itself, or the one text file of a zip.
-// Refused with TErroreAggiornamento: a missing or unreadable file, 0 bytes, more than
-// massimo bytes (as stored or once unzipped), a damaged or truncated zip, a zip with no
-// text file or with several, a web page.
-std::string TestoArchivio(const QString& percorso, qint64 massimo = kDimensioneMassima);
-
-// Every draw of the text. A malformed line or no draw at all: TErroreAggiornamento; for a
-// line its message begins with the importer's "riga L: ...".
-std::vector<TEstrazione> EstrazioniDaTesto(const std::string& testo);
+// Every draw held in a file: the archive text itself, or the one text file of a zip.
+// Refused with TErroreAggiornamento, before anything is written: a missing or unreadable
+// file, 0 bytes, more than massimo bytes (as stored or once unzipped), a damaged or
+// truncated zip, a zip with no text file or with several, a web page, a malformed line
+// (the message begins with the importer's "riga L: ..."), no draw at all. A plain text is
+// read as it streams, so a device or a pipe without an end meets the reader's line limit.
+std::vector<TEstrazione> EstrazioniDaFile(const QString& percorso,
+                                          qint64 massimo = kDimensioneMassima);
