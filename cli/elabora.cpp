@@ -16,6 +16,7 @@
 
 #include "cli/argomenti.h"
 #include "cli/selezione.h"
+#include "cli/stampapdf.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
 #include "elaboration/righecsv.h"
@@ -144,7 +145,7 @@ class TBarraTerminale {
 int ComandoElabora(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti,
                      {"cartella", "metodo", "prima", "seconda", "estrazione", "verifica", "gioco",
-                      "selezione", "vincite", "esiti"},
+                      "selezione", "vincite", "esiti", "pdf"},
                      {"csv"});
   const std::string cartella = CartellaApplicazione(a);
   TImpostazioniElaborazione impostazioni;
@@ -209,5 +210,6 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
     std::fputs(TestoCsv(risultato.Righe).c_str(), stdout);
   else
     StampaAllineata(risultato.Righe);
+  if (const auto pdf = a.Opzione("pdf")) ScriviPdfElaborazione(*pdf, impostazioni, risultato, dati.DB);
   return 0;
 }

@@ -9,6 +9,7 @@ PACCHETTI=(
   libsqlcipher-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
+  fonts-liberation2 poppler-utils
 )
 
 mancanti=()
