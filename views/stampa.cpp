@@ -1,5 +1,6 @@
 #include "views/stampa.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCoreApplication>
@@ -33,6 +34,8 @@ QFont Carattere(int punti) {
   return f;
 }
 
+constexpr double kRientro = 0.8;  // mm between a frame and a text that fills its box
+
 class TPittore {
  public:
   TPittore(QPainter& p, const QPagedPaintDevice& dispositivo) : P(p) {
@@ -43,12 +46,20 @@ class TPittore {
     return {sinistra * Scala, alto * Scala, larghezza * Scala, altezza * Scala};
   }
 
-  // Text never leaves its box, as a label of fixed size on the printed form.
+  // Text never leaves its box, as a label of fixed size on the printed form. A centred
+  // text too wide for its box starts at the box's left edge instead, so what is cut is its
+  // end and not both of its ends.
   void Testo(const QRectF& r, int allineamento, const QString& testo) {
     if (testo.isEmpty()) return;
+    QRectF area = r;
+    if ((allineamento & Qt::AlignHCenter) &&
+        P.fontMetrics().horizontalAdvance(testo) > r.width()) {
+      allineamento = (allineamento & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+      area.setLeft(r.left() + kRientro * Scala);  // off the frame
+    }
     P.save();
     P.setClipRect(r, Qt::IntersectClip);
-    P.drawText(r, allineamento | Qt::TextSingleLine, testo);
+    P.drawText(area, allineamento | Qt::TextSingleLine, testo);
     P.restore();
   }
 
@@ -79,9 +90,13 @@ void DisegnaTestata(TPittore& d, const TGeometriaReport& g, const TContenutoRepo
             Qt::AlignLeft | Qt::AlignTop, i < size_t(c.Valori.size()) ? c.Valori[int(i)] : QString());
   }
 
+  // The titles' boxes end with the band, where the first row's frame begins: a box that
+  // reached below it would draw a second line a hair under the first.
+  const double altezzaTitoli =
+      std::min(g.AltezzaTitoliColonne, g.AltezzaTestata - g.AltoTitoliColonne);
   for (const TColonnaReport& colonna : g.Colonne) {
     const QRectF r = d.Rettangolo(colonna.Sinistra, g.AltoTitoliColonne, colonna.Larghezza,
-                                  g.AltezzaTitoliColonne);
+                                  altezzaTitoli);
     d.Cornice(r);
     d.P.setPen(Qt::black);
     d.Testo(r, Qt::AlignCenter, QString::fromUtf8(colonna.Titolo));
