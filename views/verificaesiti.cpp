@@ -96,16 +96,20 @@ void TModelloEsiti::Azzera(int righeMinime) {
 
 void TModelloEsiti::Aggiungi(const std::vector<TEsito>& esiti) {
   if (esiti.empty()) return;
+  // First the empty rows of the minimum are filled in place, then the rest become new rows.
   const int prima = static_cast<int>(Esiti.size());
-  const int dopo = prima + static_cast<int>(esiti.size());
-  const int righe = rowCount();
-  // Rows inside the empty minimum are filled in place; the rest are new rows.
-  if (dopo > righe) beginInsertRows({}, righe, dopo - 1);
-  Esiti.insert(Esiti.end(), esiti.begin(), esiti.end());
-  if (dopo > righe) endInsertRows();
-  const int ultimaRiempita = std::min(dopo, righe) - 1;
-  if (prima <= ultimaRiempita)
-    emit dataChanged(index(prima, 0), index(ultimaRiempita, kColonneEsiti - 1));
+  const size_t inPosto = static_cast<size_t>(std::max(0, std::min<int>(RigheMinime - prima,
+                                                                       int(esiti.size()))));
+  if (inPosto > 0) {
+    Esiti.insert(Esiti.end(), esiti.begin(), esiti.begin() + inPosto);
+    emit dataChanged(index(prima, 0), index(prima + int(inPosto) - 1, kColonneEsiti - 1));
+  }
+  if (inPosto < esiti.size()) {
+    const int righe = rowCount();
+    beginInsertRows({}, righe, righe + int(esiti.size() - inPosto) - 1);
+    Esiti.insert(Esiti.end(), esiti.begin() + inPosto, esiti.end());
+    endInsertRows();
+  }
 }
 
 // --- TFRMVerificaEsiti ----------------------------------------------------------------
