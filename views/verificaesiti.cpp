@@ -28,7 +28,7 @@ constexpr int kIntervalloTimer = 500;  // ms between showing and the start of th
 // A batch goes to the window at least this often, so rows appear while a long file is read
 // and the interface thread gets a few large appends instead of millions of small ones.
 constexpr auto kIntervalloLotti = std::chrono::milliseconds(40);
-constexpr size_t kLottoMassimo = 1 << 16;
+constexpr size_t kLottoMassimo = 1 << 14;
 
 struct TColonnaEsiti {
   int Larghezza;
@@ -37,7 +37,7 @@ struct TColonnaEsiti {
 };
 const TColonnaEsiti kColonne[kColonneEsiti] = {
     {92, QColor(0, 0, 255), "255-30/12/2026"},     // blue
-    {200, QColor(255, 255, 0), "12.45.78.90.11"},  // yellow
+    {200, QColor(0xB0, 0x90, 0x00), "12.45.78.90.11"},  // yellow, darkened to read on the light title
     {64, QColor(0, 128, 0), "NZ"},                 // green
     {64, QColor(255, 0, 0), "100"},                // red
     {64, QColor(0, 128, 128), "Quaterno"},         // teal
@@ -51,7 +51,38 @@ const QColor kSfondoTitoli(0xEF, 0xEB, 0xDE);  // $DEEBEF
 
 int TModelloEsiti::rowCount(const QModelIndex& genitore) const {
   if (genitore.isValid()) return 0;
+  return std::max(RigheMinime, Esposte);
+}
+
+int TModelloEsiti::RigheGriglia() const {
   return std::max(RigheMinime, static_cast<int>(Esiti.size()));
+}
+
+bool TModelloEsiti::canFetchMore(const QModelIndex& genitore) const {
+  return !genitore.isValid() && Esposte < static_cast<int>(Esiti.size());
+}
+
+void TModelloEsiti::fetchMore(const QModelIndex& genitore) {
+  if (!canFetchMore(genitore)) return;
+  // Growing by half of what is shown keeps the total cost of a long scroll linear.
+  const int passo = std::max(kRigheEsposteSubito, Esposte / 2);
+  Esponi(std::min(static_cast<int>(Esiti.size()), Esposte + passo));
+}
+
+void TModelloEsiti::Esponi(int esposte) {
+  // Records inside the empty minimum fill their rows in place; the rest are new rows.
+  const int riempite = std::min(esposte, RigheMinime);
+  if (riempite > Esposte) {
+    const int prima = Esposte;
+    Esposte = riempite;
+    emit dataChanged(index(prima, 0), index(riempite - 1, kColonneEsiti - 1));
+  }
+  if (esposte > Esposte) {
+    const int righe = rowCount();
+    beginInsertRows({}, righe, righe + (esposte - std::max(Esposte, RigheMinime)) - 1);
+    Esposte = esposte;
+    endInsertRows();
+  }
 }
 
 int TModelloEsiti::columnCount(const QModelIndex& genitore) const {
@@ -90,26 +121,18 @@ void TModelloEsiti::Azzera(int righeMinime) {
   beginResetModel();
   Esiti.clear();
   Esiti.shrink_to_fit();
+  Esposte = 0;
   RigheMinime = righeMinime;
   endResetModel();
 }
 
 void TModelloEsiti::Aggiungi(const std::vector<TEsito>& esiti) {
   if (esiti.empty()) return;
-  // First the empty rows of the minimum are filled in place, then the rest become new rows.
-  const int prima = static_cast<int>(Esiti.size());
-  const size_t inPosto = static_cast<size_t>(std::max(0, std::min<int>(RigheMinime - prima,
-                                                                       int(esiti.size()))));
-  if (inPosto > 0) {
-    Esiti.insert(Esiti.end(), esiti.begin(), esiti.begin() + inPosto);
-    emit dataChanged(index(prima, 0), index(prima + int(inPosto) - 1, kColonneEsiti - 1));
-  }
-  if (inPosto < esiti.size()) {
-    const int righe = rowCount();
-    beginInsertRows({}, righe, righe + int(esiti.size() - inPosto) - 1);
-    Esiti.insert(Esiti.end(), esiti.begin() + inPosto, esiti.end());
-    endInsertRows();
-  }
+  Esiti.insert(Esiti.end(), esiti.begin(), esiti.end());
+  // The first rows are shown at once; beyond them the table asks for more as it is
+  // scrolled, so a reading of millions of rows never makes it lay out millions of rows.
+  if (Esposte < kRigheEsposteSubito)
+    Esponi(std::min(static_cast<int>(Esiti.size()), kRigheEsposteSubito));
 }
 
 // --- TFRMVerificaEsiti ----------------------------------------------------------------
@@ -398,7 +421,7 @@ TContenutoReport TFRMVerificaEsiti::ContenutoStampa() const {
   const QString ruota = Valori.NumeroBlocchi == 1 ? Valori.Ruota : ComboBox1->currentText();
   const TModelloEsiti* modello = ModelloGriglia;
   return TStampaVerifica::Contenuto(Valori.NomeMetodo, ruota, RxLabel1->text(),
-                                    modello->rowCount(),
+                                    modello->RigheGriglia(),
                                     [modello](int riga, int colonna) {
                                       return modello->Testo(riga, colonna);
                                     });
