@@ -131,7 +131,7 @@ void BM_LetturaEsiti(benchmark::State& state) {
   state.counters["record"] = static_cast<double>(record);
   state.counters["elencati"] = static_cast<double>(elencati);
 }
-BENCHMARK(BM_LetturaEsiti)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LetturaEsiti)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_VisualizzatoreMilioni(benchmark::State& state) {
   const int64_t righe = state.range(0);

@@ -158,6 +158,29 @@ class TestVerificaEsiti : public QObject {
     QCOMPARE(f.W.Pannello0->text(), QStringLiteral("Previsione lette: 20"));
   }
 
+  // Millions of rows never reach the table at once: the first thousand do, the rest as it
+  // scrolls; the report still prints every row read.
+  void ModelloACrescita() {
+    TModelloEsiti m;  // no model tester here: it fetches everything it can
+    m.Azzera(kRigheVerificaAperta);
+    m.Aggiungi(std::vector<TEsito>(3, EsitoProva(1, 0, BA, 1, {1}, {1})));
+    QCOMPARE(m.rowCount(), 14);
+    QVERIFY(!m.canFetchMore({}));
+    m.Aggiungi(std::vector<TEsito>(2000, EsitoProva(1, 0, NZ, 2, {1}, {1})));
+    QCOMPARE(m.rowCount(), 1000);
+    QCOMPARE(m.RigheGriglia(), 2003);
+    QVERIFY(m.canFetchMore({}));
+    m.fetchMore({});
+    QCOMPARE(m.rowCount(), 2000);
+    m.fetchMore({});
+    QCOMPARE(m.rowCount(), 2003);
+    QVERIFY(!m.canFetchMore({}));
+    QCOMPARE(m.Testo(2002, 2), QStringLiteral("NZ"));
+    m.Azzera(kRigheVerificaBlocco);
+    QCOMPARE(m.rowCount(), 13);
+    QCOMPARE(m.Testo(0, 2), QString());
+  }
+
   // A run over the 55 pairs: the list names them; each choice lists its own block with
   // its own best position; item 0 again lists block 0.
   void CinquantacinqueBlocchi() {
