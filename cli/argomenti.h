@@ -41,3 +41,4 @@ int ComandoEstrazioni(const std::vector<std::string>& argomenti);
 int ComandoPrevisioni(const std::vector<std::string>& argomenti);
 int ComandoElabora(const std::vector<std::string>& argomenti);
 int ComandoEsiti(const std::vector<std::string>& argomenti);
+int ComandoSistema(const std::vector<std::string>& argomenti);
