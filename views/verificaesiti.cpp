@@ -37,7 +37,8 @@ struct TColonnaEsiti {
 };
 const TColonnaEsiti kColonne[kColonneEsiti] = {
     {92, QColor(0, 0, 255), "255-30/12/2026"},     // blue
-    {200, QColor(0xB0, 0x90, 0x00), "12.45.78.90.11"},  // yellow, darkened to read on the light title
+    // Dark yellow, as in the main grid: plain yellow cannot be read on the light title.
+    {200, QColor(128, 128, 0), "12.45.78.90.11"},
     {64, QColor(0, 128, 0), "NZ"},                 // green
     {64, QColor(255, 0, 0), "100"},                // red
     {64, QColor(0, 128, 128), "Quaterno"},         // teal

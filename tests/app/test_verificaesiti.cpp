@@ -140,7 +140,7 @@ class TestVerificaEsiti : public QObject {
     QCOMPARE(Riga(f.M, 1), QStringList(6, QString()));
     QCOMPARE(f.W.Pannello0->text(), QStringLiteral("Previsione lette: 1"));
     QCOMPARE(f.M.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Estraz."));
-    QCOMPARE(f.M.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(0xB0, 0x90, 0x00));
+    QCOMPARE(f.M.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 128, 0));
     QCOMPARE(f.M.headerData(5, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
              QColor(0xEF, 0xEB, 0xDE));
     QCOMPARE(f.Servizi.Messaggi.size(), 0);
