@@ -223,9 +223,13 @@ bool ScriviPdfReport(const TGeometriaReport& geometria, const TContenutoReport& 
   if (contenuto.NumeroRighe <= 0) return fallisci(QStringLiteral("Nessuna riga da stampare."));
   // Written beside the destination and renamed into place: the file is whole or untouched.
   QSaveFile uscita(file);
-  if (!uscita.open(QIODevice::WriteOnly))
-    return fallisci(QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2.")
-                        .arg(file, uscita.errorString()));
+  if (!uscita.open(QIODevice::WriteOnly)) {
+    const QFileInfo cartella(QFileInfo(file).absolutePath());
+    const QString motivo = !cartella.isDir()        ? QStringLiteral("la cartella non esiste")
+                           : !cartella.isWritable() ? QStringLiteral("accesso negato")
+                                                    : uscita.errorString();
+    return fallisci(QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2.").arg(file, motivo));
+  }
   {
     QPdfWriter pdf(&uscita);
     pdf.setTitle(contenuto.Titolo);

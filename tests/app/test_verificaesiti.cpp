@@ -115,7 +115,8 @@ class TestVerificaEsiti : public QObject {
     QCOMPARE(d.Ruota, QStringLiteral("Roma"));
   }
 
-  // The Part's example: one ambo on Napoli; other positions are skipped whatever their block.
+  // One ambo on Napoli from contest 45 of 05/05/2007; other positions are skipped whatever
+  // their block.
   void UnBlocco() {
     const std::string file = ScriviFileEsiti({
         EsitoProva(3, NA, NA, 1, {1}, {1}),

@@ -52,7 +52,7 @@ TEST(ElaboraPdf, StampaDellePrevisioni) {
   // A folder that does not exist: an Italian message, nothing written.
   const std::string manca = cartella + "/manca/previsioni.pdf";
   EXPECT_EQ(Esegui(cli + "--pdf '" + manca + "' >/dev/null 2>'" + cartella + "/err'"), 1);
-  EXPECT_NE(Leggi(cartella + "/err").find("Impossibile scrivere il file PDF"), std::string::npos)
+  EXPECT_NE(Leggi(cartella + "/err").find("la cartella non esiste"), std::string::npos)
       << Leggi(cartella + "/err");
 }
 
