@@ -164,6 +164,7 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   else
     throw TErroreComando("Il valore di --vincite deve essere singole (\"Vincite Singole\") "
                          "oppure multiple (\"Vincite Multiple\").");
+  if (const auto pdf = a.Opzione("pdf")) ControllaDestinazionePdf(*pdf);
   const auto estrazione = a.Opzione("estrazione");
   if (estrazione && !TestoInData(*estrazione))
     throw TErroreComando("La data di --estrazione deve essere una data vera nel formato "

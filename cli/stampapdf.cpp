@@ -4,7 +4,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QFileInfo>
 #include <QGuiApplication>
+
+#include "cli/argomenti.h"
 
 #include "archive/data.h"
 #include "engine/metodi.h"
@@ -30,6 +33,12 @@ void ApplicazioneGrafica() {
       std::make_unique<QGuiApplication>(argc, argv);
 }
 }  // namespace
+
+void ControllaDestinazionePdf(const std::string& file) {
+  const QFileInfo cartella(QFileInfo(QString::fromStdString(file)).absolutePath());
+  if (!cartella.isDir())
+    throw TErroreComando("La cartella del file di --pdf \"" + file + "\" non esiste.");
+}
 
 void ScriviPdfElaborazione(const std::string& file, const TImpostazioniElaborazione& impostazioni,
                            const TRisultatoElaborazione& risultato, const TArchivio& archivio) {

@@ -49,11 +49,11 @@ TEST(ElaboraPdf, StampaDellePrevisioni) {
         "BA 52 40 38 66 64 13 64 380"})
     EXPECT_NE(semplice.find(atteso), std::string::npos) << atteso << "\n" << semplice;
 
-  // A folder that does not exist: an Italian message, nothing written.
+  // A folder that does not exist: refused before the run, nothing written.
   const std::string manca = cartella + "/manca/previsioni.pdf";
-  EXPECT_EQ(Esegui(cli + "--pdf '" + manca + "' >/dev/null 2>'" + cartella + "/err'"), 1);
-  EXPECT_NE(Leggi(cartella + "/err").find("la cartella non esiste"), std::string::npos)
-      << Leggi(cartella + "/err");
+  EXPECT_EQ(Esegui(cli + "--pdf '" + manca + "' >'" + cartella + "/out' 2>'" + cartella + "/err'"), 2);
+  EXPECT_NE(Leggi(cartella + "/err").find("non esiste"), std::string::npos) << Leggi(cartella + "/err");
+  EXPECT_EQ(Leggi(cartella + "/out"), "");
 }
 
 }  // namespace
