@@ -50,4 +50,5 @@ int ComandoImporta(const std::vector<std::string>& argomenti);
 int ComandoEstrazioni(const std::vector<std::string>& argomenti);
 int ComandoPrevisioni(const std::vector<std::string>& argomenti);
 int ComandoElabora(const std::vector<std::string>& argomenti);
+int ComandoEsiti(const std::vector<std::string>& argomenti);
 int ComandoSistema(const std::vector<std::string>& argomenti);

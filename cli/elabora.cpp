@@ -17,6 +17,7 @@
 #include "archive/messaggi.h"
 #include "cli/argomenti.h"
 #include "cli/selezione.h"
+#include "cli/stampapdf.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
 #include "elaboration/righecsv.h"
@@ -156,7 +157,7 @@ std::string RuotaScelta(const TArgomenti& a, const std::string& opzione, bool se
 int ComandoElabora(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti,
                      {"cartella", "metodo", "prima", "seconda", "estrazione", "verifica", "gioco",
-                      "selezione", "vincite", "esiti"},
+                      "selezione", "vincite", "esiti", "pdf"},
                      {"csv"});
   const std::string cartella = CartellaApplicazione(a);
   TImpostazioniElaborazione impostazioni;
@@ -175,6 +176,7 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   else
     throw TErroreComando("Il valore di --vincite deve essere singole (\"Vincite Singole\") "
                          "oppure multiple (\"Vincite Multiple\").");
+  if (const auto pdf = a.Opzione("pdf")) ControllaDestinazionePdf(*pdf);
   const auto estrazione = a.Opzione("estrazione");
   if (estrazione && !TestoInData(*estrazione))
     throw TErroreComando("La data di --estrazione deve essere una data vera nel formato "
@@ -226,5 +228,6 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
     std::fputs(TestoCsv(risultato.Righe).c_str(), stdout);
   else
     StampaAllineata(risultato.Righe);
+  if (const auto pdf = a.Opzione("pdf")) ScriviPdfElaborazione(*pdf, impostazioni, risultato, dati.DB);
   return 0;
 }

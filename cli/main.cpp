@@ -19,7 +19,8 @@ constexpr const char* kUso =
     "  quintaria-cli elabora    --cartella DIR --metodo M --prima RUOTA --seconda RUOTA\n"
     "                           [--estrazione GG/MM/AAAA] [--verifica N] [--gioco W]\n"
     "                           [--selezione 15|ultima] [--vincite singole|multiple]\n"
-    "                           [--esiti FILE] [--csv]\n"
+    "                           [--esiti FILE] [--csv] [--pdf FILE]\n"
+    "  quintaria-cli esiti      FILE --posizione P [--blocco B] [--csv]\n"
     "  quintaria-cli sistema    --metodo M NUMERI...\n"
     "\n"
     "Le opzioni si scrivono --opzione valore oppure --opzione=valore.\n"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     if (comando == "estrazioni") return ComandoEstrazioni(argomenti);
     if (comando == "previsioni") return ComandoPrevisioni(argomenti);
     if (comando == "elabora") return ComandoElabora(argomenti);
+    if (comando == "esiti") return ComandoEsiti(argomenti);
     if (comando == "sistema") return ComandoSistema(argomenti);
     if (comando == "--help" || comando == "aiuto") {
       std::fputs(kUso, stdout);

@@ -12,6 +12,7 @@ PACCHETTI=(
   xvfb xauth imagemagick fonts-dejavu-core
   openssl
   dpkg-dev fakeroot file desktop-file-utils librsvg2-bin man-db
+  fonts-liberation2 poppler-utils
 )
 
 mancanti=()
