@@ -16,7 +16,9 @@ constexpr const char* kUso =
     "  quintaria-cli elabora    --cartella DIR --metodo M --prima RUOTA --seconda RUOTA\n"
     "                           [--estrazione GG/MM/AAAA] [--verifica N] [--gioco W]\n"
     "                           [--selezione 15|ultima] [--vincite singole|multiple]\n"
-    "                           [--esiti FILE] [--csv]\n";
+    "                           [--esiti FILE] [--csv]\n"
+    "  quintaria-cli proposta   --cartella DIR\n"
+    "  quintaria-cli incolla    --cartella DIR [FILE]\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     if (comando == "estrazioni") return ComandoEstrazioni(argomenti);
     if (comando == "previsioni") return ComandoPrevisioni(argomenti);
     if (comando == "elabora") return ComandoElabora(argomenti);
+    if (comando == "proposta") return ComandoProposta(argomenti);
+    if (comando == "incolla") return ComandoIncolla(argomenti);
     if (comando == "--help" || comando == "aiuto") {
       std::fputs(kUso, stdout);
       return 0;
