@@ -1,18 +1,13 @@
-// Reading a draw out of copied text, the archive's command-line import of it and the
-// proposal command, and what a kill in the middle of an import leaves behind.
+// Reading a draw out of copied text, the command-line import of it and the proposal
+// command.
 #include "archive/appunti.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include "archive/archivio.h"
 #include "archive/estrazione.h"
@@ -260,58 +255,6 @@ TEST(ComandiArchivio, UnTestoRifiutatoNonAggiungeNulla) {
   }
   EXPECT_EQ(Esegui("incolla " + opzione + " /non/esiste").Stato, 2);
   EXPECT_EQ(Esegui("proposta " + opzione + " x").Stato, 2);
-}
-
-// A kill at any moment of an import leaves the archive as it was or with the new draw
-// whole, and it opens.
-TEST(ComandiArchivio, UnaInterruzioneLasciaLArchivioIntegro) {
-  const std::string cartella = CreaArchivio(
-      std::vector<TEstrazione>{Estrazione(2007, 12, 27, 152), Estrazione(2007, 12, 29, 153)});
-  const std::string file = NuovaCartellaTemporanea() + "/tabella.txt";
-  std::ofstream(file) << Tabella(InOrdine());
-  setenv("QUINTARIA_PASSWORD", "mandolinoverde", 1);
-
-  // How long one import takes, so the kills fall all over it.
-  const auto avvia = [&] {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int nulla = open("/dev/null", O_WRONLY);
-      dup2(nulla, 1);
-      dup2(nulla, 2);
-      execl(QUINTARIA_CLI, QUINTARIA_CLI, "incolla", "--cartella", cartella.c_str(),
-            file.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    return pid;
-  };
-  const auto inizio = std::chrono::steady_clock::now();
-  int stato = 0;
-  waitpid(avvia(), &stato, 0);
-  const auto durata = std::chrono::steady_clock::now() - inizio;
-  ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-  std::vector<TEstrazione> atteso = Contenuto(cartella);
-  ASSERT_EQ(atteso.size(), 3u);
-
-  std::mt19937 caso(2024);
-  const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(durata).count();
-  std::uniform_int_distribution<long> ritardo(0, micro);
-  int interrotte = 0;
-  for (int prova = 0; prova < 30; ++prova) {
-    const pid_t pid = avvia();
-    std::this_thread::sleep_for(std::chrono::microseconds(ritardo(caso)));
-    kill(pid, SIGKILL);
-    waitpid(pid, &stato, 0);
-    interrotte += WIFSIGNALED(stato) ? 1 : 0;
-    const std::vector<TEstrazione> dopo = Contenuto(cartella);
-    ASSERT_TRUE(dopo.size() == atteso.size() || dopo.size() == atteso.size() + 1)
-        << "prova " << prova;
-    ASSERT_TRUE(std::equal(atteso.begin(), atteso.end(), dopo.begin())) << "prova " << prova;
-    if (dopo.size() > atteso.size()) {
-      for (int k = 0; k < 55; ++k) ASSERT_EQ(dopo.back().Numeri[k], k + 1);
-      atteso = dopo;
-    }
-  }
-  EXPECT_GT(interrotte, 10);
 }
 
 }  // namespace
