@@ -1,4 +1,4 @@
-// Start-up, shutdown, keyboard, method selection and the archive page of the main window.
+// Start-up, shutdown, keyboard, method selection and the updater button of the main window.
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <cstdio>
+
 #include "app/finestraprincipale.h"
 #include "app/informazioni.h"
 #include "app/paginaarchivio.h"
@@ -22,7 +24,9 @@
 #include "views/servizi.h"
 #include "elaboration/selezione.h"
 #include "views/cerchio.h"
+#include "views/grafici.h"
 #include "views/icone.h"
+#include "views/sistema.h"
 
 namespace {
 
@@ -82,15 +86,36 @@ void TFRMZuvizOdavez::FormShow() {
 bool TFRMZuvizOdavez::ControllaFormatoData() {
   if (FormatoDataBreve(CartellaApplicazione) == QLatin1String(kFormatoDataRichiesto)) return true;
   // The setting is corrected for the next start; this run keeps what it read.
-  ImpostaFormatoDataBreve(CartellaApplicazione, QString::fromLatin1(kFormatoDataRichiesto));
-  Avvisa(QString::fromUtf8(kMessaggioFormatoData));
-  return false;
+  if (ImpostaFormatoDataBreve(CartellaApplicazione, QString::fromLatin1(kFormatoDataRichiesto))) {
+    ErroreAvvio(QString::fromUtf8(kMessaggioFormatoData));
+    return false;
+  }
+  // Saying "corrected" at every start without ever starting would help nobody: the dates
+  // are formatted by the program itself, so it can run with the right format anyway.
+  ErroreAvvio(QStringLiteral("Il formato della data impostato in %1 non ha l'anno con 4 cifre e non "
+                             "può essere corretto: il file non è scrivibile.\r"
+                             "La Nuova Quintaria usa comunque il formato gg/mm/aaaa.")
+                  .arg(QDir(CartellaApplicazione).filePath(QString::fromLatin1(kFileImpostazioni))));
+  return true;
+}
+
+// A start-up failure is also written to standard error: with no visible screen the
+// message box alone would leave nothing to read.
+void TFRMZuvizOdavez::ErroreAvvio(const QString& testo) {
+  // Without a screen the message service writes it there itself.
+  if (!SchermoInvisibile()) {
+    QString riga = testo;
+    riga.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    fprintf(stderr, "%s\n", riga.toLocal8Bit().constData());
+    fflush(stderr);
+  }
+  Avvisa(testo);
 }
 
 bool TFRMZuvizOdavez::ApriArchivioApplicazione() {
   const std::string cartella = QDir::toNativeSeparators(CartellaApplicazione).toStdString();
   if (!TArchivio::Esiste(cartella)) {
-    Avvisa(QStringLiteral("L'archivio delle estrazioni non è stato trovato nella cartella\r%1\r\r"
+    ErroreAvvio(QStringLiteral("L'archivio delle estrazioni non è stato trovato nella cartella\r%1\r\r"
                           "Per crearlo dal file dell'archivio storico:\r"
                           "quintaria-cli importa --cartella %1 FILE\r\r"
                           "La Nuova Quintaria verrà chiusa.")
@@ -101,7 +126,7 @@ bool TFRMZuvizOdavez::ApriArchivioApplicazione() {
     ApriArchivio(*Dati, cartella, PasswordArchivio(),
                  TBEstrattiFilterRecord(Dati->DB, TSelezione::QuindiciDelMese));
   } catch (const std::exception& e) {
-    Avvisa(QStringLiteral("Impossibile aprire l'archivio delle estrazioni.\r%1\r\r"
+    ErroreAvvio(QStringLiteral("Impossibile aprire l'archivio delle estrazioni.\r%1\r\r"
                           "La Nuova Quintaria verrà chiusa.")
                .arg(QString::fromUtf8(e.what())));
     return false;
@@ -162,7 +187,11 @@ bool TFRMZuvizOdavez::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void TFRMZuvizOdavez::ApriHelp() {
-  ApriDocumento(QUrl::fromLocalFile(QDir(CartellaApplicazione).filePath(QStringLiteral("metodi.html"))));
+  const QString pagina = QDir(CartellaApplicazione).filePath(QStringLiteral("metodi.html"));
+  if (ApriDocumento(QUrl::fromLocalFile(pagina))) return;
+  Avvisa(QStringLiteral("Impossibile aprire la guida: nessun programma per le pagine web è "
+                        "disponibile.\rLa guida si trova in:\r%1")
+             .arg(QDir::toNativeSeparators(pagina)));
 }
 
 void TFRMZuvizOdavez::dxBarButton20Click() { ApriHelp(); }
@@ -174,8 +203,13 @@ void TFRMZuvizOdavez::dxBarButton21Click() {
                   kMessaggioInformazione);
 }
 void TFRMZuvizOdavez::ToolbarButton973Click() { dxBarButton21Click(); }
-void TFRMZuvizOdavez::ToolbarButton975Click() { dxBarButton21Click(); }
-void TFRMZuvizOdavez::BTNSistemaClick() { dxBarButton21Click(); }
+void TFRMZuvizOdavez::ToolbarButton975Click() {
+  TFRMGrafici::Apri(RigheGriglia(), MetodoSelezionato, this);
+}
+
+void TFRMZuvizOdavez::BTNSistemaClick() {
+  TFRMSistema::Apri(RigheGriglia(), RigaCorrente(), StatisticaElaborata, MetodoSelezionato, this);
+}
 void TFRMZuvizOdavez::BTNStampaClick() { dxBarButton21Click(); }
 
 void TFRMZuvizOdavez::SelezionaMetodo(int metodo) {

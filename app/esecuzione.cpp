@@ -79,6 +79,7 @@ void TFRMZuvizOdavez::ToolbarButton971Click() {
   StatoPannello0->clear();
 
   const TImpostazioniElaborazione impostazioni = ImpostazioniCorrenti();
+  MetodoInCorso = impostazioni.Metodo;
   InterruzioneRichiesta = false;
   EsecuzioneAttiva = true;
   ApplicaStatoEsecuzione();
@@ -150,11 +151,17 @@ void TFRMZuvizOdavez::FineEsecuzione() {
   if (!fine.Errore.empty()) {
     Avvisa(QString::fromStdString(fine.Errore));
   } else if (rifiutata) {
-    // A refused run keeps the values of the last run it did not replace.
+    // A refused run keeps the values of the last run; only its new, empty outcome file
+    // takes the place of the one it deleted.
+    Ultimo.NomeFileEsiti = fine.Risultato.NomeFileEsiti;
     Avvisa(QString::fromStdString(fine.Risultato.Avviso));
   } else {
     Ultimo = fine.Risultato;
-    MostraRisultato(Ultimo);
+    MostraRisultato(Ultimo, MetodoInCorso);
+    if (Ultimo.Esito == TRisultatoElaborazione::TEsitoComando::Interrotta) {
+      StatoPannello0->setText(QStringLiteral("Elaborazione interrotta dall'utente: "
+                                             "le previsioni non sono state calcolate."));
+    }
   }
   InterruzioneRichiesta = false;
   TeThemePageControl1->setCurrentIndex(1);
@@ -169,7 +176,8 @@ void TFRMZuvizOdavez::FineEsecuzione() {
   if (ChiusuraInAttesa) close();
 }
 
-void TFRMZuvizOdavez::MostraRisultato(const TRisultatoElaborazione& risultato) {
+void TFRMZuvizOdavez::MostraRisultato(const TRisultatoElaborazione& risultato, TMetodo metodo) {
+  MetodoGriglia = metodo != 0 ? metodo : MetodoSelezionato;
   // The rows already arrived one by one; writing them again from the result keeps the
   // grid exact whatever happened to the queue.
   for (size_t i = 0; i < risultato.Righe.size(); ++i) {

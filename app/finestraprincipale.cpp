@@ -92,6 +92,23 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
 
   FRMInformazioni = new TFRMInformazioni(this);
 
+  // The smallest window keeps every command on its tool bar and every control at its
+  // usable size, with the method buttons on the rows they wrap to at that width; wider,
+  // they take only the rows they need.
+  const int margini = 8;
+  const int larghezzaMinima =
+      qMax(BarraComandi->sizeHint().width(), BarraMetodi->sizeHint().width()) + margini;
+  const int cornice = static_cast<QFrame*>(ElencoMetodi)->frameWidth();
+  ElencoMetodi->setMinimumHeight(
+      ElencoMetodi->layout()->totalHeightForWidth(larghezzaMinima - margini - 2 * cornice) +
+      2 * cornice);
+  const int altezzaMinima = minimumSizeHint().height();
+  ElencoMetodi->setMinimumHeight(0);
+  QSizePolicy politica = ElencoMetodi->sizePolicy();
+  politica.setHeightForWidth(true);
+  ElencoMetodi->setSizePolicy(politica);
+  setMinimumSize(larghezzaMinima, altezzaMinima);
+
   connect(TeThemePageControl1, &QTabWidget::currentChanged, this,
           &TFRMZuvizOdavez::TeThemePageControl1Change);
   connect(PaginaArchivio, &TPaginaArchivio::ArchivioModificato, this,
@@ -196,6 +213,34 @@ void TFRMZuvizOdavez::CreaBarre() {
   connect(dxBarButton21, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton21Click);
   connect(dxBarButton19, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton19Click);
 
+  // Every command has a key, named in its hint. F1 stays with the key filter, which also
+  // sounds the beep; Escape does nothing at all.
+  const std::pair<QAction*, QKeySequence> tasti[] = {
+      {ToolbarButton971, QKeySequence(Qt::Key_F5)},
+      {BTNStop, QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+      {ToolbarButton973, QKeySequence(Qt::CTRL | Qt::Key_D)},
+      {ToolbarButton975, QKeySequence(Qt::CTRL | Qt::Key_G)},
+      {ToolbarButton974, QKeySequence(Qt::CTRL | Qt::Key_K)},
+      {BTNSistema, QKeySequence(Qt::CTRL | Qt::Key_M)},
+      {BTNStampa, QKeySequence(QKeySequence::Print)},
+      {BtnEsci, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+      {dxBarButton21, QKeySequence(Qt::CTRL | Qt::Key_I)},
+      {dxBarButton19, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}};
+  for (const auto& [azione, tasto] : tasti) {
+    azione->setShortcut(tasto);
+    azione->setToolTip(azione->toolTip() + QStringLiteral(" (") +
+                       tasto.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+  }
+  dxBarButton20->setToolTip(dxBarButton20->toolTip() + QStringLiteral(" (F1)"));
+  // The tool bars' buttons can be reached with Tab and pressed with the space bar.
+  for (QToolBar* barra : {BarraComandi, BarraMetodi}) {
+    for (QAction* a : barra->actions()) {
+      if (QWidget* pulsante = barra->widgetForAction(a)) {
+        if (qobject_cast<QToolButton*>(pulsante)) pulsante->setFocusPolicy(Qt::TabFocus);
+      }
+    }
+  }
+
   // "Elenco Metodi": eleven buttons that wrap onto as many rows as the width needs.
   ElencoMetodi = new QFrame(this);
   ElencoMetodi->setObjectName(QStringLiteral("ElencoMetodi"));
@@ -248,23 +293,27 @@ QWidget* TFRMZuvizOdavez::CreaPaginaElaborazione() {
   connect(Griglia, &QTableView::doubleClicked, this, [this] { GrigliaDblClick(); });
   connect(Griglia->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { GrigliaSelectCell(); });
-  connect(Griglia, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
-    if (!PopupMenu1->isEmpty()) PopupMenu1->popup(Griglia->viewport()->mapToGlobal(punto));
-  });
+  connect(Griglia, &QWidget::customContextMenuRequested, this,
+          &TFRMZuvizOdavez::MenuContestualeGriglia);
+  // Tab leaves the grid; the arrows move within it.
+  Griglia->setTabKeyNavigation(false);
+  auto* copia = new QAction(QStringLiteral("Copia"), Griglia);
+  copia->setObjectName(QStringLiteral("CopiaGriglia"));
+  copia->setShortcut(QKeySequence::Copy);
+  copia->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  Griglia->addAction(copia);
+  connect(copia, &QAction::triggered, this, &TFRMZuvizOdavez::CopiaRigheGriglia);
   verticale->addWidget(Griglia, 1);
 
   auto* sotto = new QHBoxLayout();
   sotto->setSpacing(8);
-  Bevel1 = new QFrame(pagina);
+  auto* cornice = new TCorniceCerchio(kLatoCerchio, pagina);
+  Bevel1 = cornice;
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
-  Bevel1->setFrameShape(QFrame::StyledPanel);
-  Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setFixedSize(kLatoCerchio + 2, kLatoCerchio + 2);
-  PaintBox1 = new TPaintBox(Bevel1);
+  PaintBox1 = cornice->Tela();
   PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-  PaintBox1->setGeometry(1, 1, kLatoCerchio, kLatoCerchio);
   PaintBox1->OnPaint = [this](QPainter& canvas) { PaintBox1Paint(canvas); };
-  sotto->addWidget(Bevel1, 0, Qt::AlignTop);
+  sotto->addWidget(Bevel1);
 
   PannelloImpostazioni = new QWidget(pagina);
   auto* destra = new QVBoxLayout(PannelloImpostazioni);
@@ -356,7 +405,8 @@ QWidget* TFRMZuvizOdavez::CreaPaginaElaborazione() {
   destra->addWidget(gioco);
 
   sotto->addWidget(PannelloImpostazioni, 1);
-  verticale->addLayout(sotto);
+  // Extra height is shared by the grid and the circle.
+  verticale->addLayout(sotto, 1);
   return pagina;
 }
 

@@ -70,6 +70,8 @@ class TFRMZuvizOdavez : public QMainWindow {
   void GrigliaFixedCellClick(int colonna, int riga);
   void GrigliaDblClick();
   void AzzeraPuntiFigura();
+  // Draws a group of numbers on the circle.
+  void VisualizzaCerchio(const TNumeri13& numeri);
 
   // --- What other windows and tests read ------------------------------------------------
   bool InEsecuzione() const { return Esecuzione.isRunning() || EsecuzioneAttiva; }
@@ -95,7 +97,8 @@ class TFRMZuvizOdavez : public QMainWindow {
   void ImpostaImpostazioni(const TImpostazioniElaborazione& impostazioni);
   // Shows the results of a completed run: its rows in the grid, the first one current,
   // and the commands that act on results enabled.
-  void MostraRisultato(const TRisultatoElaborazione& risultato);
+  // `metodo` is the method the run used; 0 means the one selected now.
+  void MostraRisultato(const TRisultatoElaborazione& risultato, TMetodo metodo = 0);
 
  signals:
   // Emitted on the user-interface thread before a run touches anything: a window that
@@ -120,6 +123,7 @@ class TFRMZuvizOdavez : public QMainWindow {
   void FormShow();
   void FormClose();
   bool ControllaFormatoData();
+  void ErroreAvvio(const QString& testo);
   bool ApriArchivioApplicazione();
   void RichiediTerminazione();
   void AssegnaMetodo();
@@ -135,11 +139,17 @@ class TFRMZuvizOdavez : public QMainWindow {
   void GrigliaSelectCell();
   void Menuclick(QAction* voce);
   void AzzeraVociMenu();
-  void VisualizzaCerchio(const TNumeri13& numeri);
   void PaintBox1Paint(QPainter& canvas);
+  bool GrigliaDiAltroMetodo() const;
+  void AvvisaAltroMetodo();
+  int GruppiMetodo() const;
+  void RiempiVociMenu(const std::string& previsione);
+  void MenuContestualeGriglia(const QPoint& punto);
+  void CopiaRigheGriglia();
 
   // --- State (names kept from the design) ---------------------------------------------
   TMetodo MetodoSelezionato = 1;
+  TMetodo MetodoGriglia = 0;  // the method whose forecasts the grid shows, 0 = none
   bool StatisticaElaborata = false;
   bool FinestraMostrata = false;
   bool ScriviEsiti = false;
@@ -156,6 +166,7 @@ class TFRMZuvizOdavez : public QMainWindow {
   QThreadPool PoolElaborazione;
   QFutureWatcher<TFineElaborazione> Esecuzione;
   bool EsecuzioneAttiva = false;
+  TMetodo MetodoInCorso = 0;  // the method of the run in progress
   bool Avviata = false;
   bool Terminazione = false;
   bool ChiusuraInAttesa = false;

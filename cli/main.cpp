@@ -9,7 +9,7 @@
 namespace {
 constexpr const char* kUso =
     "Uso:\n"
-    "  quintaria-cli importa    --cartella DIR FILE\n"
+    "  quintaria-cli importa    --cartella DIR [FILE]\n"
     "  quintaria-cli estrazioni --cartella DIR [--selezione 15|ultima]\n"
     "  quintaria-cli previsioni --cartella DIR --metodo M --data GG/MM/AAAA --prima RUOTA "
     "[--seconda RUOTA]\n"
@@ -17,6 +17,7 @@ constexpr const char* kUso =
     "                           [--estrazione GG/MM/AAAA] [--verifica N] [--gioco W]\n"
     "                           [--selezione 15|ultima] [--vincite singole|multiple]\n"
     "                           [--esiti FILE] [--csv]\n"
+    "  quintaria-cli sistema    --metodo M NUMERI...\n"
     "  quintaria-cli proposta   --cartella DIR\n"
     "  quintaria-cli incolla    --cartella DIR [FILE]\n";
 }  // namespace
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     if (comando == "estrazioni") return ComandoEstrazioni(argomenti);
     if (comando == "previsioni") return ComandoPrevisioni(argomenti);
     if (comando == "elabora") return ComandoElabora(argomenti);
+    if (comando == "sistema") return ComandoSistema(argomenti);
     if (comando == "proposta") return ComandoProposta(argomenti);
     if (comando == "incolla") return ComandoIncolla(argomenti);
     if (comando == "--help" || comando == "aiuto") {

@@ -22,7 +22,8 @@ struct TColonna {
 
 const TColonna kColonne[kColonneGriglia] = {
     {"Ruote", 46, 0xDEEBEF, QColor(0, 0, 255)},
-    {"Previsioni", 366, 0xDEEBEF, QColor(255, 255, 0)},
+    // Dark yellow: the yellow of the design is unreadable on the light title (1.1:1).
+    {"Previsioni", 366, 0xDEEBEF, QColor(128, 128, 0)},
     {"Freq.", 48, 0xDEEBEF, QColor(0, 128, 0)},
     {"Rit.Att.", 48, 0xDEEBEB, QColor(255, 0, 0)},
     {"Rit.Sto.", 48, 0xDEEBEF, QColor(0, 128, 128)},
@@ -67,6 +68,12 @@ QVariant TModelloGriglia::data(const QModelIndex& indice, int ruolo) const {
   switch (ruolo) {
     case Qt::DisplayRole:
       return QString::fromStdString(Righe[static_cast<size_t>(indice.row())][indice.column()]);
+    case Qt::ToolTipRole: {
+      // A forecast may be wider than its column: the whole text is a hover away.
+      if (indice.column() != 1) return {};
+      const std::string& testo = Righe[static_cast<size_t>(indice.row())][1];
+      return testo.empty() ? QVariant() : QVariant(QString::fromStdString(testo));
+    }
     case Qt::TextAlignmentRole:
       return int(Qt::AlignCenter);
     case Qt::BackgroundRole:
@@ -143,7 +150,18 @@ void ImpostaGriglia(QTableView& griglia, TModelloGriglia& modello) {
   griglia.horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   griglia.setEditTriggers(QAbstractItemView::NoEditTriggers);
   griglia.setSelectionBehavior(QAbstractItemView::SelectRows);
-  griglia.setSelectionMode(QAbstractItemView::SingleSelection);
+  griglia.setSelectionMode(QAbstractItemView::ExtendedSelection);
   griglia.setWordWrap(false);
   griglia.setTextElideMode(Qt::ElideRight);
+}
+
+QString TModelloGriglia::TestoRighe(const QList<int>& righe) const {
+  QStringList linee;
+  for (int riga : righe) {
+    if (riga < 1 || riga >= RigheGriglia()) continue;
+    QStringList celle;
+    for (const std::string& c : Riga(riga)) celle << QString::fromStdString(c).trimmed();
+    linee << celle.join(QLatin1Char('\t'));
+  }
+  return linee.isEmpty() ? QString() : linee.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

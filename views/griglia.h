@@ -38,6 +38,9 @@ class TModelloGriglia : public QAbstractTableModel {
   // The title click: a stable descending sort of the rows on column 2, 3 or 4; false and
   // nothing changed for another column. Only the contents move.
   bool Ordina(int colonna);
+  // Rows (1-based) as text to paste elsewhere: cells trimmed and joined by tabs, one
+  // line per row.
+  QString TestoRighe(const QList<int>& righe) const;
 
  private:
   std::vector<TCelleGriglia> Righe;
