@@ -231,8 +231,18 @@ void TPaginaArchivio::CreaCorpo() {
       "QPushButton:disabled { background: #fff0a0; color: #6d6330; }"));
   PulsanteAggiorna->setEnabled(false);
   connect(PulsanteAggiorna, &QPushButton::clicked, this, &TPaginaArchivio::LMDButton1Click);
+  // What the page waits for, in words: a new draw, an edit, a copied table.
+  StatoArchivio = new QLabel(riquadro);
+  StatoArchivio->setObjectName(QStringLiteral("StatoArchivio"));
+  StatoArchivio->setWordWrap(true);
+  StatoArchivio->setAlignment(Qt::AlignCenter);
+  StatoArchivio->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+  // Room for three lines, so the button below does not move as the text changes.
+  StatoArchivio->setMinimumHeight(3 * StatoArchivio->fontMetrics().lineSpacing());
   auto* destra = new QVBoxLayout();
   destra->addStretch(1);
+  destra->addWidget(StatoArchivio);
+  destra->addSpacing(8);
   destra->addWidget(PulsanteAggiorna, 3);
   destra->addStretch(1);
   corpo->addLayout(destra, 1);
@@ -323,6 +333,16 @@ void TPaginaArchivio::AbilitaNavigatore() {
   NavRicarica->setEnabled(aperta);
   CopiaIncolla->setEnabled(aperta);
   PulsanteAggiorna->setEnabled(aperta);
+  QString stato;
+  if (aperta && InAttesaAppunti)
+    stato = QStringLiteral("In attesa della tabella dell'estrazione: selezionarla nella pagina "
+                           "dei risultati e copiarla.");
+  else if (inserimento)
+    stato = QStringLiteral("Nuova estrazione: scrivere i numeri, Invio passa al successivo; "
+                           "dopo l'ultimo numero si conferma.");
+  else if (modifica)
+    stato = QStringLiteral("Modifica dell'estrazione: dopo l'ultimo numero si conferma.");
+  StatoArchivio->setText(stato);
 }
 
 void TPaginaArchivio::FocusPrimoNumero() {
@@ -530,6 +550,7 @@ void TPaginaArchivio::TeThemeButton1Click() {
                .arg(pagina.toString()));
   }
   InAttesaAppunti = true;
+  AbilitaNavigatore();
 }
 
 void TPaginaArchivio::AppuntiCambiati() {
@@ -543,6 +564,7 @@ void TPaginaArchivio::ClipViewText(const QString& testo) {
   // A text that arrives while a message box waits is left for the next copy.
   if (!InAttesaAppunti || Occupata) return;
   InAttesaAppunti = false;
+  AbilitaNavigatore();
   if (!Dati || InEsecuzione) {
     Avvisa(QString::fromUtf8(kDuranteElaborazione));
     return;

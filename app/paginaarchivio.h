@@ -13,6 +13,7 @@
 #include "archive/calendario.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
@@ -107,4 +108,5 @@ class TPaginaArchivio : public QWidget {
   QAction* NavRicarica = nullptr;
   QAction* CopiaIncolla = nullptr;
   QPushButton* PulsanteAggiorna = nullptr;
+  QLabel* StatoArchivio = nullptr;
 };

@@ -421,6 +421,8 @@ class TestPaginaArchivio : public QObject {
     QCOMPARE(b.Servizi.Documenti.size(), 1);
     QCOMPARE(b.Servizi.Documenti[0].toString(), QStringLiteral("https://www.example.org/lotto?ruote=BA,CA"));
     QVERIFY(b.Pagina.AttesaAppunti());
+    QVERIFY(b.Pagina.findChild<QLabel*>(QStringLiteral("StatoArchivio"))->text().startsWith(
+        QStringLiteral("In attesa della tabella")));
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
   }
 
