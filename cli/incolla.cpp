@@ -35,11 +35,8 @@ std::string Righe(std::string testo) {
 }  // namespace
 
 int ComandoIncolla(const std::vector<std::string>& argomenti) {
-  const TArgomenti a(argomenti, {"cartella"});
+  const TArgomenti a(argomenti, {"cartella"}, {}, 1);
   const std::string cartella = CartellaApplicazione(a);
-  if (a.Posizionali().size() > 1)
-    throw TErroreComando("Indicare al più un file da leggere: quintaria-cli incolla --cartella "
-                         "DIR [FILE]");
   const std::string testo = LeggiTesto(a.Posizionali());
   TNumeriAppunti numeri;
   try {

@@ -7,9 +7,6 @@
 int ComandoProposta(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti, {"cartella"});
   const std::string cartella = CartellaApplicazione(a);
-  if (!a.Posizionali().empty())
-    throw TErroreComando("Il comando proposta non accetta altri argomenti: quintaria-cli "
-                         "proposta --cartella DIR");
   TDatiArchivio dati;
   ApriArchivio(dati, cartella, PasswordArchivio(), {});
   // The view opens on the last draw: the proposal follows it, as "Nuovo" would.
