@@ -48,7 +48,7 @@ void StampaAllineata(const std::vector<TCelleEsito>& righe) {
 }  // namespace
 
 int ComandoEsiti(const std::vector<std::string>& argomenti) {
-  const TArgomenti a(argomenti, {"posizione", "blocco"}, {"csv"});
+  const TArgomenti a(argomenti, {"posizione", "blocco"}, {"csv"}, 1);
   if (a.Posizionali().size() != 1)
     throw TErroreComando("Indicare un solo file degli esiti (quintaria-cli esiti FILE "
                          "--posizione P [--blocco B] [--csv]).");

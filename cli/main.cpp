@@ -11,7 +11,8 @@
 namespace {
 constexpr const char* kUso =
     "Uso:\n"
-    "  quintaria-cli importa    --cartella DIR [FILE]\n"
+    "  quintaria-cli importa    --cartella DIR [SORGENTE]   (file di testo, file zip o "
+    "indirizzo http/https)\n"
     "  quintaria-cli estrazioni --cartella DIR [--selezione 15|ultima]\n"
     "  quintaria-cli previsioni --cartella DIR --metodo M --data GG/MM/AAAA --prima RUOTA "
     "[--seconda RUOTA]\n"
