@@ -666,6 +666,10 @@ void TArchivio::InserisciTutte(std::vector<TEstrazione> estrazioni) {
 
 bool TArchivio::InTransazione() const { return Impl->Transazione; }
 
+bool TArchivio::TransazioneConModifiche() const {
+  return Impl->Transazione && Impl->Estrazioni != Impl->PrimaDellaTransazione;
+}
+
 void TArchivio::IniziaTransazione() {
   TImpl& i = *Impl;
   i.Verifica();
