@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "app/finestraprincipale.h"
+#include "app/impostazioni.h"
 #include "app/informazioni.h"
 #include "app/paginaarchivio.h"
 #include "app/piattaforma.h"
@@ -39,7 +40,6 @@ constexpr const char* kMessaggioFormatoData =
     "a modificare le impostazioni di Windows. E' necessario adesso \r"
     "far ripartire La Nuova Quintaria !!";
 
-constexpr const char* kNonDisponibile = "Funzione non ancora disponibile in questa versione.";
 
 QString Testo(const std::string& s) { return QString::fromStdString(s); }
 
@@ -202,8 +202,8 @@ void TFRMZuvizOdavez::dxBarButton20Click() { ApriHelp(); }
 void TFRMZuvizOdavez::dxBarButton19Click() { FRMInformazioni->exec(); }
 
 void TFRMZuvizOdavez::dxBarButton21Click() {
-  MostraMessaggio(QString::fromUtf8(kNonDisponibile), QString::fromUtf8(kTitoloAttenzione),
-                  kMessaggioInformazione);
+  TFrmImpostazioni impostazioni(CartellaApplicazione, this);
+  impostazioni.exec();
 }
 void TFRMZuvizOdavez::ToolbarButton973Click() {
   const QString seconda = QString::fromStdString(ImpostazioniUltime.SecondaRuota);

@@ -370,6 +370,9 @@ void TFRMVerificaEsiti::AvviaLettura(const TFiltroEsiti& filtro, bool finale) {
           lotto = {};
           primo = false;
           ultimoInvio = adesso;
+          if (const int pausa = PausaTraLottiMs.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
+          }
         }
       }
       if (!lotto.empty() && !*annulla) {

@@ -100,6 +100,10 @@ class TFRMVerificaEsiti : public QDialog {
   void FermaLettura();
 
   bool LetturaInCorso() const { return InLettura; }
+  // A pause after every batch the reader hands over, 0 by default. A page-cached file of
+  // a million records is read in milliseconds: tests that must catch a reading in
+  // progress slow it down with this.
+  static inline std::atomic<int> PausaTraLottiMs{0};
   const TDatiVerificaEsiti& Dati() const { return Valori; }
   TModelloEsiti* Modello() const { return ModelloGriglia; }
   // QuickRep1BeforePrint's values for TStampaVerifica: what "Stampa" prints now.

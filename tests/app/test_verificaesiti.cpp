@@ -75,6 +75,8 @@ class TestVerificaEsiti : public QObject {
   Q_OBJECT
 
  private slots:
+  // A reading of a million records must still be going when a test interrupts it.
+  void initTestCase() { TFRMVerificaEsiti::PausaTraLottiMs = 20; }
   void RifiutoSenzaElaborazione() {
     const std::string file = ScriviFileEsiti({EsitoProva(17, 0, BA, 1, {1}, {1})});
     struct Caso {
