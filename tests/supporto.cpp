@@ -1,6 +1,10 @@
 #include "supporto.h"
 
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -64,4 +68,21 @@ TEstrazione Estrazione(int anno, int mese, int giorno, int concorso, std::array<
   for (int r = 0; r < kNumeroRuote; ++r)
     for (int p = 1; p <= 5; ++p) e.Numero(r, p) = static_cast<int16_t>(numeri[p - 1]);
   return e;
+}
+
+std::string LeggiTesto(const std::string& percorso) {
+  std::ifstream f(percorso, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TUscitaComando EseguiProgramma(const std::string& programma, const std::string& argomenti) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  const std::string comando = "'" + programma + "' " + argomenti + " >'" + cartella +
+                              "/out' 2>'" + cartella + "/err'";
+  const int stato = std::system(comando.c_str());
+  TUscitaComando u;
+  u.Stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+  u.Output = LeggiTesto(cartella + "/out");
+  u.Errori = LeggiTesto(cartella + "/err");
+  return u;
 }

@@ -18,3 +18,13 @@ std::string CreaArchivio(const std::vector<TEstrazione>& estrazioni);
 // A draw on a date with the same five numbers on every wheel (0s give an empty wheel).
 TEstrazione Estrazione(int anno, int mese, int giorno, int concorso,
                        std::array<int, 5> numeri = {1, 2, 3, 4, 5});
+
+// What a command wrote and how it ended.
+struct TUscitaComando {
+  int Stato = -1;  // exit status, -1 when ended by a signal
+  std::string Output, Errori;
+};
+std::string LeggiTesto(const std::string& percorso);
+// Runs `programma` with `argomenti` (a shell fragment: the caller quotes what needs it)
+// and collects its standard output and error.
+TUscitaComando EseguiProgramma(const std::string& programma, const std::string& argomenti);

@@ -185,27 +185,7 @@ TEST(LettoreEsiti, ElencaLeVinciteContateDallaRiga) {
   }
 }
 
-struct TUscita {
-  int Stato = -1;
-  std::string Output, Errori;
-};
-
-std::string Leggi(const std::string& percorso) {
-  std::ifstream f(percorso, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-TUscita Cli(const std::string& argomenti) {
-  const std::string cartella = NuovaCartellaTemporanea();
-  const std::string comando = std::string("'") + QUINTARIA_CLI + "' " + argomenti + " >'" +
-                              cartella + "/out' 2>'" + cartella + "/err'";
-  const int stato = std::system(comando.c_str());
-  TUscita u;
-  u.Stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-  u.Output = Leggi(cartella + "/out");
-  u.Errori = Leggi(cartella + "/err");
-  return u;
-}
+TUscitaComando Cli(const std::string& argomenti) { return EseguiProgramma(QUINTARIA_CLI, argomenti); }
 
 TEST(ComandoEsiti, ElencoCsvAllineatoEdErrori) {
   if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
@@ -214,20 +194,20 @@ TEST(ComandoEsiti, ElencoCsvAllineatoEdErrori) {
       EsitoProva(17, 2, FI, 10, {1, 2, 3, 4, 5}, {1, 2, 3}, CodificaData(2026, 8, 17), 131),
       EsitoProva(4, NA, NA, 1, {9}, {9}),
   });
-  const TUscita csv = Cli("esiti '" + file + "' --posizione 17 --csv");
+  const TUscitaComando csv = Cli("esiti '" + file + "' --posizione 17 --csv");
   EXPECT_EQ(csv.Stato, 0) << csv.Errori;
   EXPECT_EQ(csv.Output,
             "Estraz.,Previsione,Ruote,Estrazione,Sorte,Numeri\n"
             "45-05/05/2007,12.45,NA,3,Ambo,12.45\n"
             "131-17/08/2026,1.2.3.4.5,FI,10,Terno,1.2.3\n");
 
-  const TUscita blocco = Cli("esiti '" + file + "' --posizione 17 --blocco 2");
+  const TUscitaComando blocco = Cli("esiti '" + file + "' --posizione 17 --blocco 2");
   EXPECT_EQ(blocco.Stato, 0) << blocco.Errori;
   EXPECT_EQ(blocco.Output,
             "Estraz.         Previsione  Ruote  Estrazione  Sorte  Numeri\n"
             "131-17/08/2026  1.2.3.4.5   FI     10          Terno  1.2.3\n");
 
-  const TUscita nessuna = Cli("esiti '" + file + "' --posizione 0 --csv");
+  const TUscitaComando nessuna = Cli("esiti '" + file + "' --posizione 0 --csv");
   EXPECT_EQ(nessuna.Output, "Estraz.,Previsione,Ruote,Estrazione,Sorte,Numeri\n");
 
   struct Caso {
@@ -243,7 +223,7 @@ TEST(ComandoEsiti, ElencoCsvAllineatoEdErrori) {
       {"esiti '" + file + ".manca' --posizione 1", 1, "il file non esiste"},
   };
   for (const Caso& c : errati) {
-    const TUscita u = Cli(c.argomenti);
+    const TUscitaComando u = Cli(c.argomenti);
     EXPECT_EQ(u.Stato, c.stato) << c.argomenti;
     EXPECT_NE(u.Errori.find(c.messaggio), std::string::npos) << c.argomenti << ": " << u.Errori;
     EXPECT_EQ(u.Output, "") << c.argomenti;

@@ -18,28 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TUscita {
-  int Stato = -1;
-  std::string Output, Errori;
-};
-
-std::string Leggi(const std::string& percorso) {
-  std::ifstream f(percorso, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 // Runs quintaria-cli with the arguments (none holds a quote) and collects what it wrote.
-TUscita Cli(const std::string& argomenti) {
-  const std::string cartella = NuovaCartellaTemporanea();
-  const std::string comando = std::string("'") + QUINTARIA_CLI + "' " + argomenti + " >'" +
-                              cartella + "/out' 2>'" + cartella + "/err'";
-  const int stato = std::system(comando.c_str());
-  TUscita u;
-  u.Stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
-  u.Output = Leggi(cartella + "/out");
-  u.Errori = Leggi(cartella + "/err");
-  return u;
-}
+TUscitaComando Cli(const std::string& argomenti) { return EseguiProgramma(QUINTARIA_CLI, argomenti); }
 
 class RigaDiComando : public ::testing::Test {
  protected:
@@ -51,17 +31,17 @@ class RigaDiComando : public ::testing::Test {
 };
 
 TEST_F(RigaDiComando, EstrazioniSelezionabili) {
-  const TUscita quindici = Cli("estrazioni " + cartella);
+  const TUscitaComando quindici = Cli("estrazioni " + cartella);
   EXPECT_EQ(quindici.Stato, 0);
   EXPECT_EQ(std::count(quindici.Output.begin(), quindici.Output.end(), '\n'), 950);
   EXPECT_EQ(quindici.Output.rfind("131 - 17/08/2026\n", 0), 0u);
   EXPECT_TRUE(quindici.Output.ends_with("\n7 - 18/02/1939\n"));
 
-  const TUscita ultima = Cli("estrazioni " + cartella + "--selezione ultima");
+  const TUscitaComando ultima = Cli("estrazioni " + cartella + "--selezione ultima");
   EXPECT_EQ(std::count(ultima.Output.begin(), ultima.Output.end(), '\n'), 993);
   EXPECT_EQ(ultima.Output.rfind("122 - 31/07/2026\n104 - 30/06/2026\n87 - 30/05/2026\n", 0), 0u);
 
-  const TUscita errata = Cli("estrazioni " + cartella + "--selezione 16");
+  const TUscitaComando errata = Cli("estrazioni " + cartella + "--selezione 16");
   EXPECT_NE(errata.Stato, 0);
   EXPECT_TRUE(errata.Output.empty());
   EXPECT_NE(errata.Errori.find("--selezione"), std::string::npos) << errata.Errori;
@@ -69,14 +49,14 @@ TEST_F(RigaDiComando, EstrazioniSelezionabili) {
 
 TEST_F(RigaDiComando, ElaboraInCsvConCopiaDegliEsiti) {
   const std::string esiti = NuovaCartellaTemporanea() + "/esiti.bin";
-  const TUscita u =
+  const TUscitaComando u =
       Cli("elabora " + cartella + "--metodo 3 --prima Bari --seconda Nessuna --csv --esiti '" +
           esiti + "'");
   EXPECT_EQ(u.Stato, 0) << u.Errori;
   EXPECT_EQ(u.Output, "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\nBA ,52 40 38 66 64,13,64,380\n");
   EXPECT_EQ(Sha256File(esiti), "fbca25b179150a119971922c6f93c55e6706b638da820c8272103419533e2b03");
 
-  const TUscita multiple =
+  const TUscitaComando multiple =
       Cli("elabora " + cartella +
           "--metodo 10 --prima Roma --seconda Napoli --verifica 60 --gioco 5 --vincite multiple "
           "--estrazione 17/08/2026 --selezione 15 --csv");
@@ -87,7 +67,7 @@ TEST_F(RigaDiComando, ElaboraInCsvConCopiaDegliEsiti) {
 }
 
 TEST_F(RigaDiComando, ElaboraAllineatoPerLaLettura) {
-  const TUscita u = Cli("elabora " + cartella + "--metodo 3 --prima Bari");
+  const TUscitaComando u = Cli("elabora " + cartella + "--metodo 3 --prima Bari");
   EXPECT_EQ(u.Stato, 0) << u.Errori;
   EXPECT_EQ(u.Output,
             "Ruote  Previsioni      Freq.  Rit.Att.  Rit.Sto.\n"
@@ -95,12 +75,12 @@ TEST_F(RigaDiComando, ElaboraAllineatoPerLaLettura) {
 }
 
 TEST_F(RigaDiComando, SceltaRifiutataEsceCon3) {
-  const TUscita u = Cli("elabora " + cartella + "--metodo 1 --prima Bari --seconda Tutte --csv");
+  const TUscitaComando u = Cli("elabora " + cartella + "--metodo 1 --prima Bari --seconda Tutte --csv");
   EXPECT_EQ(u.Stato, 3);
   EXPECT_TRUE(u.Output.empty());
   EXPECT_EQ(u.Errori, "Bisogna selezionare tutte le ruote su entrambe le scelte\n");
 
-  const TUscita stessa = Cli("elabora " + cartella + "--metodo 1 --prima Roma --seconda Roma");
+  const TUscitaComando stessa = Cli("elabora " + cartella + "--metodo 1 --prima Roma --seconda Roma");
   EXPECT_EQ(stessa.Stato, 3);
   EXPECT_TRUE(stessa.Output.empty());
 }
@@ -119,13 +99,13 @@ TEST_F(RigaDiComando, ErroriConMessaggioChiaro) {
       {"--metodo 1 --prima Bari --vincite tutte", "--vincite"},
   };
   for (const Caso& c : casi) {
-    const TUscita u = Cli("elabora " + cartella + c.argomenti);
+    const TUscitaComando u = Cli("elabora " + cartella + c.argomenti);
     EXPECT_NE(u.Stato, 0) << c.argomenti;
     EXPECT_NE(u.Stato, 3) << c.argomenti;
     EXPECT_TRUE(u.Output.empty()) << c.argomenti;
     EXPECT_NE(u.Errori.find(c.messaggio), std::string::npos) << c.argomenti << ": " << u.Errori;
   }
-  const TUscita senzaArchivio =
+  const TUscitaComando senzaArchivio =
       Cli("elabora --cartella '" + NuovaCartellaTemporanea() + "' --metodo 1 --prima Bari");
   EXPECT_NE(senzaArchivio.Stato, 0);
   EXPECT_NE(senzaArchivio.Errori.find("ESTRATTI.db"), std::string::npos) << senzaArchivio.Errori;
@@ -135,7 +115,7 @@ TEST_F(RigaDiComando, ErroriConMessaggioChiaro) {
 TEST_F(RigaDiComando, EstrazioneNonSelezionabileAccettataConUnAvviso) {
   const std::string base = "elabora " + cartella + "--metodo 3 --prima Bari --csv";
   // 16/08/2026 was a Sunday: the run selects the next monthly draw, 17/08/2026.
-  const TUscita domenica = Cli(base + " --estrazione 16/08/2026");
+  const TUscitaComando domenica = Cli(base + " --estrazione 16/08/2026");
   EXPECT_EQ(domenica.Stato, 0) << domenica.Errori;
   EXPECT_EQ(domenica.Output, Cli(base).Output);
   EXPECT_EQ(domenica.Errori,
@@ -143,7 +123,7 @@ TEST_F(RigaDiComando, EstrazioneNonSelezionabileAccettataConUnAvviso) {
             "del Mese\"; si elabora dalla prima selezionabile da quella data in poi.\n");
 
   // After the newest selectable draw there is nothing to elaborate: the run refuses it.
-  const TUscita dopo = Cli(base + " --estrazione 18/08/2026");
+  const TUscitaComando dopo = Cli(base + " --estrazione 18/08/2026");
   EXPECT_EQ(dopo.Stato, 3);
   EXPECT_TRUE(dopo.Output.empty());
   EXPECT_NE(dopo.Errori.find("Non c'è un'estrazione da elaborare dal 18/08/2026 in poi"),
@@ -173,7 +153,7 @@ TEST_F(RigaDiComando, OgniComandoRifiutaLeParoleSconosciuteAlloStessoModo) {
   };
   for (const std::string& comando : comandi)
     for (const TCaso& c : casi) {
-      const TUscita u = Cli(comando + " " + c.Parole);
+      const TUscitaComando u = Cli(comando + " " + c.Parole);
       EXPECT_EQ(u.Stato, 2) << comando << " " << c.Parole;
       EXPECT_TRUE(u.Output.empty()) << comando << " " << c.Parole;
       const size_t coda = std::min(u.Errori.size(), c.Messaggio.size() + 1);
@@ -186,7 +166,7 @@ TEST_F(RigaDiComando, OgniComandoRifiutaLeParoleSconosciuteAlloStessoModo) {
   EXPECT_EQ(Cli("importa --cartella '" + archivio + "' -- '" + testo + "'").Stato, 0);
   // --csv takes no value; a wheel the choosers do not list is a bad command line too.
   EXPECT_EQ(Cli(comandi[3] + "=si").Errori, "L'opzione --csv non vuole un valore.\n");
-  const TUscita ruota = Cli("elabora " + cartella + "--metodo 3 --prima " + std::string(300, 'B'));
+  const TUscitaComando ruota = Cli("elabora " + cartella + "--metodo 3 --prima " + std::string(300, 'B'));
   EXPECT_EQ(ruota.Stato, 2);
   EXPECT_NE(ruota.Errori.find("Ruota sconosciuta per --prima: \"" + std::string(40, 'B') +
                               "…\" (300 caratteri)"),
@@ -198,7 +178,7 @@ TEST_F(RigaDiComando, OpzioniConUguale) {
   const std::string dir = CartellaStorico();
   EXPECT_EQ(Cli("estrazioni --cartella=" + dir + " --selezione=ultima").Output,
             Cli("estrazioni --cartella " + dir + " --selezione ultima").Output);
-  const TUscita u = Cli("elabora --cartella=" + dir + " --metodo=3 --prima=Bari --seconda=Nessuna "
+  const TUscitaComando u = Cli("elabora --cartella=" + dir + " --metodo=3 --prima=Bari --seconda=Nessuna "
                         "--estrazione=17/08/2026 --csv");
   EXPECT_EQ(u.Stato, 0) << u.Errori;
   EXPECT_EQ(u.Output, "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\nBA ,52 40 38 66 64,13,64,380\n");
@@ -209,7 +189,7 @@ TEST_F(RigaDiComando, OpzioniConUguale) {
 }
 
 TEST(RigaDiComandoAiuto, DocumentaGliStatiDiUscita) {
-  const TUscita u = Cli("aiuto");
+  const TUscitaComando u = Cli("aiuto");
   EXPECT_EQ(u.Stato, 0);
   for (const char* riga : {"  2  riga di comando errata\n",
                            "  3  elabora: elaborazione rifiutata (ruote incompatibili",
