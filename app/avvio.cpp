@@ -1,25 +1,32 @@
-// Start-up, shutdown, keyboard, method selection and the archive page of the main window.
+// Start-up, shutdown, keyboard, method selection and the updater button of the main window.
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <cstdio>
+
 #include "app/finestraprincipale.h"
 #include "app/informazioni.h"
+#include "app/paginaarchivio.h"
 #include "app/piattaforma.h"
 #include "views/servizi.h"
 #include "elaboration/selezione.h"
 #include "views/cerchio.h"
+#include "views/grafici.h"
 #include "views/icone.h"
+#include "views/sistema.h"
 
 namespace {
 
@@ -69,27 +76,46 @@ void TFRMZuvizOdavez::FormShow() {
       GroupEstrazioni->button(0)->setChecked(true);
       GroupVincite->button(0)->setChecked(true);
       GroupEstrazioniClick();
-      MostraEstrazioneArchivio();
+      PaginaArchivio->ImpostaArchivio(Dati.get());
       AbilitaPulsanti(false);
     }
   }
-  AttesaAppunti = false;
   TeThemePageControl1->setCurrentIndex(0);
-  QCoreApplication::processEvents();
 }
 
 bool TFRMZuvizOdavez::ControllaFormatoData() {
   if (FormatoDataBreve(CartellaApplicazione) == QLatin1String(kFormatoDataRichiesto)) return true;
   // The setting is corrected for the next start; this run keeps what it read.
-  ImpostaFormatoDataBreve(CartellaApplicazione, QString::fromLatin1(kFormatoDataRichiesto));
-  Avvisa(QString::fromUtf8(kMessaggioFormatoData));
-  return false;
+  if (ImpostaFormatoDataBreve(CartellaApplicazione, QString::fromLatin1(kFormatoDataRichiesto))) {
+    ErroreAvvio(QString::fromUtf8(kMessaggioFormatoData));
+    return false;
+  }
+  // Saying "corrected" at every start without ever starting would help nobody: the dates
+  // are formatted by the program itself, so it can run with the right format anyway.
+  ErroreAvvio(QStringLiteral("Il formato della data impostato in %1 non ha l'anno con 4 cifre e non "
+                             "può essere corretto: il file non è scrivibile.\r"
+                             "La Nuova Quintaria usa comunque il formato gg/mm/aaaa.")
+                  .arg(QDir(CartellaApplicazione).filePath(QString::fromLatin1(kFileImpostazioni))));
+  return true;
+}
+
+// A start-up failure is also written to standard error: with no visible screen the
+// message box alone would leave nothing to read.
+void TFRMZuvizOdavez::ErroreAvvio(const QString& testo) {
+  // Without a screen the message service writes it there itself.
+  if (!SchermoInvisibile()) {
+    QString riga = testo;
+    riga.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    fprintf(stderr, "%s\n", riga.toLocal8Bit().constData());
+    fflush(stderr);
+  }
+  Avvisa(testo);
 }
 
 bool TFRMZuvizOdavez::ApriArchivioApplicazione() {
   const std::string cartella = QDir::toNativeSeparators(CartellaApplicazione).toStdString();
   if (!TArchivio::Esiste(cartella)) {
-    Avvisa(QStringLiteral("L'archivio delle estrazioni non è stato trovato nella cartella\r%1\r\r"
+    ErroreAvvio(QStringLiteral("L'archivio delle estrazioni non è stato trovato nella cartella\r%1\r\r"
                           "Per crearlo dal file dell'archivio storico:\r"
                           "quintaria-cli importa --cartella %1 FILE\r\r"
                           "La Nuova Quintaria verrà chiusa.")
@@ -100,7 +126,7 @@ bool TFRMZuvizOdavez::ApriArchivioApplicazione() {
     ApriArchivio(*Dati, cartella, PasswordArchivio(),
                  TBEstrattiFilterRecord(Dati->DB, TSelezione::QuindiciDelMese));
   } catch (const std::exception& e) {
-    Avvisa(QStringLiteral("Impossibile aprire l'archivio delle estrazioni.\r%1\r\r"
+    ErroreAvvio(QStringLiteral("Impossibile aprire l'archivio delle estrazioni.\r%1\r\r"
                           "La Nuova Quintaria verrà chiusa.")
                .arg(QString::fromUtf8(e.what())));
     return false;
@@ -114,6 +140,10 @@ void TFRMZuvizOdavez::RichiediTerminazione() {
 }
 
 void TFRMZuvizOdavez::closeEvent(QCloseEvent* evento) {
+  if (!Chiusa && !PaginaArchivio->ChiusuraConsentita()) {
+    evento->ignore();
+    return;
+  }
   if (InEsecuzione()) {
     // The run ends at its next check and the window closes then: never a frozen window.
     InterruzioneRichiesta = true;
@@ -129,6 +159,8 @@ void TFRMZuvizOdavez::closeEvent(QCloseEvent* evento) {
 void TFRMZuvizOdavez::FormClose() {
   if (Chiusa) return;
   Chiusa = true;
+  emit ChiusuraInCorso();
+  PaginaArchivio->ImpostaArchivio(nullptr);
   if (Motore) Motore->CancellaFileEsiti();
   Motore.reset();
   Dati.reset();
@@ -136,22 +168,18 @@ void TFRMZuvizOdavez::FormClose() {
 
 void TFRMZuvizOdavez::BtnEsciClick() { close(); }
 
+// Only what must hold whichever control has the focus: Escape never closes or cancels
+// anything, F1 opens the help. Other keys belong to each window.
 bool TFRMZuvizOdavez::eventFilter(QObject* oggetto, QEvent* evento) {
   if (evento->type() != QEvent::KeyPress) return false;
   auto* w = qobject_cast<QWidget*>(oggetto);
   if (!w || w->window() != this) return false;
-  const auto* tasto = static_cast<QKeyEvent*>(evento);
-  switch (tasto->key()) {
+  switch (static_cast<QKeyEvent*>(evento)->key()) {
     case Qt::Key_Escape:
       return true;
     case Qt::Key_F1:
       ApriHelp();
       SegnaleAcustico(kBeepPredefinito);
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (TeThemePageControl1->currentIndex() != 0) return false;
-      focusNextChild();
       return true;
     default:
       return false;
@@ -159,7 +187,11 @@ bool TFRMZuvizOdavez::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void TFRMZuvizOdavez::ApriHelp() {
-  ApriDocumento(QUrl::fromLocalFile(QDir(CartellaApplicazione).filePath(QStringLiteral("metodi.html"))));
+  const QString pagina = QDir(CartellaApplicazione).filePath(QStringLiteral("metodi.html"));
+  if (ApriDocumento(QUrl::fromLocalFile(pagina))) return;
+  Avvisa(QStringLiteral("Impossibile aprire la guida: nessun programma per le pagine web è "
+                        "disponibile.\rLa guida si trova in:\r%1")
+             .arg(QDir::toNativeSeparators(pagina)));
 }
 
 void TFRMZuvizOdavez::dxBarButton20Click() { ApriHelp(); }
@@ -171,8 +203,13 @@ void TFRMZuvizOdavez::dxBarButton21Click() {
                   kMessaggioInformazione);
 }
 void TFRMZuvizOdavez::ToolbarButton973Click() { dxBarButton21Click(); }
-void TFRMZuvizOdavez::ToolbarButton975Click() { dxBarButton21Click(); }
-void TFRMZuvizOdavez::BTNSistemaClick() { dxBarButton21Click(); }
+void TFRMZuvizOdavez::ToolbarButton975Click() {
+  TFRMGrafici::Apri(RigheGriglia(), MetodoSelezionato, this);
+}
+
+void TFRMZuvizOdavez::BTNSistemaClick() {
+  TFRMSistema::Apri(RigheGriglia(), RigaCorrente(), StatisticaElaborata, MetodoSelezionato, this);
+}
 void TFRMZuvizOdavez::BTNStampaClick() { dxBarButton21Click(); }
 
 void TFRMZuvizOdavez::SelezionaMetodo(int metodo) {
@@ -194,7 +231,6 @@ void TFRMZuvizOdavez::AssegnaMetodo() {
     b->setIcon(premuto ? scelto : libero);
   }
   TeThemePageControl1->setCurrentIndex(1);
-  QCoreApplication::processEvents();
 }
 
 void TFRMZuvizOdavez::AbilitaPulsanti(bool abilitato) {
@@ -223,7 +259,7 @@ void TFRMZuvizOdavez::ApplicaStatoEsecuzione() {
     }
     BTNStop->setEnabled(true);
   }
-  AbilitaNavigatore();
+  PaginaArchivio->ImpostaEsecuzione(!libero);
 }
 
 void TFRMZuvizOdavez::GroupEstrazioniClick() {
@@ -240,27 +276,36 @@ void TFRMZuvizOdavez::GroupEstrazioniClick() {
   Combobox1->addItems(elenco);
   if (!elenco.isEmpty()) Combobox1->setCurrentIndex(0);
   QApplication::restoreOverrideCursor();
-  QCoreApplication::processEvents();
 }
 
-void TFRMZuvizOdavez::MostraEstrazioneArchivio() {
-  const bool presente = Dati && Dati->TBArchivio.Aperta() && !Dati->TBArchivio.Vuota() &&
-                        Dati->TBArchivio.IndiceCorrente() >= 0;
-  EditConcorso->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(kOrdinaleConcorso)) : QString());
-  EditData->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(kOrdinaleEstraz)) : QString());
-  for (int i = 0; i < 55; ++i) {
-    EditNumeri[i]->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(i + 2)) : QString());
+// The yellow button of the archive page: the updater writes the archive, so this window
+// lets go of it and ends. A missing updater must not leave the player with no window.
+void TFRMZuvizOdavez::LMDButton1Click() {
+  if (InEsecuzione() || !Dati) return;
+  const QString programma = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zuntek"));
+  if (!QFileInfo(programma).isExecutable()) {
+    Avvisa(QStringLiteral("Il programma di aggiornamento dell'archivio non è stato trovato:\r%1")
+               .arg(programma));
+    return;
   }
-  AbilitaNavigatore();
-}
-
-void TFRMZuvizOdavez::AbilitaNavigatore() {
-  const bool aperta = Dati && Dati->TBArchivio.Aperta() && !InEsecuzione();
-  const int indice = aperta ? Dati->TBArchivio.IndiceCorrente() : -1;
-  const int ultimo = aperta ? Dati->TBArchivio.NumeroRecord() - 1 : -1;
-  NavInizio->setEnabled(aperta && indice > 0);
-  NavPrec->setEnabled(aperta && indice > 0);
-  NavSucc->setEnabled(aperta && indice >= 0 && indice < ultimo);
-  NavFine->setEnabled(aperta && indice >= 0 && indice < ultimo);
-  NavRicarica->setEnabled(aperta);
+  Griglia->setUpdatesEnabled(false);
+  PaginaArchivio->ImpostaArchivio(nullptr);
+  Dati->DB.Chiudi();
+  if (!QProcess::startDetached(programma, {QStringLiteral("--cartella"), CartellaApplicazione})) {
+    Griglia->setUpdatesEnabled(true);
+    Avvisa(QStringLiteral("Impossibile avviare il programma di aggiornamento dell'archivio:\r%1")
+               .arg(programma));
+    Motore.reset();
+    Dati = std::make_unique<TDatiArchivio>();
+    if (!ApriArchivioApplicazione()) {
+      Dati.reset();
+      RichiediTerminazione();
+      return;
+    }
+    Motore = std::make_unique<TElaborazione>(Dati->DB);
+    GroupEstrazioniClick();
+    PaginaArchivio->ImpostaArchivio(Dati.get());
+    return;
+  }
+  close();
 }

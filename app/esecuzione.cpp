@@ -1,5 +1,6 @@
 // "Esegui" and "Interrompi": the run works on a snapshot of the settings on a worker
 // thread; every report it makes is carried to the user-interface thread, in order.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -7,7 +8,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtConcurrent>
 
 #include <sys/resource.h>
@@ -37,6 +38,21 @@ struct TPosizioneBarra {
 };
 }  // namespace
 
+void TFRMZuvizOdavez::ImpostaImpostazioni(const TImpostazioniElaborazione& imp) {
+  SelezionaMetodo(imp.Metodo);
+  ComboBox2->setCurrentText(QString::fromStdString(imp.PrimaRuota));
+  ComboBox3->setCurrentText(QString::fromStdString(imp.SecondaRuota));
+  if (!imp.Estrazione.empty()) Combobox1->setEditText(QString::fromStdString(imp.Estrazione));
+  SpinEdit3->setValue(imp.Verifica);
+  SpinEdit2->setValue(imp.Gioco);
+  const int selezione = imp.Selezione == TSelezione::UltimaDelMese ? 1 : 0;
+  if (GroupEstrazioni->checkedId() != selezione) {
+    GroupEstrazioni->button(selezione)->setChecked(true);
+    GroupEstrazioniClick();
+  }
+  GroupVincite->button(imp.Vincite == TVincite::Multiple ? 1 : 0)->setChecked(true);
+}
+
 TImpostazioniElaborazione TFRMZuvizOdavez::ImpostazioniCorrenti() const {
   TImpostazioniElaborazione imp;
   imp.Metodo = MetodoSelezionato;
@@ -53,14 +69,17 @@ TImpostazioniElaborazione TFRMZuvizOdavez::ImpostazioniCorrenti() const {
 
 void TFRMZuvizOdavez::ToolbarButton971Click() {
   if (!Motore || InEsecuzione()) return;
+  // Whoever reads the outcome file lets go of it before the run deletes it.
+  emit ElaborazioneInAvvio();
   ProssimaRiga = 1;
   AzzeraPuntiFigura();
   AzzeraVociMenu();
   PaintBox1->update();
-  AzzeraGriglia(*Griglia);
+  ModelloGriglia->Azzera();
   StatoPannello0->clear();
 
   const TImpostazioniElaborazione impostazioni = ImpostazioniCorrenti();
+  MetodoInCorso = impostazioni.Metodo;
   InterruzioneRichiesta = false;
   EsecuzioneAttiva = true;
   ApplicaStatoEsecuzione();
@@ -95,7 +114,7 @@ void TFRMZuvizOdavez::ToolbarButton971Click() {
   };
   avanzamento.Riga = [inUi, this](int riga, const TRigaRisultato& r) {
     inUi([this, riga, celle = r.Celle] {
-      ScriviRigaGriglia(*Griglia, riga, celle);
+      ModelloGriglia->ScriviRiga(riga, celle);
       ProssimaRiga = riga + 1;
     });
   };
@@ -127,28 +146,27 @@ void TFRMZuvizOdavez::FineEsecuzione() {
   EsecuzioneAttiva = false;
   NascondiProgressBar();
   StatoPannello0->clear();
+  const bool rifiutata =
+      fine.Errore.empty() && fine.Risultato.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata;
   if (!fine.Errore.empty()) {
     Avvisa(QString::fromStdString(fine.Errore));
+  } else if (rifiutata) {
+    // A refused run keeps the values of the last run; only its new, empty outcome file
+    // takes the place of the one it deleted.
+    Ultimo.NomeFileEsiti = fine.Risultato.NomeFileEsiti;
+    Avvisa(QString::fromStdString(fine.Risultato.Avviso));
   } else {
     Ultimo = fine.Risultato;
-    if (Ultimo.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata) {
-      Avvisa(QString::fromStdString(Ultimo.Avviso));
-    } else {
-      // The rows already arrived one by one; writing them again from the result keeps
-      // the grid exact whatever happened to the queue.
-      for (size_t i = 0; i < Ultimo.Righe.size(); ++i) {
-        ScriviRigaGriglia(*Griglia, static_cast<int>(i) + 1, Ultimo.Righe[i].Celle);
-      }
-      ProssimaRiga = static_cast<int>(Ultimo.Righe.size()) + 1;
-      StatisticaElaborata = true;
+    MostraRisultato(Ultimo, MetodoInCorso);
+    if (Ultimo.Esito == TRisultatoElaborazione::TEsitoComando::Interrotta) {
+      StatoPannello0->setText(QStringLiteral("Elaborazione interrotta dall'utente: "
+                                             "le previsioni non sono state calcolate."));
     }
   }
   InterruzioneRichiesta = false;
   TeThemePageControl1->setCurrentIndex(1);
   AbilitaPulsanti(TeThemePageControl1->currentIndex() != 0);
-  const bool accettata =
-      fine.Errore.empty() && Ultimo.Esito != TRisultatoElaborazione::TEsitoComando::Rifiutata;
-  if (accettata) {
+  if (fine.Errore.empty() && !rifiutata) {
     BTNSistema->setEnabled(MetodoValido(MetodoSelezionato) &&
                            DescrizioneMetodo(MetodoSelezionato).HaSistema);
   }
@@ -156,6 +174,19 @@ void TFRMZuvizOdavez::FineEsecuzione() {
   ToolbarButton973->setEnabled(true);
   emit ElaborazioneTerminata();
   if (ChiusuraInAttesa) close();
+}
+
+void TFRMZuvizOdavez::MostraRisultato(const TRisultatoElaborazione& risultato, TMetodo metodo) {
+  MetodoGriglia = metodo != 0 ? metodo : MetodoSelezionato;
+  // The rows already arrived one by one; writing them again from the result keeps the
+  // grid exact whatever happened to the queue.
+  for (size_t i = 0; i < risultato.Righe.size(); ++i) {
+    ModelloGriglia->ScriviRiga(static_cast<int>(i) + 1, risultato.Righe[i].Celle);
+  }
+  ProssimaRiga = static_cast<int>(risultato.Righe.size()) + 1;
+  StatisticaElaborata = true;
+  // "Cerchio" works at once on the first forecast, as in a grid whose first row is fixed.
+  if (!risultato.Righe.empty()) ImpostaRigaCorrente(1);
 }
 
 void TFRMZuvizOdavez::BTNStopClick() {

@@ -21,13 +21,13 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/informazioni.h"
-#include "archive/estrazione.h"
+#include "app/paginaarchivio.h"
 #include "views/cerchio.h"
 #include "views/disposizionefluida.h"
 #include "views/griglia.h"
@@ -38,8 +38,6 @@ namespace {
 constexpr int kLarghezzaClient = 800;
 constexpr int kAltezzaClient = 640;
 constexpr int kLatoCerchio = 250;
-constexpr const char* kSuggerimentoInattivo =
-    "Funzione dell'archivio non ancora disponibile in questa versione";
 
 QWidget* Distanziatore(QWidget* genitore) {
   auto* w = new QWidget(genitore);
@@ -65,16 +63,6 @@ QLabel* Etichetta(const QString& testo, QWidget* genitore, bool grassetto = fals
   return l;
 }
 
-// The fields of the archive page show the current draw; editing them belongs to the editor.
-QLineEdit* CampoArchivio(const QString& nome, int larghezza, QWidget* genitore) {
-  auto* campo = new QLineEdit(genitore);
-  campo->setObjectName(nome);
-  campo->setFixedWidth(larghezza);
-  campo->setAlignment(Qt::AlignCenter);
-  campo->setReadOnly(true);
-  return campo;
-}
-
 }  // namespace
 
 TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
@@ -95,7 +83,8 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   TeThemePageControl1 = new QTabWidget(centrale);
   TeThemePageControl1->setObjectName(QStringLiteral("TeThemePageControl1"));
   TeThemePageControl1->setDocumentMode(false);
-  TeThemePageControl1->addTab(CreaPaginaArchivio(), QStringLiteral("   Archivio   "));
+  PaginaArchivio = new TPaginaArchivio(CartellaApplicazione, TeThemePageControl1);
+  TeThemePageControl1->addTab(PaginaArchivio, QStringLiteral("   Archivio   "));
   TeThemePageControl1->addTab(CreaPaginaElaborazione(), QStringLiteral("   Elaborazione   "));
   verticale->addWidget(TeThemePageControl1, 1);
   setCentralWidget(centrale);
@@ -103,8 +92,29 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
 
   FRMInformazioni = new TFRMInformazioni(this);
 
+  // The smallest window keeps every command on its tool bar and every control at its
+  // usable size, with the method buttons on the rows they wrap to at that width; wider,
+  // they take only the rows they need.
+  const int margini = 8;
+  const int larghezzaMinima =
+      qMax(BarraComandi->sizeHint().width(), BarraMetodi->sizeHint().width()) + margini;
+  const int cornice = static_cast<QFrame*>(ElencoMetodi)->frameWidth();
+  ElencoMetodi->setMinimumHeight(
+      ElencoMetodi->layout()->totalHeightForWidth(larghezzaMinima - margini - 2 * cornice) +
+      2 * cornice);
+  const int altezzaMinima = minimumSizeHint().height();
+  ElencoMetodi->setMinimumHeight(0);
+  QSizePolicy politica = ElencoMetodi->sizePolicy();
+  politica.setHeightForWidth(true);
+  ElencoMetodi->setSizePolicy(politica);
+  setMinimumSize(larghezzaMinima, altezzaMinima);
+
   connect(TeThemePageControl1, &QTabWidget::currentChanged, this,
           &TFRMZuvizOdavez::TeThemePageControl1Change);
+  connect(PaginaArchivio, &TPaginaArchivio::ArchivioModificato, this,
+          &TFRMZuvizOdavez::GroupEstrazioniClick);
+  connect(PaginaArchivio, &TPaginaArchivio::AggiornamentoRichiesto, this,
+          &TFRMZuvizOdavez::LMDButton1Click);
   connect(&Esecuzione, &QFutureWatcher<TFineElaborazione>::finished, this,
           &TFRMZuvizOdavez::FineEsecuzione);
   // The window previews every key, whichever of its controls has the focus.
@@ -163,6 +173,13 @@ void TFRMZuvizOdavez::CreaBarre() {
   dxBarButton20 = Comando(BarraComandi, QStringLiteral("Help"), QStringLiteral("Help"), TIcona::Help);
   BtnEsci = Comando(BarraComandi, QStringLiteral("Esci"), QStringLiteral("Esci"), TIcona::Esci);
 
+  const std::pair<QAction*, const char*> nomi[] = {
+      {ToolbarButton971, "ToolbarButton971"}, {BTNStop, "BTNStop"},
+      {ToolbarButton973, "ToolbarButton973"}, {ToolbarButton975, "ToolbarButton975"},
+      {ToolbarButton974, "ToolbarButton974"}, {BTNSistema, "BTNSistema"},
+      {BTNStampa, "BTNStampa"},               {dxBarButton20, "dxBarButton20"},
+      {BtnEsci, "BtnEsci"}};
+  for (const auto& [azione, nome] : nomi) azione->setObjectName(QString::fromLatin1(nome));
   connect(ToolbarButton971, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton971Click);
   connect(BTNStop, &QAction::triggered, this, &TFRMZuvizOdavez::BTNStopClick);
   connect(ToolbarButton973, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton973Click);
@@ -191,8 +208,38 @@ void TFRMZuvizOdavez::CreaBarre() {
                           QStringLiteral("Impostazioni"), TIcona::Impostazioni);
   dxBarButton19 = Comando(BarraMetodi, QStringLiteral("Informazioni"),
                           QStringLiteral("Informazioni"), TIcona::Informazioni);
+  dxBarButton21->setObjectName(QStringLiteral("dxBarButton21"));
+  dxBarButton19->setObjectName(QStringLiteral("dxBarButton19"));
   connect(dxBarButton21, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton21Click);
   connect(dxBarButton19, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton19Click);
+
+  // Every command has a key, named in its hint. F1 stays with the key filter, which also
+  // sounds the beep; Escape does nothing at all.
+  const std::pair<QAction*, QKeySequence> tasti[] = {
+      {ToolbarButton971, QKeySequence(Qt::Key_F5)},
+      {BTNStop, QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+      {ToolbarButton973, QKeySequence(Qt::CTRL | Qt::Key_D)},
+      {ToolbarButton975, QKeySequence(Qt::CTRL | Qt::Key_G)},
+      {ToolbarButton974, QKeySequence(Qt::CTRL | Qt::Key_K)},
+      {BTNSistema, QKeySequence(Qt::CTRL | Qt::Key_M)},
+      {BTNStampa, QKeySequence(QKeySequence::Print)},
+      {BtnEsci, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+      {dxBarButton21, QKeySequence(Qt::CTRL | Qt::Key_I)},
+      {dxBarButton19, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}};
+  for (const auto& [azione, tasto] : tasti) {
+    azione->setShortcut(tasto);
+    azione->setToolTip(azione->toolTip() + QStringLiteral(" (") +
+                       tasto.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+  }
+  dxBarButton20->setToolTip(dxBarButton20->toolTip() + QStringLiteral(" (F1)"));
+  // The tool bars' buttons can be reached with Tab and pressed with the space bar.
+  for (QToolBar* barra : {BarraComandi, BarraMetodi}) {
+    for (QAction* a : barra->actions()) {
+      if (QWidget* pulsante = barra->widgetForAction(a)) {
+        if (qobject_cast<QToolButton*>(pulsante)) pulsante->setFocusPolicy(Qt::TabFocus);
+      }
+    }
+  }
 
   // "Elenco Metodi": eleven buttons that wrap onto as many rows as the width needs.
   ElencoMetodi = new QFrame(this);
@@ -227,127 +274,6 @@ void TFRMZuvizOdavez::CreaBarre() {
   }
 }
 
-QWidget* TFRMZuvizOdavez::CreaPaginaArchivio() {
-  auto* pagina = new QWidget(this);
-  pagina->setObjectName(QStringLiteral("PaginaArchivio"));
-  auto* verticale = new QVBoxLayout(pagina);
-  verticale->setContentsMargins(6, 4, 6, 6);
-  verticale->setSpacing(4);
-
-  auto nuovaBarra = [&](const QString& nome) {
-    auto* barra = new QToolBar(nome, pagina);
-    barra->setObjectName(nome);
-    barra->setIconSize(QSize(16, 16));
-    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return barra;
-  };
-  Navigatore = nuovaBarra(QStringLiteral("Navigatore"));
-  NavInizio = Comando(Navigatore, QStringLiteral("Inizio"), QStringLiteral("Inizio"), TIcona::Inizio);
-  NavPrec = Comando(Navigatore, QStringLiteral("Prec."), QStringLiteral("Prec."), TIcona::Precedente);
-  NavSucc = Comando(Navigatore, QStringLiteral("Succ."), QStringLiteral("Succ."), TIcona::Successivo);
-  NavFine = Comando(Navigatore, QStringLiteral("Fine"), QStringLiteral("Fine"), TIcona::Fine);
-  Navigatore->addSeparator();
-  NavNuovo = Comando(Navigatore, QStringLiteral("Nuovo"), QString::fromUtf8(kSuggerimentoInattivo),
-                     TIcona::Nuovo);
-  NavElimina = Comando(Navigatore, QStringLiteral("Elimina"),
-                       QString::fromUtf8(kSuggerimentoInattivo), TIcona::Elimina);
-  NavModifica = Comando(Navigatore, QStringLiteral("Modifica"),
-                        QString::fromUtf8(kSuggerimentoInattivo), TIcona::Modifica);
-  Navigatore2 = nuovaBarra(QStringLiteral("Navigatore 2"));
-  NavConferma = Comando(Navigatore2, QStringLiteral("Conferma"),
-                        QString::fromUtf8(kSuggerimentoInattivo), TIcona::Conferma);
-  NavAnnulla = Comando(Navigatore2, QStringLiteral("Annulla"),
-                       QString::fromUtf8(kSuggerimentoInattivo), TIcona::Annulla);
-  NavRicarica = Comando(Navigatore2, QStringLiteral("Ricarica"), QStringLiteral("Ricarica"),
-                        TIcona::Ricarica);
-  Navigatore2->addWidget(Distanziatore(Navigatore2));
-  Navigatore2->addSeparator();
-  CopiaIncolla = Comando(Navigatore2, QStringLiteral("Copia e Incolla Estrazione"),
-                         QString::fromUtf8(kSuggerimentoInattivo), TIcona::Incolla);
-  for (QAction* a : {NavNuovo, NavElimina, NavModifica, NavConferma, NavAnnulla, CopiaIncolla}) {
-    a->setEnabled(false);
-  }
-  auto sposta = [this](auto passo) {
-    return [this, passo] {
-      if (!Dati || InEsecuzione()) return;
-      passo(Dati->TBArchivio);
-      MostraEstrazioneArchivio();
-    };
-  };
-  connect(NavInizio, &QAction::triggered, this, sposta([](TVistaArchivio& v) { v.Primo(); }));
-  connect(NavPrec, &QAction::triggered, this, sposta([](TVistaArchivio& v) {
-            v.Precedente();
-            if (v.InizioFile()) v.Primo();
-          }));
-  connect(NavSucc, &QAction::triggered, this, sposta([](TVistaArchivio& v) {
-            v.Successivo();
-            if (v.FineFile()) v.Ultimo();
-          }));
-  connect(NavFine, &QAction::triggered, this, sposta([](TVistaArchivio& v) { v.Ultimo(); }));
-  connect(NavRicarica, &QAction::triggered, this, sposta([](TVistaArchivio& v) { v.Ricarica(); }));
-  verticale->addWidget(Navigatore);
-  verticale->addWidget(Navigatore2);
-
-  auto* riquadro = new QFrame(pagina);
-  riquadro->setFrameShape(QFrame::StyledPanel);
-  auto* corpo = new QHBoxLayout(riquadro);
-  corpo->setContentsMargins(10, 8, 10, 8);
-  corpo->setSpacing(16);
-
-  auto* estrazione = new QGridLayout();
-  estrazione->setHorizontalSpacing(4);
-  estrazione->setVerticalSpacing(3);
-  auto* intestazione = new QHBoxLayout();
-  intestazione->addWidget(Etichetta(QStringLiteral("Concorso n."), riquadro, true));
-  EditConcorso = CampoArchivio(QStringLiteral("EditConcorso"), 54, riquadro);
-  intestazione->addWidget(EditConcorso);
-  intestazione->addSpacing(10);
-  intestazione->addWidget(Etichetta(QStringLiteral("Del"), riquadro, true));
-  EditData = CampoArchivio(QStringLiteral("EditData"), 96, riquadro);
-  intestazione->addWidget(EditData);
-  intestazione->addStretch();
-  estrazione->addLayout(intestazione, 0, 0, 1, 6);
-  QWidget* precedente = EditData;
-  setTabOrder(EditConcorso, EditData);
-  for (int r = 0; r < kNumeroRuote; ++r) {
-    auto* nome = Etichetta(QString::fromUtf8(NomiRuoteMaiuscoli[r]), riquadro, true);
-    nome->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
-    estrazione->addWidget(nome, r + 1, 0);
-    for (int p = 1; p <= 5; ++p) {
-      auto* e = CampoArchivio(QString::fromLatin1(CodiciRuote[r]) + QString::number(p), 38, riquadro);
-      estrazione->addWidget(e, r + 1, p);
-      setTabOrder(precedente, e);
-      precedente = e;
-      EditNumeri[5 * r + p - 1] = e;
-    }
-  }
-  corpo->addLayout(estrazione);
-
-  PulsanteAggiorna = new QPushButton(
-      QStringLiteral("Clicca qui ed aggiorna in modo automatico\n"
-                     "l'archivio del programma e utilizzalo subito \n"
-                     "           in tutte le sue metodologie"),
-      riquadro);
-  PulsanteAggiorna->setObjectName(QStringLiteral("PulsanteAggiorna"));
-  PulsanteAggiorna->setToolTip(QString::fromUtf8(kSuggerimentoInattivo));
-  PulsanteAggiorna->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  PulsanteAggiorna->setMinimumHeight(120);
-  PulsanteAggiorna->setStyleSheet(QStringLiteral(
-      "QPushButton { background: #ffe135; border: 1px solid #c9a800; border-radius: 6px;"
-      " font-weight: bold; color: #3a2f00; padding: 8px; }"
-      "QPushButton:hover { background: #ffea5c; }"
-      "QPushButton:disabled { background: #fff0a0; color: #6d6330; }"));
-  PulsanteAggiorna->setEnabled(false);
-  auto* destra = new QVBoxLayout();
-  destra->addStretch(1);
-  destra->addWidget(PulsanteAggiorna, 3);
-  destra->addStretch(1);
-  corpo->addLayout(destra, 1);
-
-  verticale->addWidget(riquadro, 1);
-  return pagina;
-}
-
 QWidget* TFRMZuvizOdavez::CreaPaginaElaborazione() {
   auto* pagina = new QWidget(this);
   pagina->setObjectName(QStringLiteral("PaginaElaborazione"));
@@ -355,34 +281,39 @@ QWidget* TFRMZuvizOdavez::CreaPaginaElaborazione() {
   verticale->setContentsMargins(2, 2, 2, 4);
   verticale->setSpacing(4);
 
-  Griglia = new QTableWidget(pagina);
+  ModelloGriglia = new TModelloGriglia(this);
+  Griglia = new QTableView(pagina);
   Griglia->setObjectName(QStringLiteral("Griglia"));
-  ImpostaGriglia(*Griglia);
+  ImpostaGriglia(*Griglia, *ModelloGriglia);
   Griglia->setMinimumHeight(Griglia->horizontalHeader()->sizeHint().height() +
                             4 * kAltezzaRigaGriglia + 4);
   Griglia->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Griglia->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int colonna) { GrigliaFixedCellClick(colonna, 0); });
-  connect(Griglia, &QTableWidget::cellDoubleClicked, this, [this] { GrigliaDblClick(); });
-  connect(Griglia, &QTableWidget::currentCellChanged, this,
-          [this](int riga, int colonna) { GrigliaSelectCell(colonna, riga + 1); });
-  connect(Griglia, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
-    if (!PopupMenu1->isEmpty()) PopupMenu1->popup(Griglia->viewport()->mapToGlobal(punto));
-  });
+  connect(Griglia, &QTableView::doubleClicked, this, [this] { GrigliaDblClick(); });
+  connect(Griglia->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { GrigliaSelectCell(); });
+  connect(Griglia, &QWidget::customContextMenuRequested, this,
+          &TFRMZuvizOdavez::MenuContestualeGriglia);
+  // Tab leaves the grid; the arrows move within it.
+  Griglia->setTabKeyNavigation(false);
+  auto* copia = new QAction(QStringLiteral("Copia"), Griglia);
+  copia->setObjectName(QStringLiteral("CopiaGriglia"));
+  copia->setShortcut(QKeySequence::Copy);
+  copia->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  Griglia->addAction(copia);
+  connect(copia, &QAction::triggered, this, &TFRMZuvizOdavez::CopiaRigheGriglia);
   verticale->addWidget(Griglia, 1);
 
   auto* sotto = new QHBoxLayout();
   sotto->setSpacing(8);
-  Bevel1 = new QFrame(pagina);
+  auto* cornice = new TCorniceCerchio(kLatoCerchio, pagina);
+  Bevel1 = cornice;
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
-  Bevel1->setFrameShape(QFrame::StyledPanel);
-  Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setFixedSize(kLatoCerchio + 2, kLatoCerchio + 2);
-  PaintBox1 = new TPaintBox(Bevel1);
+  PaintBox1 = cornice->Tela();
   PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-  PaintBox1->setGeometry(1, 1, kLatoCerchio, kLatoCerchio);
   PaintBox1->OnPaint = [this](QPainter& canvas) { PaintBox1Paint(canvas); };
-  sotto->addWidget(Bevel1, 0, Qt::AlignTop);
+  sotto->addWidget(Bevel1);
 
   PannelloImpostazioni = new QWidget(pagina);
   auto* destra = new QVBoxLayout(PannelloImpostazioni);
@@ -474,7 +405,8 @@ QWidget* TFRMZuvizOdavez::CreaPaginaElaborazione() {
   destra->addWidget(gioco);
 
   sotto->addWidget(PannelloImpostazioni, 1);
-  verticale->addLayout(sotto);
+  // Extra height is shared by the grid and the circle.
+  verticale->addLayout(sotto, 1);
   return pagina;
 }
 

@@ -1,12 +1,15 @@
 // The main window: the "Archivio" and "Elaborazione" pages, the three tool bars, the
 // status bar, start-up and shutdown. It holds the archive and the run and turns clicks
-// into calls of the core; what it shows comes out of the core as plain data.
+// into calls of the core; what it shows comes out of the core as plain data. Its
+// controls and state are its own: other windows and tests go through the methods below,
+// or find a control by its object name.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -14,6 +17,7 @@
 
 #include "archive/archivio.h"
 #include "elaboration/elaborazione.h"
+#include "elaboration/grigliaprevisioni.h"
 #include "engine/metodi.h"
 #include "views/geometriacerchio.h"
 
@@ -22,18 +26,17 @@ class QButtonGroup;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPainter;
 class QProgressBar;
-class QPushButton;
-class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QToolBar;
 class QToolButton;
 class TFRMInformazioni;
+class TModelloGriglia;
+class TPaginaArchivio;
 class TPaintBox;
 
 // What a run hands back to the window once the worker is done.
@@ -60,51 +63,116 @@ class TFRMZuvizOdavez : public QMainWindow {
   void BtnEsciClick();            // "Esci"
   void dxBarButton21Click();      // "Impostazioni"
   void dxBarButton19Click();      // "Informazioni"
-  // The eleven method buttons set MetodoSelezionato and call this.
-  void AssegnaMetodo();
+  // A method button: sets MetodoSelezionato (ignored while a run works).
   void SelezionaMetodo(int metodo);
-  void AbilitaPulsanti(bool abilitato);
 
   // --- Grid and circle -----------------------------------------------------------------
   void GrigliaFixedCellClick(int colonna, int riga);
   void GrigliaDblClick();
-  void GrigliaSelectCell(int colonna, int riga);
-  void Menuclick(QAction* voce);
-  void AzzeraVociMenu();
-  void VisualizzaCerchio(const TNumeri13& numeri);
-  void PaintBox1Paint(QPainter& canvas);
   void AzzeraPuntiFigura();
+  // Draws a group of numbers on the circle.
+  void VisualizzaCerchio(const TNumeri13& numeri);
 
-  // --- Elaboration page ----------------------------------------------------------------
+  // --- What other windows and tests read ------------------------------------------------
+  bool InEsecuzione() const { return Esecuzione.isRunning() || EsecuzioneAttiva; }
+  // Start-up failed (date format or archive) and the application was asked to end.
+  bool TerminazioneRichiesta() const { return Terminazione; }
+  bool Mostrata() const { return FinestraMostrata; }
+  TMetodo Metodo() const { return MetodoSelezionato; }
+  bool StatisticaDisponibile() const { return StatisticaElaborata; }
+  const TPuntiFigura& Figura() const { return PuntiFigura; }
+  const QString& Cartella() const { return CartellaApplicazione; }
+  TDatiArchivio* DatiArchivio() { return Dati.get(); }
+  TElaborazione* Elaborazione() { return Motore.get(); }
+  // The last run that was carried out (completed or interrupted); a refused run leaves it.
+  const TRisultatoElaborazione& UltimoRisultato() const { return Ultimo; }
+  // The grid's data rows in their current order (row 1 first), and the current row
+  // (1-based; 0 when none, like the title row).
+  const std::vector<TCelleGriglia>& RigheGriglia() const;
+  int RigaCorrente() const;
+  void ImpostaRigaCorrente(int riga);
+
+  // The settings a run would take now, and the same put into the controls.
+  TImpostazioniElaborazione ImpostazioniCorrenti() const;
+  void ImpostaImpostazioni(const TImpostazioniElaborazione& impostazioni);
+  // Shows the results of a completed run: its rows in the grid, the first one current,
+  // and the commands that act on results enabled.
+  // `metodo` is the method the run used; 0 means the one selected now.
+  void MostraRisultato(const TRisultatoElaborazione& risultato, TMetodo metodo = 0);
+
+ signals:
+  // Emitted on the user-interface thread before a run touches anything: a window that
+  // reads the outcome file stops and joins its reader here.
+  void ElaborazioneInAvvio();
+  // Emitted on the user-interface thread when a run has ended and its results are shown.
+  void ElaborazioneTerminata();
+  // Emitted when the window is closing for good, before the outcome file is deleted.
+  void ChiusuraInCorso();
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+ private:
+  void CreaAzioni();
+  void CreaBarre();
+  QWidget* CreaPaginaElaborazione();
+  void CreaBarraStato();
+
+  void FormShow();
+  void FormClose();
+  bool ControllaFormatoData();
+  void ErroreAvvio(const QString& testo);
+  bool ApriArchivioApplicazione();
+  void RichiediTerminazione();
+  void AssegnaMetodo();
+  void AbilitaPulsanti(bool abilitato);
+  void ApplicaStatoEsecuzione();
   void GroupEstrazioniClick();
   void TeThemePageControl1Change(int pagina);
   void VisualizzaProgressBar(int massimo);
   void NascondiProgressBar();
+  void FineEsecuzione();
+  void ApriHelp();
+  void LMDButton1Click();
+  void GrigliaSelectCell();
+  void Menuclick(QAction* voce);
+  void AzzeraVociMenu();
+  void PaintBox1Paint(QPainter& canvas);
+  bool GrigliaDiAltroMetodo() const;
+  void AvvisaAltroMetodo();
+  int GruppiMetodo() const;
+  void RiempiVociMenu(const std::string& previsione);
+  void MenuContestualeGriglia(const QPoint& punto);
+  void CopiaRigheGriglia();
 
-  // --- Archive page --------------------------------------------------------------------
-  void MostraEstrazioneArchivio();
-
-  bool InEsecuzione() const { return Esecuzione.isRunning() || EsecuzioneAttiva; }
-  // Start-up failed (date format or archive) and the application was asked to end.
-  bool TerminazioneRichiesta() const { return Terminazione; }
-  TDatiArchivio* DatiArchivio() { return Dati.get(); }
-  TElaborazione* Elaborazione() { return Motore.get(); }
-  const TRisultatoElaborazione& UltimoRisultato() const { return Ultimo; }
-  const QString& Cartella() const { return CartellaApplicazione; }
-  TImpostazioniElaborazione ImpostazioniCorrenti() const;
-
-  // --- State (names kept from the design) ------------------------------------------------
+  // --- State (names kept from the design) ---------------------------------------------
   TMetodo MetodoSelezionato = 1;
+  TMetodo MetodoGriglia = 0;  // the method whose forecasts the grid shows, 0 = none
   bool StatisticaElaborata = false;
   bool FinestraMostrata = false;
   bool ScriviEsiti = false;
-  bool AttesaAppunti = false;
   int MargineCerchio = 25;
   TPuntiFigura PuntiFigura{};
   int ProssimaRiga = 0;
   std::atomic<bool> InterruzioneRichiesta{false};
 
-  // --- Controls (names kept from the design) ---------------------------------------------
+  QString CartellaApplicazione;
+  std::unique_ptr<TDatiArchivio> Dati;
+  std::unique_ptr<TElaborazione> Motore;
+  TGeometriaCerchio Geometria;
+  TRisultatoElaborazione Ultimo;
+  QThreadPool PoolElaborazione;
+  QFutureWatcher<TFineElaborazione> Esecuzione;
+  bool EsecuzioneAttiva = false;
+  TMetodo MetodoInCorso = 0;  // the method of the run in progress
+  bool Avviata = false;
+  bool Terminazione = false;
+  bool ChiusuraInAttesa = false;
+  bool Chiusa = false;
+
+  // --- Controls (names kept from the design) -------------------------------------------
   QToolBar* BarraComandi = nullptr;
   QToolBar* BarraMetodi = nullptr;
   QWidget* ElencoMetodi = nullptr;
@@ -122,10 +190,12 @@ class TFRMZuvizOdavez : public QMainWindow {
   QLabel* LabelMetodo = nullptr;
   std::array<QToolButton*, kNumeroMetodi> PulsantiMetodo{};
   QTabWidget* TeThemePageControl1 = nullptr;
+  TPaginaArchivio* PaginaArchivio = nullptr;
   QLabel* StatoPannello0 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
 
-  QTableWidget* Griglia = nullptr;
+  TModelloGriglia* ModelloGriglia = nullptr;
+  QTableView* Griglia = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QFrame* Bevel1 = nullptr;
   TPaintBox* PaintBox1 = nullptr;
@@ -139,63 +209,5 @@ class TFRMZuvizOdavez : public QMainWindow {
   QButtonGroup* GroupVincite = nullptr;
   QWidget* PannelloImpostazioni = nullptr;
 
-  QLineEdit* EditConcorso = nullptr;
-  QLineEdit* EditData = nullptr;
-  std::array<QLineEdit*, 55> EditNumeri{};
-  QToolBar* Navigatore = nullptr;
-  QToolBar* Navigatore2 = nullptr;
-  QAction* NavInizio = nullptr;
-  QAction* NavPrec = nullptr;
-  QAction* NavSucc = nullptr;
-  QAction* NavFine = nullptr;
-  QAction* NavNuovo = nullptr;
-  QAction* NavElimina = nullptr;
-  QAction* NavModifica = nullptr;
-  QAction* NavConferma = nullptr;
-  QAction* NavAnnulla = nullptr;
-  QAction* NavRicarica = nullptr;
-  QAction* CopiaIncolla = nullptr;
-  QPushButton* PulsanteAggiorna = nullptr;
-
   TFRMInformazioni* FRMInformazioni = nullptr;
-
- signals:
-  // Emitted on the user-interface thread when a run has ended and its results are shown.
-  void ElaborazioneTerminata();
-
- protected:
-  void showEvent(QShowEvent* evento) override;
-  void closeEvent(QCloseEvent* evento) override;
-  bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
- private:
-  void CreaAzioni();
-  void CreaBarre();
-  QWidget* CreaPaginaArchivio();
-  QWidget* CreaPaginaElaborazione();
-  void CreaBarraStato();
-
-  void FormShow();
-  void FormClose();
-  bool ControllaFormatoData();
-  bool ApriArchivioApplicazione();
-  void RichiediTerminazione();
-  void AbilitaNavigatore();
-  void ApplicaStatoEsecuzione();
-  void FineEsecuzione();
-  void ApriHelp();
-
-  QString CartellaApplicazione;
-  std::unique_ptr<TDatiArchivio> Dati;
-  std::unique_ptr<TElaborazione> Motore;
-  TGeometriaCerchio Geometria;
-  TRisultatoElaborazione Ultimo;
-  QThreadPool PoolElaborazione;
-  QFutureWatcher<TFineElaborazione> Esecuzione;
-  bool EsecuzioneAttiva = false;
-  bool InterrompiAbilitato = false;
-  bool Avviata = false;
-  bool Terminazione = false;
-  bool ChiusuraInAttesa = false;
-  bool Chiusa = false;
 };

@@ -1,9 +1,14 @@
 // The forecast grid's commands and the cyclometric circle of the main window.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 #include "app/finestraprincipale.h"
+
+#include <algorithm>
 #include "views/servizi.h"
 #include "views/cerchio.h"
 #include "views/griglia.h"
@@ -16,43 +21,85 @@ void ErroreConversione(const TErroreConversione& e) {
 }
 }  // namespace
 
+const std::vector<TCelleGriglia>& TFRMZuvizOdavez::RigheGriglia() const {
+  return ModelloGriglia->RigheDati();
+}
+
+int TFRMZuvizOdavez::RigaCorrente() const {
+  const QModelIndex corrente = Griglia->currentIndex();
+  return corrente.isValid() ? corrente.row() + 1 : 0;
+}
+
+void TFRMZuvizOdavez::ImpostaRigaCorrente(int riga) {
+  if (riga < 1 || riga >= ModelloGriglia->RigheGriglia()) {
+    Griglia->selectionModel()->clear();
+    return;
+  }
+  const QModelIndex indice = ModelloGriglia->index(riga - 1, 1);
+  Griglia->selectionModel()->setCurrentIndex(
+      indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void TFRMZuvizOdavez::GrigliaFixedCellClick(int colonna, int riga) {
   if (riga != 0 || InEsecuzione()) return;
-  std::vector<TCelleGriglia> righe = LeggiRigheGriglia(*Griglia);
-  if (!OrdinaCelleGriglia(righe, colonna)) return;
-  ScriviRigheGriglia(*Griglia, righe);
+  ModelloGriglia->Ordina(colonna);
 }
 
 void TFRMZuvizOdavez::GrigliaDblClick() {
-  const int riga = Griglia->currentRow() + 1;
+  const int riga = RigaCorrente();
   if (riga < 1) return;
-  const QTableWidgetItem* cella = Griglia->item(riga - 1, 1);
-  if (!cella || cella->text().trimmed().isEmpty()) return;
+  if (QString::fromStdString(ModelloGriglia->Riga(riga)[1]).trimmed().isEmpty()) return;
   ToolbarButton974Click();
 }
 
-void TFRMZuvizOdavez::GrigliaSelectCell(int, int) { AzzeraVociMenu(); }
+void TFRMZuvizOdavez::GrigliaSelectCell() { AzzeraVociMenu(); }
+
+// Forecasts made by one method cannot be read with another method's groups.
+bool TFRMZuvizOdavez::GrigliaDiAltroMetodo() const {
+  return MetodoGriglia != 0 && MetodoGriglia != MetodoSelezionato;
+}
+
+void TFRMZuvizOdavez::AvvisaAltroMetodo() {
+  Avvisa(QStringLiteral("Le previsioni della griglia sono state elaborate con il metodo \"%1\".\r"
+                        "Per vederle con il metodo \"%2\" premere \"Esegui\" e ricalcolarle.")
+             .arg(QString::fromUtf8(NomeMetodo(MetodoGriglia)),
+                  QString::fromUtf8(NomeMetodo(MetodoSelezionato))));
+}
+
+int TFRMZuvizOdavez::GruppiMetodo() const {
+  return MetodoValido(MetodoSelezionato) ? DescrizioneMetodo(MetodoSelezionato).NumeroGruppi : 0;
+}
+
+void TFRMZuvizOdavez::RiempiVociMenu(const std::string& previsione) {
+  for (const std::string& gruppo : GruppiDaPrevisione(previsione)) {
+    QAction* voce = PopupMenu1->addAction(QString::fromStdString(gruppo));
+    voce->setCheckable(false);
+    voce->setEnabled(true);
+  }
+}
 
 void TFRMZuvizOdavez::ToolbarButton974Click() {
   if (!StatisticaElaborata) {
     Avvisa(QStringLiteral("Nessuna Statistica Elaborata !!"));
     return;
   }
-  const int riga = Griglia->currentRow() + 1;
+  const int riga = RigaCorrente();
   if (riga < 1) {
     Avvisa(QStringLiteral("Nessuna Previsione Selezionata !!"));
     return;
   }
-  const QTableWidgetItem* cella = Griglia->item(riga - 1, 1);
-  const std::string previsione = cella ? cella->text().toStdString() : std::string();
+  const std::string previsione = ModelloGriglia->Riga(riga)[1];
   if (previsione.find("Nessuna") != std::string::npos) {
     Avvisa(QStringLiteral("La previsione richiesta non è valida !!"));
     return;
   }
+  if (GrigliaDiAltroMetodo() && !previsione.empty()) {
+    AvvisaAltroMetodo();
+    return;
+  }
   AzzeraPuntiFigura();
   AzzeraVociMenu();
-  const int gruppi = MetodoValido(MetodoSelezionato) ? DescrizioneMetodo(MetodoSelezionato).NumeroGruppi : 0;
-  if (gruppi <= 1) {
+  if (GruppiMetodo() <= 1) {
     try {
       VisualizzaCerchio(NumeriDaPrevisione(previsione));
     } catch (const TErroreConversione& e) {
@@ -61,13 +108,35 @@ void TFRMZuvizOdavez::ToolbarButton974Click() {
     }
     return;
   }
-  for (const std::string& gruppo : GruppiDaPrevisione(previsione)) {
-    QAction* voce = PopupMenu1->addAction(QString::fromStdString(gruppo));
-    voce->setCheckable(false);
-    voce->setEnabled(true);
-  }
+  RiempiVociMenu(previsione);
   PaintBox1->update();
   PopupMenu1->popup(Griglia->mapToGlobal(QPoint(0, 0)));
+}
+
+// A right click opens the group menu of the row under the mouse, so the groups of any
+// forecast can be drawn one after the other.
+void TFRMZuvizOdavez::MenuContestualeGriglia(const QPoint& punto) {
+  const QModelIndex sotto = Griglia->indexAt(punto);
+  if (sotto.isValid()) {
+    const int riga = sotto.row() + 1;
+    if (riga != RigaCorrente()) ImpostaRigaCorrente(riga);
+    const std::string& previsione = ModelloGriglia->Riga(riga)[1];
+    if (PopupMenu1->isEmpty() && StatisticaElaborata && !GrigliaDiAltroMetodo() &&
+        GruppiMetodo() > 1 && !previsione.empty() &&
+        previsione.find("Nessuna") == std::string::npos) {
+      RiempiVociMenu(previsione);
+    }
+  }
+  if (!PopupMenu1->isEmpty()) PopupMenu1->popup(Griglia->viewport()->mapToGlobal(punto));
+}
+
+void TFRMZuvizOdavez::CopiaRigheGriglia() {
+  QList<int> righe;
+  for (const QModelIndex& i : Griglia->selectionModel()->selectedRows()) righe << i.row() + 1;
+  if (righe.isEmpty() && RigaCorrente() > 0) righe << RigaCorrente();
+  std::sort(righe.begin(), righe.end());
+  const QString testo = ModelloGriglia->TestoRighe(righe);
+  if (!testo.isEmpty()) QGuiApplication::clipboard()->setText(testo);
 }
 
 void TFRMZuvizOdavez::Menuclick(QAction* voce) {
@@ -99,6 +168,10 @@ void TFRMZuvizOdavez::VisualizzaCerchio(const TNumeri13& numeri) {
 }
 
 void TFRMZuvizOdavez::PaintBox1Paint(QPainter& canvas) {
+  // The figure is computed on the 250-pixel box of the design and drawn at the size the
+  // window gives the circle.
+  canvas.scale(PaintBox1->width() / double(Geometria.Larghezza),
+               PaintBox1->height() / double(Geometria.Altezza));
   QFont carattere = font();
   carattere.setPixelSize(11);
   canvas.setFont(carattere);

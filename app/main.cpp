@@ -1,18 +1,31 @@
 // La Nuova Quintaria: the desktop application.
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
 
 #include "app/finestraprincipale.h"
 #include "app/piattaforma.h"
+#include "app/primoavvio.h"
+#include "views/servizi.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Novantara"));
   QApplication::setApplicationVersion(QStringLiteral(QUINTARIA_VERSIONE));
+  // The desktop entry "quintaria.desktop" and its icon: the menu and the task bar match the
+  // window to them.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quintaria"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quintaria")));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-  const QString cartella =
-      CartellaDaArgomenti(QApplication::arguments(), QApplication::applicationDirPath());
+  static TServiziConsole console;
+  if (SchermoInvisibile()) InstallaServizi(&console);
+
+  const QString eseguibile = QApplication::applicationDirPath();
+  const QString cartella = CartellaDaArgomenti(QApplication::arguments(), eseguibile);
+  PreparaCartellaApplicazione(cartella, eseguibile);
+  // Without an archive the first start offers to make one; leaving it leaves the program.
+  if (!PrimoAvvio(nullptr, cartella)) return 0;
   TFRMZuvizOdavez finestra(cartella);
   finestra.show();
   if (finestra.TerminazioneRichiesta()) return 1;

@@ -3,10 +3,14 @@
 #include <sys/sysinfo.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSysInfo>
+
+#include "archive/installazione.h"
 
 QString CartellaDaArgomenti(const QStringList& argomenti, const QString& cartellaEseguibile) {
   for (int i = 0; i < argomenti.size(); ++i) {
@@ -16,7 +20,40 @@ QString CartellaDaArgomenti(const QStringList& argomenti, const QString& cartell
   }
   const QString ambiente = qEnvironmentVariable("QUINTARIA_DIR");
   if (!ambiente.isEmpty()) return ambiente;
+  if (!CartellaFileInstallati(cartellaEseguibile.toStdString()).empty()) return CartellaDatiUtente();
   return cartellaEseguibile;
+}
+
+QString CartellaDatiUtente() {
+  // A fixed name rather than the application's, so the folder stays where the manual and
+  // the command line say whatever the title of the application.
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+      .filePath(QStringLiteral("quintaria"));
+}
+
+void PreparaCartellaApplicazione(const QString& cartella, const QString& cartellaEseguibile) {
+  const QString installati =
+      QString::fromStdString(CartellaFileInstallati(cartellaEseguibile.toStdString()));
+  if (installati.isEmpty()) return;
+  const QDir destinazione(cartella);
+  if (!destinazione.mkpath(QStringLiteral("."))) return;  // the archive opening reports it
+  const QDir origine(installati);
+  for (const QFileInfo& file : origine.entryInfoList(QDir::Files)) {
+    if (file.fileName() == QLatin1String(kNomeArchivioIncluso)) continue;
+    const QString copia = destinazione.filePath(file.fileName());
+    if (QFile::exists(copia)) {
+      if (file.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0) continue;
+      QFile esistente(copia);
+      QFile nuovo(file.filePath());
+      if (esistente.open(QIODevice::ReadOnly) && nuovo.open(QIODevice::ReadOnly) &&
+          esistente.readAll() == nuovo.readAll())
+        continue;
+      QFile::remove(copia);
+    }
+    // Installed files are read-only for the user; the copy is the user's to change.
+    if (QFile::copy(file.filePath(), copia))
+      QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+  }
 }
 
 namespace {
@@ -35,10 +72,11 @@ QString FormatoDataBreve(const QString& cartella) {
   return valore.toString();
 }
 
-void ImpostaFormatoDataBreve(const QString& cartella, const QString& formato) {
+bool ImpostaFormatoDataBreve(const QString& cartella, const QString& formato) {
   QSettings impostazioni(FileImpostazioni(cartella), QSettings::IniFormat);
   impostazioni.setValue(QString::fromLatin1(kChiaveFormatoData), formato);
   impostazioni.sync();
+  return impostazioni.status() == QSettings::NoError;
 }
 
 void SostituisciProgrammaInAttesa(const QString& cartella) {

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/finestraprincipale.h"
+#include "finestratest.h"
 #include "views/servizi.h"
 #include "supporto.h"
 
@@ -74,9 +75,9 @@ void BM_BloccoInterfacciaModo4(benchmark::State& state) {
   TFRMZuvizOdavez finestra(QString::fromStdString(CartellaStorico()));
   finestra.show();
   finestra.SelezionaMetodo(3);
-  finestra.ComboBox2->setCurrentText(QStringLiteral("Tutte"));
-  finestra.ComboBox3->setCurrentText(QStringLiteral("Tutte"));
-  finestra.SpinEdit3->setValue(static_cast<int>(state.range(0)));  // N, draws verified
+  Combo(finestra, "ComboBox2")->setCurrentText(QStringLiteral("Tutte"));
+  Combo(finestra, "ComboBox3")->setCurrentText(QStringLiteral("Tutte"));
+  Spin(finestra, "SpinEdit3")->setValue(static_cast<int>(state.range(0)));  // N, draws verified
   auto* applicazione = static_cast<TApplicazioneMisurata*>(QCoreApplication::instance());
   double peggiore = 0, eventoPeggiore = 0;
   int righe = 0;

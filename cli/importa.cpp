@@ -1,5 +1,6 @@
-// quintaria-cli importa --cartella DIR FILE
+// quintaria-cli importa --cartella DIR [FILE]: without FILE, the archive shipped with the program.
 #include "archive/importa.h"
+#include "archive/installazione.h"
 
 #include <cstdio>
 
@@ -8,12 +9,16 @@
 int ComandoImporta(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti, {"cartella"});
   const std::string cartella = CartellaApplicazione(a);
-  if (a.Posizionali().size() != 1)
+  if (a.Posizionali().size() > 1)
     throw TErroreComando(
         "Indicare un solo file da importare: quintaria-cli importa --cartella "
-        "DIR FILE");
-  const TEsitoImportazione esito =
-      ImportaFileStorico(cartella, PasswordArchivio(), a.Posizionali().front());
+        "DIR [FILE]");
+  const std::string file =
+      a.Posizionali().empty() ? ArchivioIncluso(CartellaEseguibile()) : a.Posizionali().front();
+  if (file.empty())
+    throw TErroreComando("Archivio incluso nel programma non trovato: indicare il file da importare.");
+  if (a.Posizionali().empty()) std::printf("Importazione dell'archivio incluso: %s\n", file.c_str());
+  const TEsitoImportazione esito = ImportaFileStorico(cartella, PasswordArchivio(), file);
   for (TData data : esito.Conflitti)
     std::fprintf(stderr,
                  "Conflitto: l'estrazione del %s nel file differisce da quella in archivio e "

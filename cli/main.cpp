@@ -9,14 +9,15 @@
 namespace {
 constexpr const char* kUso =
     "Uso:\n"
-    "  quintaria-cli importa    --cartella DIR FILE\n"
+    "  quintaria-cli importa    --cartella DIR [FILE]\n"
     "  quintaria-cli estrazioni --cartella DIR [--selezione 15|ultima]\n"
     "  quintaria-cli previsioni --cartella DIR --metodo M --data GG/MM/AAAA --prima RUOTA "
     "[--seconda RUOTA]\n"
     "  quintaria-cli elabora    --cartella DIR --metodo M --prima RUOTA --seconda RUOTA\n"
     "                           [--estrazione GG/MM/AAAA] [--verifica N] [--gioco W]\n"
     "                           [--selezione 15|ultima] [--vincite singole|multiple]\n"
-    "                           [--esiti FILE] [--csv]\n";
+    "                           [--esiti FILE] [--csv]\n"
+    "  quintaria-cli sistema    --metodo M NUMERI...\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     if (comando == "estrazioni") return ComandoEstrazioni(argomenti);
     if (comando == "previsioni") return ComandoPrevisioni(argomenti);
     if (comando == "elabora") return ComandoElabora(argomenti);
+    if (comando == "sistema") return ComandoSistema(argomenti);
     if (comando == "--help" || comando == "aiuto") {
       std::fputs(kUso, stdout);
       return 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds everything into build/ (binaries in build/bin).
+# Installs what is missing, then configures and builds everything into build/ (binaries in
+# build/bin), or only the targets named as arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/installa-dipendenze.sh
@@ -15,4 +16,6 @@ fi
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build "${generatore[@]}" "${lanciatore[@]}" -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build build --parallel "$(nproc)"
+obiettivi=()
+for o in "$@"; do obiettivi+=(--target "$o"); done
+cmake --build build --parallel "$(nproc)" "${obiettivi[@]}"

@@ -9,6 +9,7 @@ PACCHETTI=(
   libsqlcipher-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
+  dpkg-dev fakeroot file desktop-file-utils librsvg2-bin man-db
 )
 
 mancanti=()

@@ -12,6 +12,7 @@ const QColor kArgento(192, 192, 192);
 const QColor kVerde(0, 128, 0);
 const QColor kRosso(255, 0, 0);
 const QColor kGiallo(255, 255, 0);
+const QColor kBluScuro(0, 0, 128);
 
 // Integer canvas coordinates name pixels; with antialiasing a one-pixel line is crisp
 // only through the pixel centres.
@@ -28,6 +29,27 @@ void TPaintBox::paintEvent(QPaintEvent*) {
   canvas.setRenderHint(QPainter::Antialiasing);
   canvas.setRenderHint(QPainter::TextAntialiasing);
   OnPaint(canvas);
+}
+
+TCorniceCerchio::TCorniceCerchio(int lato, QWidget* parent)
+    : QFrame(parent), Lato(lato), PaintBox(new TPaintBox(this)) {
+  setFrameShape(QFrame::StyledPanel);
+  setFrameShadow(QFrame::Sunken);
+  setMinimumSize(Lato + 2, Lato + 2);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  PaintBox->setGeometry(1, 1, Lato, Lato);
+}
+
+QSize TCorniceCerchio::sizeHint() const { return QSize(Lato + 2, Lato + 2); }
+QSize TCorniceCerchio::minimumSizeHint() const { return sizeHint(); }
+
+void TCorniceCerchio::resizeEvent(QResizeEvent* evento) {
+  QFrame::resizeEvent(evento);
+  // The height comes from the page; the width follows it, so the circle grows with the
+  // window. Changing the width cannot change the height: no loop.
+  if (width() != height()) setFixedWidth(qMax(Lato + 2, height()));
+  const int lato = qMax(1, qMin(width(), height()) - 2);
+  PaintBox->setGeometry((width() - lato) / 2, (height() - lato) / 2, lato, lato);
 }
 
 void DrawHand(QPainter& canvas, const TGeometriaCerchio& g, int centroX, int centroY, int raggio,
@@ -76,6 +98,9 @@ void DisegnaCerchio(QPainter& canvas, const TGeometriaCerchio& g, const TPuntiFi
     }
   }
   canvas.setBrush(Qt::NoBrush);
+  // Yellow alone is lost on the aqua disc: a navy outline under it makes it readable.
+  canvas.setPen(QPen(kBluScuro, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  canvas.drawPath(linea);
   canvas.setPen(QPen(kGiallo, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   canvas.drawPath(linea);
   canvas.setPen(QPen(Qt::black, 1));

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QFrame>
 #include <QWidget>
 
 #include "views/geometriacerchio.h"
@@ -18,6 +19,24 @@ class TPaintBox : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* evento) override;
+};
+
+// The sunken frame of the circle: it stays square, as high as the space it is given and
+// never below `lato` + 2, and keeps its paint box square in the middle.
+class TCorniceCerchio : public QFrame {
+  Q_OBJECT
+ public:
+  TCorniceCerchio(int lato, QWidget* parent = nullptr);
+  TPaintBox* Tela() const { return PaintBox; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* evento) override;
+
+ private:
+  int Lato;
+  TPaintBox* PaintBox;
 };
 
 // One tick and, for a non-zero number, its label on silver; the pen is the caller's.

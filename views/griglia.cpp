@@ -1,8 +1,10 @@
 #include "views/griglia.h"
 
+#include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -20,58 +22,125 @@ struct TColonna {
 
 const TColonna kColonne[kColonneGriglia] = {
     {"Ruote", 46, 0xDEEBEF, QColor(0, 0, 255)},
-    {"Previsioni", 366, 0xDEEBEF, QColor(255, 255, 0)},
+    // Dark yellow: the yellow of the design is unreadable on the light title (1.1:1).
+    {"Previsioni", 366, 0xDEEBEF, QColor(128, 128, 0)},
     {"Freq.", 48, 0xDEEBEF, QColor(0, 128, 0)},
     {"Rit.Att.", 48, 0xDEEBEB, QColor(255, 0, 0)},
     {"Rit.Sto.", 48, 0xDEEBEF, QColor(0, 128, 128)},
 };
 
-// The widths were made for an 8-point Tahoma; with today's larger fonts a column is
-// widened to fit "BA CA " and the bold titles, never narrowed.
-int Larghezza(const QTableWidget& griglia, int colonna) {
-  const QFontMetrics testo(griglia.font());
-  int serve = colonna == 0 ? testo.horizontalAdvance(QStringLiteral("BA CA ")) + 12 : 0;
-  QFont titoli = griglia.font();
+QFont FontTitoli(const QFont& base) {
+  QFont titoli = base;
   titoli.setPixelSize(11);
   titoli.setBold(true);
-  serve = qMax(serve, QFontMetrics(titoli).horizontalAdvance(QString::fromUtf8(kColonne[colonna].Titolo)) + 10);
+  return titoli;
+}
+
+// The widths were made for an 8-point Tahoma; with today's larger fonts a column is
+// widened to fit "BA CA " and the bold titles, never narrowed.
+int Larghezza(const QTableView& griglia, int colonna) {
+  const QFontMetrics testo(griglia.font());
+  int serve = colonna == 0 ? testo.horizontalAdvance(QStringLiteral("BA CA ")) + 12 : 0;
+  serve = qMax(serve, QFontMetrics(FontTitoli(griglia.font()))
+                              .horizontalAdvance(QString::fromUtf8(kColonne[colonna].Titolo)) + 10);
   return qMax(kColonne[colonna].Larghezza, serve);
-}
-
-QTableWidgetItem* Cella(QTableWidget& griglia, int riga, int colonna) {
-  QTableWidgetItem* item = griglia.item(riga - 1, colonna);
-  if (item) return item;
-  item = new QTableWidgetItem();
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  item->setTextAlignment(Qt::AlignCenter);
-  if (colonna == 0) item->setBackground(ColoreWindows(kColonne[0].Sfondo));
-  griglia.setItem(riga - 1, colonna, item);
-  return item;
-}
-
-void ImpostaRighe(QTableWidget& griglia, int righe) {
-  const int prima = griglia.rowCount();
-  griglia.setRowCount(righe - 1);
-  for (int r = prima + 1; r <= righe - 1; ++r) {
-    for (int c = 0; c < kColonneGriglia; ++c) Cella(griglia, r, c);
-  }
 }
 
 }  // namespace
 
-void ImpostaGriglia(QTableWidget& griglia) {
-  griglia.setColumnCount(kColonneGriglia);
-  QFont titoli = griglia.font();
-  titoli.setPixelSize(11);
-  titoli.setBold(true);
-  for (int c = 0; c < kColonneGriglia; ++c) {
-    auto* titolo = new QTableWidgetItem(QString::fromUtf8(kColonne[c].Titolo));
-    titolo->setBackground(ColoreWindows(kColonne[c].Sfondo));
-    titolo->setForeground(kColonne[c].Testo);
-    titolo->setFont(titoli);
-    griglia.setHorizontalHeaderItem(c, titolo);
-    griglia.setColumnWidth(c, Larghezza(griglia, c));
+TModelloGriglia::TModelloGriglia(QObject* genitore)
+    : QAbstractTableModel(genitore), Righe(kRigheGrigliaVuota - 1) {
+  setObjectName(QStringLiteral("ModelloGriglia"));
+}
+
+int TModelloGriglia::rowCount(const QModelIndex& genitore) const {
+  return genitore.isValid() ? 0 : static_cast<int>(Righe.size());
+}
+
+int TModelloGriglia::columnCount(const QModelIndex& genitore) const {
+  return genitore.isValid() ? 0 : kColonneGriglia;
+}
+
+QVariant TModelloGriglia::data(const QModelIndex& indice, int ruolo) const {
+  if (!indice.isValid() || indice.row() >= rowCount() || indice.column() >= kColonneGriglia) {
+    return {};
   }
+  switch (ruolo) {
+    case Qt::DisplayRole:
+      return QString::fromStdString(Righe[static_cast<size_t>(indice.row())][indice.column()]);
+    case Qt::ToolTipRole: {
+      // A forecast may be wider than its column: the whole text is a hover away.
+      if (indice.column() != 1) return {};
+      const std::string& testo = Righe[static_cast<size_t>(indice.row())][1];
+      return testo.empty() ? QVariant() : QVariant(QString::fromStdString(testo));
+    }
+    case Qt::TextAlignmentRole:
+      return int(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+      // The first column is the grid's fixed column.
+      if (indice.column() == 0) return ColoreWindows(kColonne[0].Sfondo);
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant TModelloGriglia::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const {
+  if (orientamento != Qt::Horizontal || sezione < 0 || sezione >= kColonneGriglia) {
+    return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
+  }
+  const TColonna& c = kColonne[sezione];
+  switch (ruolo) {
+    case Qt::DisplayRole:
+      return QString::fromUtf8(c.Titolo);
+    case Qt::BackgroundRole:
+      return ColoreWindows(c.Sfondo);
+    case Qt::ForegroundRole:
+      return c.Testo;
+    case Qt::FontRole:
+      return FontTitoli(QFont());
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags TModelloGriglia::flags(const QModelIndex& indice) const {
+  if (!indice.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+void TModelloGriglia::Azzera() {
+  beginResetModel();
+  Righe.assign(kRigheGrigliaVuota - 1, TCelleGriglia{});
+  endResetModel();
+}
+
+void TModelloGriglia::ScriviRiga(int riga, const TCelleGriglia& celle) {
+  if (riga < 1) return;
+  const int righeDati = static_cast<int>(Righe.size());
+  if (riga + 1 > RigheGriglia()) {
+    // The grid grows to that row plus one, so it becomes the last one.
+    beginInsertRows(QModelIndex(), righeDati, riga - 1);
+    Righe.resize(static_cast<size_t>(riga));
+    Righe[static_cast<size_t>(riga - 1)] = celle;
+    endInsertRows();
+    return;
+  }
+  Righe[static_cast<size_t>(riga - 1)] = celle;
+  emit dataChanged(index(riga - 1, 0), index(riga - 1, kColonneGriglia - 1), {Qt::DisplayRole});
+}
+
+bool TModelloGriglia::Ordina(int colonna) {
+  if (!OrdinaCelleGriglia(Righe, colonna)) return false;
+  if (!Righe.empty()) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, kColonneGriglia - 1), {Qt::DisplayRole});
+  }
+  return true;
+}
+
+void ImpostaGriglia(QTableView& griglia, TModelloGriglia& modello) {
+  griglia.setModel(&modello);
+  for (int c = 0; c < kColonneGriglia; ++c) griglia.setColumnWidth(c, Larghezza(griglia, c));
   griglia.verticalHeader()->setVisible(false);
   griglia.verticalHeader()->setDefaultSectionSize(kAltezzaRigaGriglia);
   griglia.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -81,48 +150,18 @@ void ImpostaGriglia(QTableWidget& griglia) {
   griglia.horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   griglia.setEditTriggers(QAbstractItemView::NoEditTriggers);
   griglia.setSelectionBehavior(QAbstractItemView::SelectRows);
-  griglia.setSelectionMode(QAbstractItemView::SingleSelection);
+  griglia.setSelectionMode(QAbstractItemView::ExtendedSelection);
   griglia.setWordWrap(false);
   griglia.setTextElideMode(Qt::ElideRight);
-  ImpostaRighe(griglia, kRigheGrigliaVuota);
 }
 
-void AzzeraGriglia(QTableWidget& griglia) {
-  griglia.clearSelection();
-  griglia.setCurrentCell(-1, -1);
-  griglia.setRowCount(0);
-  ImpostaRighe(griglia, kRigheGrigliaVuota);
-  griglia.scrollToTop();
-}
-
-int RigheGriglia(const QTableWidget& griglia) { return griglia.rowCount() + 1; }
-
-void ScriviRigaGriglia(QTableWidget& griglia, int riga, const TCelleGriglia& celle) {
-  if (riga + 1 > RigheGriglia(griglia)) ImpostaRighe(griglia, riga + 1);
-  for (int c = 0; c < kColonneGriglia; ++c) {
-    Cella(griglia, riga, c)->setText(QString::fromStdString(celle[c]));
+QString TModelloGriglia::TestoRighe(const QList<int>& righe) const {
+  QStringList linee;
+  for (int riga : righe) {
+    if (riga < 1 || riga >= RigheGriglia()) continue;
+    QStringList celle;
+    for (const std::string& c : Riga(riga)) celle << QString::fromStdString(c).trimmed();
+    linee << celle.join(QLatin1Char('\t'));
   }
-}
-
-TCelleGriglia LeggiRigaGriglia(const QTableWidget& griglia, int riga) {
-  TCelleGriglia celle;
-  for (int c = 0; c < kColonneGriglia; ++c) {
-    const QTableWidgetItem* item = griglia.item(riga - 1, c);
-    if (item) celle[c] = item->text().toStdString();
-  }
-  return celle;
-}
-
-std::vector<TCelleGriglia> LeggiRigheGriglia(const QTableWidget& griglia) {
-  std::vector<TCelleGriglia> righe;
-  for (int r = 1; r < RigheGriglia(griglia); ++r) righe.push_back(LeggiRigaGriglia(griglia, r));
-  return righe;
-}
-
-void ScriviRigheGriglia(QTableWidget& griglia, const std::vector<TCelleGriglia>& righe) {
-  for (size_t i = 0; i < righe.size(); ++i) {
-    for (int c = 0; c < kColonneGriglia; ++c) {
-      Cella(griglia, static_cast<int>(i) + 1, c)->setText(QString::fromStdString(righe[i][c]));
-    }
-  }
+  return linee.isEmpty() ? QString() : linee.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -1,26 +1,50 @@
-// The forecast grid widget: layout, colours and the reading and writing of its rows.
-// Data rows are numbered from 1, as the title row is row 0.
+// The forecast grid: a table model over the rows as data and the look of its view.
+// Data rows are numbered from 1, as the title row is row 0; the model holds the data rows
+// only, so its row r is grid row r + 1.
 #pragma once
 
 #include <vector>
 
+#include <QAbstractTableModel>
+
 #include "elaboration/grigliaprevisioni.h"
 
-class QTableWidget;
+class QTableView;
 
 inline constexpr int kRigheGrigliaVuota = 7;   // title row included
 inline constexpr int kAltezzaRigaGriglia = 20;
 
-// Five read-only centred columns with their titles, widths and title colours; whole-row
-// selection; seven rows.
-void ImpostaGriglia(QTableWidget& griglia);
-// Every data cell empty and the row count back to seven.
-void AzzeraGriglia(QTableWidget& griglia);
-// Row count including the title row.
-int RigheGriglia(const QTableWidget& griglia);
-// Writes data row `riga` (1..), adding rows so that it is the last one when it is beyond.
-void ScriviRigaGriglia(QTableWidget& griglia, int riga, const TCelleGriglia& celle);
-TCelleGriglia LeggiRigaGriglia(const QTableWidget& griglia, int riga);
-std::vector<TCelleGriglia> LeggiRigheGriglia(const QTableWidget& griglia);
-// Writes rows 1.. from the list, keeping the selection and the current cell.
-void ScriviRigheGriglia(QTableWidget& griglia, const std::vector<TCelleGriglia>& righe);
+class TModelloGriglia : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit TModelloGriglia(QObject* genitore = nullptr);
+
+  int rowCount(const QModelIndex& genitore = QModelIndex()) const override;
+  int columnCount(const QModelIndex& genitore = QModelIndex()) const override;
+  QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
+  QVariant headerData(int sezione, Qt::Orientation orientamento,
+                      int ruolo = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& indice) const override;
+
+  // Every data cell empty and the row count back to seven.
+  void Azzera();
+  // Row count including the title row.
+  int RigheGriglia() const { return static_cast<int>(Righe.size()) + 1; }
+  // Writes data row `riga` (1..), adding rows so that it is the last one when it is beyond.
+  void ScriviRiga(int riga, const TCelleGriglia& celle);
+  const TCelleGriglia& Riga(int riga) const { return Righe[static_cast<size_t>(riga - 1)]; }
+  // The data rows in their current order.
+  const std::vector<TCelleGriglia>& RigheDati() const { return Righe; }
+  // The title click: a stable descending sort of the rows on column 2, 3 or 4; false and
+  // nothing changed for another column. Only the contents move.
+  bool Ordina(int colonna);
+  // Rows (1-based) as text to paste elsewhere: cells trimmed and joined by tabs, one
+  // line per row.
+  QString TestoRighe(const QList<int>& righe) const;
+
+ private:
+  std::vector<TCelleGriglia> Righe;
+};
+
+// Five read-only centred columns with their widths; whole-row selection.
+void ImpostaGriglia(QTableView& griglia, TModelloGriglia& modello);

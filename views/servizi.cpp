@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace {
 
 TServiziPredefiniti& Predefiniti() {
@@ -76,4 +78,22 @@ bool ApriDocumento(const QUrl& indirizzo) { return Servizi().ApriDocumento(indir
 void Avvisa(const QString& testo) {
   SegnaleAcustico(kBeepPredefinito);
   MostraMessaggio(testo, QString::fromUtf8(kTitoloAttenzione), kMessaggioAvviso);
+}
+
+int TServiziConsole::MostraMessaggio(const QString& testo, const QString& titolo, int flags) {
+  QString righe = testo;
+  righe.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  fprintf(stderr, "%s: %s\n", titolo.toLocal8Bit().constData(), righe.toLocal8Bit().constData());
+  fflush(stderr);
+  const int pulsanti = flags & 0x0F;
+  return pulsanti == 0 ? kRispostaOk : pulsanti == 4 ? kRispostaNo : kRispostaAnnulla;
+}
+
+void TServiziConsole::Beep(int) {}
+
+bool TServiziConsole::ApriDocumento(const QUrl&) { return false; }
+
+bool SchermoInvisibile() {
+  const QString piattaforma = QGuiApplication::platformName();
+  return piattaforma == QLatin1String("offscreen") || piattaforma == QLatin1String("minimal");
 }

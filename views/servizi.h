@@ -37,6 +37,17 @@ class TServiziPredefiniti : public TServiziPiattaforma {
   bool ApriDocumento(const QUrl& indirizzo) override;
 };
 
+// With no screen anyone can see, a modal box would wait for ever: messages go to standard
+// error and the answer is the one that changes nothing (OK, No, Cancel).
+class TServiziConsole : public TServiziPiattaforma {
+ public:
+  int MostraMessaggio(const QString& testo, const QString& titolo, int flags) override;
+  void Beep(int suono) override;
+  bool ApriDocumento(const QUrl& indirizzo) override;
+};
+// True on the offscreen and minimal platforms.
+bool SchermoInvisibile();
+
 TServiziPiattaforma& Servizi();
 // Installs `servizi` (not owned); nullptr puts the default back.
 void InstallaServizi(TServiziPiattaforma* servizi);

@@ -26,7 +26,7 @@ class TRegistratore : public TServiziPiattaforma {
   void Beep(int suono) override { Suoni.append(suono); }
   bool ApriDocumento(const QUrl& indirizzo) override {
     Documenti.append(indirizzo);
-    return true;
+    return DocumentoApribile;
   }
   void Azzera() {
     Messaggi.clear();
@@ -38,4 +38,5 @@ class TRegistratore : public TServiziPiattaforma {
   QList<int> Suoni;
   QList<QUrl> Documenti;
   int Risposta = kRispostaOk;
+  bool DocumentoApribile = true;  // false: no program opens documents
 };

@@ -12,10 +12,16 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "app/finestraprincipale.h"
+#include "finestratest.h"
 #include "app/piattaforma.h"
 #include "archiviotest.h"
 #include "registratore.h"
@@ -37,7 +43,7 @@ QByteArray LeggiFile(const QString& percorso) {
 
 int PulsantiPremuti(const TFRMZuvizOdavez& w) {
   int premuti = 0;
-  for (const QToolButton* b : w.PulsantiMetodo) premuti += b->isChecked() ? 1 : 0;
+  for (int k = 1; k <= kNumeroMetodi; ++k) premuti += PulsanteMetodo(w, k)->isChecked() ? 1 : 0;
   return premuti;
 }
 
@@ -54,51 +60,51 @@ class TestAvvio : public QObject {
     QGuiApplication::clipboard()->setText(QStringLiteral("testo copiato prima dell'avvio"));
 
     TFRMZuvizOdavez w(cartella);
-    QVERIFY(!w.FinestraMostrata);
+    QVERIFY(!w.Mostrata());
     w.show();
 
     QVERIFY(servizi.Messaggi.isEmpty());
     QVERIFY(servizi.Suoni.isEmpty());
     QVERIFY(!w.TerminazioneRichiesta());
-    QVERIFY(w.FinestraMostrata);
+    QVERIFY(w.Mostrata());
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - L'Ambata Secca"));
-    QCOMPARE(w.MetodoSelezionato, 1);
-    QCOMPARE(w.TeThemePageControl1->currentIndex(), 0);
-    QCOMPARE(w.TeThemePageControl1->tabText(0), QStringLiteral("   Archivio   "));
-    QCOMPARE(w.TeThemePageControl1->tabText(1), QStringLiteral("   Elaborazione   "));
-    QVERIFY(!w.ProgressBar1->isVisible());
+    QCOMPARE(w.Metodo(), 1);
+    QCOMPARE(Pagine(w)->currentIndex(), 0);
+    QCOMPARE(Pagine(w)->tabText(0), QStringLiteral("   Archivio   "));
+    QCOMPARE(Pagine(w)->tabText(1), QStringLiteral("   Elaborazione   "));
+    QVERIFY(!Barra(w)->isVisible());
 
     // The archive page stands on the latest draw.
     const TEstrazione& ultima = estrazioni.back();
-    QCOMPARE(w.EditData->text(), QString::fromStdString(DataInTesto(ultima.ESTRAZ)));
-    QCOMPARE(w.EditConcorso->text(), QString::number(ultima.CONCORSO));
-    QCOMPARE(w.EditNumeri[0]->text(), QString::number(ultima.Numero(BA, 1)));
-    QCOMPARE(w.EditNumeri[54]->text(), QString::number(ultima.Numero(NZ, 5)));
-    QCOMPARE(w.RxLabel7->text(), QString::fromStdString(DataInTesto(ultima.ESTRAZ)));
+    QCOMPARE(Campo(w, "EditData")->text(), QString::fromStdString(DataInTesto(ultima.ESTRAZ)));
+    QCOMPARE(Campo(w, "EditConcorso")->text(), QString::number(ultima.CONCORSO));
+    QCOMPARE(Campo(w, "BA1")->text(), QString::number(ultima.Numero(BA, 1)));
+    QCOMPARE(Campo(w, "NZ5")->text(), QString::number(ultima.Numero(NZ, 5)));
+    QCOMPARE(Controllo<QLabel>(w, "RxLabel7")->text(), QString::fromStdString(DataInTesto(ultima.ESTRAZ)));
 
     // The chooser offers the newest selectable draw first: mid-December 2020.
-    QVERIFY(w.Combobox1->count() > 20);
-    QVERIFY(w.Combobox1->currentText().endsWith(QStringLiteral("/12/2020")));
-    QCOMPARE(w.Combobox1->currentIndex(), 0);
-    QCOMPARE(w.ComboBox2->currentText(), QStringLiteral("Bari"));
-    QCOMPARE(w.ComboBox3->currentText(), QStringLiteral("Nessuna"));
+    QVERIFY(Combo(w, "Combobox1")->count() > 20);
+    QVERIFY(Combo(w, "Combobox1")->currentText().endsWith(QStringLiteral("/12/2020")));
+    QCOMPARE(Combo(w, "Combobox1")->currentIndex(), 0);
+    QCOMPARE(Combo(w, "ComboBox2")->currentText(), QStringLiteral("Bari"));
+    QCOMPARE(Combo(w, "ComboBox3")->currentText(), QStringLiteral("Nessuna"));
 
     // Results commands are off on the archive page; the rest is on.
-    QVERIFY(!w.ToolbarButton974->isEnabled());
-    QVERIFY(!w.BTNStop->isEnabled());
-    QVERIFY(!w.BTNSistema->isEnabled());
-    QVERIFY(w.ToolbarButton971->isEnabled());
-    QVERIFY(w.dxBarButton20->isEnabled());
-    QVERIFY(w.BtnEsci->isEnabled());
+    QVERIFY(!Azione(w, "ToolbarButton974")->isEnabled());
+    QVERIFY(!Azione(w, "BTNStop")->isEnabled());
+    QVERIFY(!Azione(w, "BTNSistema")->isEnabled());
+    QVERIFY(Azione(w, "ToolbarButton971")->isEnabled());
+    QVERIFY(Azione(w, "dxBarButton20")->isEnabled());
+    QVERIFY(Azione(w, "BtnEsci")->isEnabled());
 
     // "Ultima del mese" rebuilds the list at once, newest first.
-    w.TeThemePageControl1->setCurrentIndex(1);
+    Pagine(w)->setCurrentIndex(1);
     // A radio button answers on its circle and caption, not across its whole width.
-    QTest::mouseClick(w.GroupEstrazioni->button(1), Qt::LeftButton, {}, QPoint(8, 8));
-    QVERIFY(w.Combobox1->currentText().endsWith(QStringLiteral(" - 31/12/2020")));
-    QTest::mouseClick(w.GroupEstrazioni->button(0), Qt::LeftButton, {}, QPoint(8, 8));
-    QVERIFY2(w.Combobox1->currentText().endsWith(QStringLiteral(" - 15/12/2020")), qPrintable(w.Combobox1->currentText()));
+    QTest::mouseClick(Controllo<QButtonGroup>(w, "GroupEstrazioni")->button(1), Qt::LeftButton, {}, QPoint(8, 8));
+    QVERIFY(Combo(w, "Combobox1")->currentText().endsWith(QStringLiteral(" - 31/12/2020")));
+    QTest::mouseClick(Controllo<QButtonGroup>(w, "GroupEstrazioni")->button(0), Qt::LeftButton, {}, QPoint(8, 8));
+    QVERIFY2(Combo(w, "Combobox1")->currentText().endsWith(QStringLiteral(" - 15/12/2020")), qPrintable(Combo(w, "Combobox1")->currentText()));
   }
 
   void FormatoDataErrato_data() {
@@ -128,9 +134,63 @@ class TestAvvio : public QObject {
     QCOMPARE(servizi.Suoni, QList<int>{0});
     QVERIFY(w.TerminazioneRichiesta());
     QVERIFY(w.DatiArchivio() == nullptr);
-    QVERIFY(!w.FinestraMostrata);
-    QCOMPARE(w.TeThemePageControl1->currentIndex(), 0);
+    QVERIFY(!w.Mostrata());
+    QCOMPARE(Pagine(w)->currentIndex(), 0);
     QCOMPARE(FormatoDataBreve(cartella), QStringLiteral("dd/MM/yyyy"));
+  }
+
+  // A folder where the setting cannot be written: say so and start all the same, rather
+  // than claiming a correction at every start and never starting. The write is made to
+  // fail with a file-size limit of zero, which holds for root too.
+  void FormatoDataNonScrivibile() {
+    TRegistratore servizi;
+    const QString cartella = Cartella(ArchivioDiProva());
+    ImpostaFormatoDataBreve(cartella, QStringLiteral("dd/MM/yy"));
+    rlimit prima{};
+    getrlimit(RLIMIT_FSIZE, &prima);
+    auto gestore = signal(SIGXFSZ, SIG_IGN);
+    rlimit zero = prima;
+    zero.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &zero);
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+    setrlimit(RLIMIT_FSIZE, &prima);
+    signal(SIGXFSZ, gestore);
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QVERIFY2(servizi.Messaggi[0].Testo.contains(QStringLiteral("non può essere corretto")),
+             qPrintable(servizi.Messaggi[0].Testo));
+    QVERIFY(!w.TerminazioneRichiesta());
+    QVERIFY(w.DatiArchivio() != nullptr);
+    QVERIFY(!LeggiFile(QDir(cartella).filePath(QString::fromLatin1(kFileImpostazioni))).contains("yyyy"));
+  }
+
+  // With no screen to show it on, a start-up error is written to standard error and the
+  // program ends instead of waiting on an invisible box.
+  void ErroreDiAvvioSenzaSchermo() {
+    QProcess programma;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    programma.setProcessEnvironment(ambiente);
+    const QString cartella = Cartella(NuovaCartellaTemporanea());
+    ScriviFile(QDir(cartella).filePath(QStringLiteral("ESTRATTI.db")), "non è un archivio");
+    programma.start(QStringLiteral(QUINTARIA_PROGRAMMA), {QStringLiteral("--cartella"), cartella});
+    QVERIFY(programma.waitForFinished(30000));
+    QCOMPARE(programma.exitCode(), 1);
+    QVERIFY2(QString::fromLocal8Bit(programma.readAllStandardError())
+                 .contains(QStringLiteral("Impossibile aprire l'archivio")),
+             "nessun messaggio su standard error");
+  }
+
+  void GuidaNonApribile() {
+    TRegistratore servizi;
+    servizi.DocumentoApribile = false;
+    const QString cartella = Cartella(ArchivioDiProva());
+    TFRMZuvizOdavez w(cartella);
+    w.show();
+    Azione(w, "dxBarButton20")->trigger();
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QVERIFY(servizi.Messaggi[0].Testo.contains(QDir(cartella).filePath(QStringLiteral("metodi.html"))));
+    QCOMPARE(servizi.Messaggi[0].Flags, 8240);
   }
 
   void FormatoDataGiustoNonDiceNulla() {
@@ -155,7 +215,7 @@ class TestAvvio : public QObject {
     QCOMPARE(servizi.Suoni.size(), 1);
     QVERIFY(w.TerminazioneRichiesta());
     QVERIFY(w.DatiArchivio() == nullptr);
-    QVERIFY(!w.FinestraMostrata);
+    QVERIFY(!w.Mostrata());
   }
 
   void PasswordErrata() {
@@ -196,26 +256,26 @@ class TestAvvio : public QObject {
     TRegistratore servizi;
     TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
     w.show();
-    QTest::mouseClick(w.PulsantiMetodo[9], Qt::LeftButton);
-    QCOMPARE(w.MetodoSelezionato, 10);
+    QTest::mouseClick(PulsanteMetodo(w, 10), Qt::LeftButton);
+    QCOMPARE(w.Metodo(), 10);
     QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - 13 Ambi Secchi"));
-    QCOMPARE(w.LabelMetodo->text(), QStringLiteral("13 Ambi Secchi"));
+    QCOMPARE(Controllo<QLabel>(w, "Alfa")->text(), QStringLiteral("13 Ambi Secchi"));
     QCOMPARE(PulsantiPremuti(w), 1);
-    QVERIFY(w.PulsantiMetodo[9]->isChecked());
-    QCOMPARE(w.TeThemePageControl1->currentIndex(), 1);
+    QVERIFY(PulsanteMetodo(w, 10)->isChecked());
+    QCOMPARE(Pagine(w)->currentIndex(), 1);
 
     // The button of the method already selected leaves it selected.
-    w.TeThemePageControl1->setCurrentIndex(0);
-    QTest::mouseClick(w.PulsantiMetodo[9], Qt::LeftButton);
-    QCOMPARE(w.MetodoSelezionato, 10);
-    QVERIFY(w.PulsantiMetodo[9]->isChecked());
+    Pagine(w)->setCurrentIndex(0);
+    QTest::mouseClick(PulsanteMetodo(w, 10), Qt::LeftButton);
+    QCOMPARE(w.Metodo(), 10);
+    QVERIFY(PulsanteMetodo(w, 10)->isChecked());
     QCOMPARE(PulsantiPremuti(w), 1);
-    QCOMPARE(w.TeThemePageControl1->currentIndex(), 1);
+    QCOMPARE(Pagine(w)->currentIndex(), 1);
 
     // Method 3's name differs from its button caption.
-    QTest::mouseClick(w.PulsantiMetodo[2], Qt::LeftButton);
+    QTest::mouseClick(PulsanteMetodo(w, 3), Qt::LeftButton);
     QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - La cinquina esplosiva"));
-    QCOMPARE(w.PulsantiMetodo[2]->text(), QStringLiteral("La Cinquina Esplosiva"));
+    QCOMPARE(PulsanteMetodo(w, 3)->text(), QStringLiteral("La Cinquina Esplosiva"));
     QCOMPARE(PulsantiPremuti(w), 1);
   }
 
@@ -223,33 +283,33 @@ class TestAvvio : public QObject {
     TRegistratore servizi;
     TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
     // Before the first showing a page change does nothing.
-    w.ToolbarButton974->setEnabled(false);
-    w.TeThemePageControl1->setCurrentIndex(1);
-    QVERIFY(!w.ToolbarButton974->isEnabled());
-    w.TeThemePageControl1->setCurrentIndex(0);
+    Azione(w, "ToolbarButton974")->setEnabled(false);
+    Pagine(w)->setCurrentIndex(1);
+    QVERIFY(!Azione(w, "ToolbarButton974")->isEnabled());
+    Pagine(w)->setCurrentIndex(0);
     w.show();
 
     w.SelezionaMetodo(6);  // shows the elaboration page
-    for (QAction* a : {w.BTNStop, w.ToolbarButton973, w.ToolbarButton975, w.ToolbarButton974,
-                       w.BTNStampa, w.BTNSistema}) {
-      QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    for (const char* nome : {"BTNStop", "ToolbarButton973", "ToolbarButton975", "ToolbarButton974",
+                           "BTNStampa", "BTNSistema"}) {
+      QVERIFY2(Azione(w, nome)->isEnabled(), nome);
     }
-    w.TeThemePageControl1->setCurrentIndex(0);
-    for (QAction* a : {w.BTNStop, w.ToolbarButton973, w.ToolbarButton975, w.ToolbarButton974,
-                       w.BTNStampa, w.BTNSistema}) {
-      QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+    Pagine(w)->setCurrentIndex(0);
+    for (const char* nome : {"BTNStop", "ToolbarButton973", "ToolbarButton975", "ToolbarButton974",
+                           "BTNStampa", "BTNSistema"}) {
+      QVERIFY2(!Azione(w, nome)->isEnabled(), nome);
     }
-    QVERIFY(w.ToolbarButton971->isEnabled());
-    QVERIFY(w.dxBarButton21->isEnabled());
-    QVERIFY(w.dxBarButton19->isEnabled());
+    QVERIFY(Azione(w, "ToolbarButton971")->isEnabled());
+    QVERIFY(Azione(w, "dxBarButton21")->isEnabled());
+    QVERIFY(Azione(w, "dxBarButton19")->isEnabled());
 
     w.SelezionaMetodo(1);
-    QVERIFY(w.ToolbarButton974->isEnabled());
-    QVERIFY(!w.BTNSistema->isEnabled());
+    QVERIFY(Azione(w, "ToolbarButton974")->isEnabled());
+    QVERIFY(!Azione(w, "BTNSistema")->isEnabled());
     w.SelezionaMetodo(11);
-    w.TeThemePageControl1->setCurrentIndex(0);
-    w.TeThemePageControl1->setCurrentIndex(1);
-    QVERIFY(w.BTNSistema->isEnabled());
+    Pagine(w)->setCurrentIndex(0);
+    Pagine(w)->setCurrentIndex(1);
+    QVERIFY(Azione(w, "BTNSistema")->isEnabled());
   }
 
   void Tastiera() {
@@ -263,29 +323,44 @@ class TestAvvio : public QObject {
     QVERIFY(w.isVisible());
 
     const QUrl aiuto = QUrl::fromLocalFile(QDir(cartella).filePath(QStringLiteral("metodi.html")));
-    QTest::keyClick(w.EditConcorso, Qt::Key_F1);
+    QTest::keyClick(Campo(w, "EditConcorso"), Qt::Key_F1);
     QCOMPARE(servizi.Documenti, QList<QUrl>{aiuto});
     QCOMPARE(servizi.Suoni, QList<int>{0});
 
     servizi.Azzera();
-    w.dxBarButton20->trigger();
+    Azione(w, "dxBarButton20")->trigger();
     QCOMPARE(servizi.Documenti, QList<QUrl>{aiuto});
     QVERIFY(servizi.Suoni.isEmpty());
 
     // Enter moves through the archive page as Tab does.
-    w.TeThemePageControl1->setCurrentIndex(0);
-    w.EditConcorso->setFocus();
-    QCOMPARE(QApplication::focusWidget(), w.EditConcorso);
-    QTest::keyClick(w.EditConcorso, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w.EditData);
-    QTest::keyClick(w.EditData, Qt::Key_Enter);
-    QCOMPARE(QApplication::focusWidget(), w.EditNumeri[0]);
+    Pagine(w)->setCurrentIndex(0);
+    Campo(w, "EditConcorso")->setFocus();
+    QCOMPARE(QApplication::focusWidget(), Campo(w, "EditConcorso"));
+    QTest::keyClick(Campo(w, "EditConcorso"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Campo(w, "EditData"));
+    QTest::keyClick(Campo(w, "EditData"), Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), Campo(w, "BA1"));
+
+    // Every command names its key in its hint, and the keys work.
+    QVERIFY(Azione(w, "ToolbarButton971")->toolTip().endsWith(QStringLiteral("(F5)")));
+    QVERIFY(Azione(w, "ToolbarButton974")->toolTip().endsWith(QStringLiteral("(Ctrl+K)")));
+    QVERIFY(Azione(w, "dxBarButton20")->toolTip().endsWith(QStringLiteral("(F1)")));
+    for (const char* nome : {"ToolbarButton971", "BTNStop", "ToolbarButton973", "ToolbarButton975",
+                             "ToolbarButton974", "BTNSistema", "BTNStampa", "BtnEsci",
+                             "dxBarButton21", "dxBarButton19"}) {
+      QVERIFY2(!Azione(w, nome)->shortcut().isEmpty(), nome);
+    }
+    // Tab leaves the grid at once instead of walking its cells.
+    Pagine(w)->setCurrentIndex(1);
+    Vista(w)->setFocus();
+    QTest::keyClick(Vista(w), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != Vista(w));
 
     // On the elaboration page Enter is passed on.
-    w.TeThemePageControl1->setCurrentIndex(1);
-    w.SpinEdit2->setFocus();
-    QTest::keyClick(w.SpinEdit2, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w.SpinEdit2);
+    Pagine(w)->setCurrentIndex(1);
+    Spin(w, "SpinEdit2")->setFocus();
+    QTest::keyClick(Spin(w, "SpinEdit2"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Spin(w, "SpinEdit2"));
     QVERIFY(servizi.Messaggi.isEmpty());
   }
 
@@ -294,18 +369,18 @@ class TestAvvio : public QObject {
     const std::vector<TEstrazione> estrazioni = EstrazioniDiProva();
     TFRMZuvizOdavez w(Cartella(CreaArchivio(estrazioni)));
     w.show();
-    QVERIFY(!w.NavSucc->isEnabled());
-    QVERIFY(w.NavPrec->isEnabled());
-    w.NavPrec->trigger();
-    QCOMPARE(w.EditData->text(), QString::fromStdString(DataInTesto(estrazioni[estrazioni.size() - 2].ESTRAZ)));
-    QVERIFY(w.NavSucc->isEnabled());
-    w.NavInizio->trigger();
-    QCOMPARE(w.EditData->text(), QString::fromStdString(DataInTesto(estrazioni.front().ESTRAZ)));
-    QVERIFY(!w.NavPrec->isEnabled());
-    w.NavFine->trigger();
-    QCOMPARE(w.EditData->text(), QString::fromStdString(DataInTesto(estrazioni.back().ESTRAZ)));
-    QVERIFY(!w.NavNuovo->isEnabled());
-    QVERIFY(!w.NavElimina->isEnabled());
+    QVERIFY(!Azione(w, "NavSucc")->isEnabled());
+    QVERIFY(Azione(w, "NavPrec")->isEnabled());
+    Azione(w, "NavPrec")->trigger();
+    QCOMPARE(Campo(w, "EditData")->text(), QString::fromStdString(DataInTesto(estrazioni[estrazioni.size() - 2].ESTRAZ)));
+    QVERIFY(Azione(w, "NavSucc")->isEnabled());
+    Azione(w, "NavInizio")->trigger();
+    QCOMPARE(Campo(w, "EditData")->text(), QString::fromStdString(DataInTesto(estrazioni.front().ESTRAZ)));
+    QVERIFY(!Azione(w, "NavPrec")->isEnabled());
+    Azione(w, "NavFine")->trigger();
+    QCOMPARE(Campo(w, "EditData")->text(), QString::fromStdString(DataInTesto(estrazioni.back().ESTRAZ)));
+    QVERIFY(!Azione(w, "NavNuovo")->isEnabled());
+    QVERIFY(!Azione(w, "NavElimina")->isEnabled());
   }
 
   void CartellaDellApplicazione() {

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/finestraprincipale.h"
+#include "finestratest.h"
 #include "registratore.h"
 #include "supporto.h"
 #include "views/cerchio.h"
@@ -111,20 +112,28 @@ class TestCerchio : public QObject {
     TRegistratore servizi;
     TFRMZuvizOdavez w(QString::fromStdString(NuovaCartellaTemporanea()));
     w.resize(800, 640);
-    w.TeThemePageControl1->setCurrentIndex(1);
-    QImage vuoto = w.PaintBox1->grab().toImage();
+    w.show();
+    Pagine(w)->setCurrentIndex(1);
+    QWidget* tela = Controllo<QWidget>(w, "PaintBox1");
+    // The circle follows the space the window gives it, always square...
+    w.resize(1280, 1000);
+    QTRY_VERIFY(tela->width() > 300);
+    QCOMPARE(tela->width(), tela->height());
+    // ...and at the size it was designed for its pixels are exactly where they belong.
+    tela->resize(250, 250);
+    QImage vuoto = Controllo<QWidget>(w, "PaintBox1")->grab().toImage();
     QCOMPARE(vuoto.pixelColor(128, 75), QColor(0, 255, 255));  // aqua disc
     const QColor bordo = vuoto.pixelColor(28, 125);              // blue outline
     QVERIFY(bordo.blue() > 200 && bordo.green() < 128 && bordo.red() < 64);
 
     w.VisualizzaCerchio(Numeri({90}));
-    QImage figura = w.PaintBox1->grab().toImage();
+    QImage figura = Controllo<QWidget>(w, "PaintBox1")->grab().toImage();
     QCOMPARE(figura.pixelColor(128, 75), QColor(255, 255, 0));  // yellow radius to the centre
     QCOMPARE(figura.pixelColor(100, 75), QColor(0, 255, 255));
 
-    w.TeThemePageControl1->setCurrentIndex(0);
-    w.TeThemePageControl1->setCurrentIndex(1);
-    QCOMPARE(w.PaintBox1->grab().toImage().pixelColor(128, 75), QColor(255, 255, 0));
+    Pagine(w)->setCurrentIndex(0);
+    Pagine(w)->setCurrentIndex(1);
+    QCOMPARE(Controllo<QWidget>(w, "PaintBox1")->grab().toImage().pixelColor(128, 75), QColor(255, 255, 0));
   }
 };
 

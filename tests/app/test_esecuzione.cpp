@@ -8,11 +8,11 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/finestraprincipale.h"
+#include "finestratest.h"
 #include "archiviotest.h"
 #include "registratore.h"
 #include "views/griglia.h"
@@ -24,18 +24,18 @@ QString Cartella(const std::string& c) { return QString::fromStdString(c); }
 // Presses "Esegui" and waits for the run to end, handling events meanwhile.
 bool Esegui(TFRMZuvizOdavez& w) {
   QSignalSpy fine(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
-  w.ToolbarButton971->trigger();
+  Azione(w, "ToolbarButton971")->trigger();
   return fine.wait(120000);
 }
 
 void Imposta(TFRMZuvizOdavez& w, int metodo, const QString& prima, const QString& seconda) {
   w.SelezionaMetodo(metodo);
-  w.ComboBox2->setCurrentText(prima);
-  w.ComboBox3->setCurrentText(seconda);
+  Combo(w, "ComboBox2")->setCurrentText(prima);
+  Combo(w, "ComboBox3")->setCurrentText(seconda);
 }
 
-bool GrigliaVuota(const QTableWidget& g) {
-  for (const TCelleGriglia& r : LeggiRigheGriglia(g))
+bool GrigliaVuota(const std::vector<TCelleGriglia>& righe) {
+  for (const TCelleGriglia& r : righe)
     for (const std::string& c : r)
       if (!c.empty()) return false;
   return true;
@@ -54,28 +54,28 @@ class TestEsecuzione : public QObject {
     TFRMZuvizOdavez w(Cartella(cartella));
     w.show();
     Imposta(w, 2, QStringLiteral("Roma"), QStringLiteral("Nessuna"));
-    w.SpinEdit3->setValue(12);
-    w.SpinEdit2->setValue(6);
-    w.Combobox1->setCurrentIndex(2);
+    Spin(w, "SpinEdit3")->setValue(12);
+    Spin(w, "SpinEdit2")->setValue(6);
+    Combo(w, "Combobox1")->setCurrentIndex(2);
     const TImpostazioniElaborazione impostazioni = w.ImpostazioniCorrenti();
 
     QVERIFY(Esegui(w));
     QVERIFY(servizi.Messaggi.isEmpty());
     QCOMPARE(w.UltimoRisultato().Esito, TRisultatoElaborazione::TEsitoComando::Completata);
-    QVERIFY(w.StatisticaElaborata);
-    QCOMPARE(w.TeThemePageControl1->currentIndex(), 1);
-    QCOMPARE(w.StatoPannello0->text(), QString());
-    QVERIFY(!w.ProgressBar1->isVisible());
-    QCOMPARE(RigheGriglia(*w.Griglia), 7);
+    QVERIFY(w.StatisticaDisponibile());
+    QCOMPARE(Pagine(w)->currentIndex(), 1);
+    QCOMPARE(Pannello0(w)->text(), QString());
+    QVERIFY(!Barra(w)->isVisible());
+    QCOMPARE(Modello(w)->RigheGriglia(), 7);
 
     TArchivio archivio;
     archivio.Apri(cartella, PasswordArchivio());
     TElaborazione diretta(archivio);
     const TRisultatoElaborazione atteso = diretta.Esegui(impostazioni, {}, nullptr);
     QCOMPARE(atteso.Righe.size(), size_t{1});
-    QCOMPARE(LeggiRigaGriglia(*w.Griglia, 1), atteso.Righe[0].Celle);
-    QCOMPARE(LeggiRigaGriglia(*w.Griglia, 2), TCelleGriglia{});
-    QVERIFY(w.Griglia->item(0, 1)->text().contains(QStringLiteral("  -  ")));
+    QCOMPARE(Modello(w)->Riga(1), atteso.Righe[0].Celle);
+    QCOMPARE(Modello(w)->Riga(2), TCelleGriglia{});
+    QVERIFY(QString::fromStdString(Modello(w)->Riga(1)[1]).contains(QStringLiteral("  -  ")));
   }
 
   // On the real archive the window shows the published figures of this run.
@@ -84,11 +84,15 @@ class TestEsecuzione : public QObject {
     TFRMZuvizOdavez w(Cartella(CartellaStorico()));
     w.show();
     Imposta(w, 3, QStringLiteral("Bari"), QStringLiteral("Nessuna"));
-    QCOMPARE(w.Combobox1->currentText(), QStringLiteral("131 - 17/08/2026"));
+    QCOMPARE(Combo(w, "Combobox1")->currentText(), QStringLiteral("131 - 17/08/2026"));
     QVERIFY(Esegui(w));
-    QCOMPARE(LeggiRigaGriglia(*w.Griglia, 1),
+    QCOMPARE(Modello(w)->Riga(1),
              (TCelleGriglia{"BA ", "52 40 38 66 64", "13", "64", "380"}));
+    // The first forecast is current at once: "Cerchio" draws it without a click.
+    QCOMPARE(w.RigaCorrente(), 1);
+    Azione(w, "ToolbarButton974")->trigger();
     QVERIFY(servizi.Messaggi.isEmpty());
+    QVERIFY(w.Figura()[0].X > 0);
   }
 
   void SceltaDelleRuoteRifiutata_data() {
@@ -113,16 +117,16 @@ class TestEsecuzione : public QObject {
     TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
     w.show();
     Imposta(w, 6, prima, seconda);
-    if (!estrazione.isEmpty()) w.Combobox1->setEditText(estrazione);
+    if (!estrazione.isEmpty()) Combo(w, "Combobox1")->setEditText(estrazione);
     QVERIFY(Esegui(w));
     QCOMPARE(servizi.Suoni, QList<int>{0});
     QCOMPARE(servizi.Messaggi.size(), 1);
     QVERIFY2(servizi.Messaggi[0].Testo.startsWith(avviso), qPrintable(servizi.Messaggi[0].Testo));
     QCOMPARE(servizi.Messaggi[0].Titolo, QStringLiteral("Attenzione !!"));
     QCOMPARE(servizi.Messaggi[0].Flags, 8240);
-    QVERIFY(!w.StatisticaElaborata);
-    QVERIFY(GrigliaVuota(*w.Griglia));
-    QVERIFY(w.ToolbarButton971->isEnabled());
+    QVERIFY(!w.StatisticaDisponibile());
+    QVERIFY(GrigliaVuota(w.RigheGriglia()));
+    QVERIFY(Azione(w, "ToolbarButton971")->isEnabled());
   }
 
   void SistemaDopoUnaElaborazione() {
@@ -130,17 +134,17 @@ class TestEsecuzione : public QObject {
     TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
     w.show();
     Imposta(w, 6, QStringLiteral("Napoli"), QStringLiteral("Nessuna"));
-    w.SpinEdit3->setValue(5);
-    w.TeThemePageControl1->setCurrentIndex(0);
+    Spin(w, "SpinEdit3")->setValue(5);
+    Pagine(w)->setCurrentIndex(0);
     QVERIFY(Esegui(w));
-    QCOMPARE(w.TeThemePageControl1->currentIndex(), 1);
-    QVERIFY(w.BTNSistema->isEnabled());
-    QVERIFY(w.ToolbarButton974->isEnabled());
-    QVERIFY(!w.BTNStop->isEnabled());
+    QCOMPARE(Pagine(w)->currentIndex(), 1);
+    QVERIFY(Azione(w, "BTNSistema")->isEnabled());
+    QVERIFY(Azione(w, "ToolbarButton974")->isEnabled());
+    QVERIFY(!Azione(w, "BTNStop")->isEnabled());
 
     Imposta(w, 1, QStringLiteral("Napoli"), QStringLiteral("Nessuna"));
     QVERIFY(Esegui(w));
-    QVERIFY(!w.BTNSistema->isEnabled());
+    QVERIFY(!Azione(w, "BTNSistema")->isEnabled());
   }
 
   // While the worker runs, the controls that would change its input are off, the
@@ -150,32 +154,32 @@ class TestEsecuzione : public QObject {
     TFRMZuvizOdavez w(Cartella(CartellaStorico()));
     w.show();
     Imposta(w, 9, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
-    w.SpinEdit3->setValue(3000);
+    Spin(w, "SpinEdit3")->setValue(3000);
     QSignalSpy fine(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
-    w.ToolbarButton971->trigger();
+    Azione(w, "ToolbarButton971")->trigger();
     QVERIFY(w.InEsecuzione());
-    QVERIFY(!w.ToolbarButton971->isEnabled());
-    QVERIFY(!w.PulsantiMetodo[0]->isEnabled());
-    QVERIFY(!w.ComboBox2->isEnabled());
-    QVERIFY(!w.SpinEdit3->isEnabled());
-    QVERIFY(!w.ToolbarButton974->isEnabled());
-    QVERIFY(!w.NavInizio->isEnabled());
-    QVERIFY(w.BTNStop->isEnabled());
+    QVERIFY(!Azione(w, "ToolbarButton971")->isEnabled());
+    QVERIFY(!PulsanteMetodo(w, 1)->isEnabled());
+    QVERIFY(!Combo(w, "ComboBox2")->isEnabled());
+    QVERIFY(!Spin(w, "SpinEdit3")->isEnabled());
+    QVERIFY(!Azione(w, "ToolbarButton974")->isEnabled());
+    QVERIFY(!Azione(w, "NavInizio")->isEnabled());
+    QVERIFY(Azione(w, "BTNStop")->isEnabled());
     // A method button pressed now changes nothing.
     w.SelezionaMetodo(2);
-    QCOMPARE(w.MetodoSelezionato, 9);
+    QCOMPARE(w.Metodo(), 9);
 
-    w.BTNStop->trigger();
-    QCOMPARE(w.StatoPannello0->text(), QStringLiteral("Interruzione in corso, Attendere prego...."));
+    Azione(w, "BTNStop")->trigger();
+    QCOMPARE(Pannello0(w)->text(), QStringLiteral("Interruzione in corso, Attendere prego...."));
     QVERIFY(fine.wait(120000));
     QCOMPARE(w.UltimoRisultato().Esito, TRisultatoElaborazione::TEsitoComando::Interrotta);
-    QVERIFY(GrigliaVuota(*w.Griglia));
-    QCOMPARE(w.StatoPannello0->text(), QString());
-    QVERIFY(!w.ProgressBar1->isVisible());
+    QVERIFY(GrigliaVuota(w.RigheGriglia()));
+    QVERIFY(Pannello0(w)->text().startsWith(QStringLiteral("Elaborazione interrotta")));
+    QVERIFY(!Barra(w)->isVisible());
     QVERIFY(!w.InEsecuzione());
-    QVERIFY(w.ToolbarButton971->isEnabled());
-    QVERIFY(w.PulsantiMetodo[0]->isEnabled());
-    QVERIFY(w.ComboBox2->isEnabled());
+    QVERIFY(Azione(w, "ToolbarButton971")->isEnabled());
+    QVERIFY(PulsanteMetodo(w, 1)->isEnabled());
+    QVERIFY(Combo(w, "ComboBox2")->isEnabled());
     QVERIFY(servizi.Messaggi.isEmpty());
   }
 
@@ -184,23 +188,70 @@ class TestEsecuzione : public QObject {
     TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
     w.show();
     Imposta(w, 1, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
-    w.SpinEdit3->setValue(6);
+    Spin(w, "SpinEdit3")->setValue(6);
     QVERIFY(Esegui(w));
-    QCOMPARE(RigheGriglia(*w.Griglia), 12);
+    QCOMPARE(Modello(w)->RigheGriglia(), 12);
     const char* codici[] = {"BA ", "CA ", "FI ", "GE ", "MI ", "NA ", "PA ", "RM ", "TO ", "VE ", "NZ "};
-    for (int r = 1; r <= 11; ++r) QCOMPARE(LeggiRigaGriglia(*w.Griglia, r)[0], std::string(codici[r - 1]));
+    for (int r = 1; r <= 11; ++r) QCOMPARE(Modello(w)->Riga(r)[0], std::string(codici[r - 1]));
+  }
+
+  // A refused run keeps what the last completed run found; the viewer relies on it.
+  void RifiutoConservaLUltimoRisultato() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    Imposta(w, 2, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
+    Spin(w, "SpinEdit3")->setValue(6);
+    QVERIFY(Esegui(w));
+    const TRisultatoElaborazione primo = w.UltimoRisultato();
+    QCOMPARE(primo.NumeroBlocchi, 11);
+
+    Imposta(w, 2, QStringLiteral("Roma"), QStringLiteral("Roma"));
+    QVERIFY(Esegui(w));
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    const TRisultatoElaborazione& dopo = w.UltimoRisultato();
+    QCOMPARE(dopo.Esito, TRisultatoElaborazione::TEsitoComando::Completata);
+    QCOMPARE(dopo.NumeroBlocchi, primo.NumeroBlocchi);
+    QCOMPARE(dopo.MigliorePrevisione, primo.MigliorePrevisione);
+    QVERIFY(dopo.MigliorePerBlocco == primo.MigliorePerBlocco);
+    QCOMPARE(dopo.Righe.size(), primo.Righe.size());
+    // The refused run started a new outcome file, as every run does.
+    QVERIFY(dopo.NomeFileEsiti != primo.NomeFileEsiti);
+    QCOMPARE(dopo.NomeFileEsiti, w.Elaborazione()->NomeFileEsiti());
+  }
+
+  // A reader of the outcome file hears of a new run while the old file is still there,
+  // and of the closing before the file goes.
+  void AvvioEChiusuraAvvisanoPrimaDiCancellare() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    Spin(w, "SpinEdit3")->setValue(5);
+    QVERIFY(Esegui(w));
+    QString file = QString::fromStdString(w.Elaborazione()->NomeFileEsiti());
+    QList<bool> esisteva;
+    connect(&w, &TFRMZuvizOdavez::ElaborazioneInAvvio, this,
+            [&] { esisteva << (QFile::exists(file) && !w.InEsecuzione()); });
+    connect(&w, &TFRMZuvizOdavez::ChiusuraInCorso, this, [&] { esisteva << QFile::exists(file); });
+    QVERIFY(Esegui(w));
+    QCOMPARE(esisteva, QList<bool>{true});
+    QVERIFY(!QFile::exists(file));
+    file = QString::fromStdString(w.Elaborazione()->NomeFileEsiti());
+    w.close();
+    QCOMPARE(esisteva, (QList<bool>{true, true}));
+    QVERIFY(!QFile::exists(file));
   }
 
   void ChiusuraCancellaIlFileEsiti() {
     TRegistratore servizi;
     TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
     w.show();
-    w.SpinEdit3->setValue(5);
+    Spin(w, "SpinEdit3")->setValue(5);
     QVERIFY(Esegui(w));
     const QString file = QString::fromStdString(w.Elaborazione()->NomeFileEsiti());
     QVERIFY(!file.isEmpty());
     QVERIFY(QFile::exists(file));
-    w.BtnEsci->trigger();
+    Azione(w, "BtnEsci")->trigger();
     QVERIFY(!w.isVisible());
     QVERIFY(!QFile::exists(file));
   }
@@ -212,7 +263,7 @@ class TestEsecuzione : public QObject {
     w.show();
     Imposta(w, 4, QStringLiteral("Tutte"), QStringLiteral("Tutte"));
     QSignalSpy fine(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
-    w.ToolbarButton971->trigger();
+    Azione(w, "ToolbarButton971")->trigger();
     w.close();
     QVERIFY(w.isVisible());
     QVERIFY(fine.wait(120000));

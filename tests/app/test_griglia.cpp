@@ -1,15 +1,18 @@
 // The forecast grid: title-click sort, the "Cerchio" command with its refusals, the
 // group menu and the double click.
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
-#include <QTableWidget>
+#include <QAbstractItemModelTester>
+#include <QTableView>
 #include <QTest>
 
 #include "app/finestraprincipale.h"
 #include "registratore.h"
 #include "supporto.h"
 #include "views/griglia.h"
+#include "finestratest.h"
 #include "elaboration/grigliaprevisioni.h"
 
 namespace {
@@ -19,7 +22,13 @@ TCelleGriglia Riga(const char* ruote, const char* previsione, const char* freq,
   return {ruote, previsione, freq, att, sto};
 }
 
-void ClicTitolo(QTableWidget& g, int colonna) {
+TRisultatoElaborazione Risultato(std::initializer_list<TCelleGriglia> righe) {
+  TRisultatoElaborazione r;
+  for (const TCelleGriglia& c : righe) r.Righe.push_back({c});
+  return r;
+}
+
+void ClicTitolo(QTableView& g, int colonna) {
   QHeaderView* titoli = g.horizontalHeader();
   QTest::mouseClick(titoli->viewport(), Qt::LeftButton, {},
                     QPoint(titoli->sectionViewportPosition(colonna) + 5, titoli->height() / 2));
@@ -34,11 +43,14 @@ TPuntiFigura Figura(std::initializer_list<uint8_t> numeri) {
   return punti;
 }
 
-// A window never shown: the grid and the circle need no archive.
+// A window never shown: the grid and the circle need no archive. The model tester checks
+// every change the grid's model announces.
 struct TFinestra {
   TRegistratore Servizi;
   TFRMZuvizOdavez W{QString::fromStdString(NuovaCartellaTemporanea())};
-  QTableWidget& G = *W.Griglia;
+  TModelloGriglia& M = *Modello(W);
+  QTableView& V = *Vista(W);
+  QAbstractItemModelTester Verifica{&M, QAbstractItemModelTester::FailureReportingMode::QtTest};
 };
 
 }  // namespace
@@ -49,53 +61,61 @@ class TestGriglia : public QObject {
  private slots:
   void ImpostazioneDellaGriglia() {
     TFinestra f;
-    QCOMPARE(f.G.columnCount(), 5);
-    QCOMPARE(RigheGriglia(f.G), 7);
+    QCOMPARE(f.M.columnCount(), 5);
+    QCOMPARE(f.M.RigheGriglia(), 7);
+    QCOMPARE(f.V.model(), &f.M);
     const char* titoli[] = {"Ruote", "Previsioni", "Freq.", "Rit.Att.", "Rit.Sto."};
-    for (int c = 0; c < 5; ++c) QCOMPARE(f.G.horizontalHeaderItem(c)->text(), QString::fromLatin1(titoli[c]));
+    for (int c = 0; c < 5; ++c) {
+      QCOMPARE(f.M.headerData(c, Qt::Horizontal).toString(), QString::fromLatin1(titoli[c]));
+    }
     // $DEEBEF and $DEEBEB are BGR.
-    QCOMPARE(f.G.horizontalHeaderItem(0)->background().color(), QColor(0xEF, 0xEB, 0xDE));
-    QCOMPARE(f.G.horizontalHeaderItem(3)->background().color(), QColor(0xEB, 0xEB, 0xDE));
-    QCOMPARE(f.G.horizontalHeaderItem(4)->foreground().color(), QColor(0, 128, 128));
-    QCOMPARE(f.G.editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(f.G.selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(f.M.headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(0xEF, 0xEB, 0xDE));
+    QCOMPARE(f.M.headerData(3, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(0xEB, 0xEB, 0xDE));
+    QCOMPARE(f.M.headerData(4, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 128));
+    QCOMPARE(f.M.data(f.M.index(0, 2), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    QVERIFY(!(f.M.flags(f.M.index(0, 1)) & Qt::ItemIsEditable));
+    QCOMPARE(f.V.editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(f.V.selectionBehavior(), QAbstractItemView::SelectRows);
     // A row written beyond the seventh becomes the last one.
-    ScriviRigaGriglia(f.G, 9, Riga("BA ", "1", "2", "3", "4"));
-    QCOMPARE(RigheGriglia(f.G), 10);
-    AzzeraGriglia(f.G);
-    QCOMPARE(RigheGriglia(f.G), 7);
-    QCOMPARE(LeggiRigaGriglia(f.G, 1), TCelleGriglia{});
+    f.M.ScriviRiga(9, Riga("BA ", "1", "2", "3", "4"));
+    QCOMPARE(f.M.RigheGriglia(), 10);
+    QCOMPARE(f.M.data(f.M.index(8, 1)).toString(), QStringLiteral("1"));
+    f.M.Azzera();
+    QCOMPARE(f.M.RigheGriglia(), 7);
+    QCOMPARE(f.M.Riga(1), TCelleGriglia{});
   }
 
   void OrdinamentoPerTitolo() {
     TFinestra f;
-    ScriviRigaGriglia(f.G, 1, Riga("BA ", "1 2", "3", "10", "40"));
-    ScriviRigaGriglia(f.G, 2, Riga("CA ", "3 4", "7", "20", "30"));
-    ScriviRigaGriglia(f.G, 3, Riga("FI ", "5 6", "3", "30", "20"));
-    ScriviRigaGriglia(f.G, 4, Riga("GE ", "Nessuna Previsione Valida", ""));
-    f.G.setCurrentCell(1, 1);
+    f.M.ScriviRiga(1, Riga("BA ", "1 2", "3", "10", "40"));
+    f.M.ScriviRiga(2, Riga("CA ", "3 4", "7", "20", "30"));
+    f.M.ScriviRiga(3, Riga("FI ", "5 6", "3", "30", "20"));
+    f.M.ScriviRiga(4, Riga("GE ", "Nessuna Previsione Valida", ""));
+    f.W.ImpostaRigaCorrente(2);
 
-    ClicTitolo(f.G, 2);
+    ClicTitolo(f.V, 2);
     const std::vector<TCelleGriglia> attese = {
         Riga("CA ", "3 4", "7", "20", "30"), Riga("BA ", "1 2", "3", "10", "40"),
         Riga("FI ", "5 6", "3", "30", "20"), Riga("GE ", "Nessuna Previsione Valida", "0", "0", "0"),
         Riga("", "", "0", "0", "0"), Riga("", "", "0", "0", "0")};
-    QCOMPARE(LeggiRigheGriglia(f.G), attese);
-    QCOMPARE(f.G.currentRow(), 1);  // only the content moves
+    QCOMPARE(f.W.RigheGriglia(), attese);
+    QCOMPARE(f.W.RigaCorrente(), 2);  // only the content moves
 
-    ClicTitolo(f.G, 2);
-    QCOMPARE(LeggiRigheGriglia(f.G), attese);
+    ClicTitolo(f.V, 2);
+    QCOMPARE(f.W.RigheGriglia(), attese);
 
-    ClicTitolo(f.G, 0);
-    ClicTitolo(f.G, 1);
+    ClicTitolo(f.V, 0);
+    ClicTitolo(f.V, 1);
     f.W.GrigliaFixedCellClick(0, 3);  // a cell of the fixed column
-    QCOMPARE(LeggiRigheGriglia(f.G), attese);
+    QCOMPARE(f.W.RigheGriglia(), attese);
 
-    ClicTitolo(f.G, 4);
-    QCOMPARE(LeggiRigaGriglia(f.G, 1)[0], "BA ");
-    QCOMPARE(LeggiRigaGriglia(f.G, 2)[0], "CA ");
-    ClicTitolo(f.G, 3);
-    QCOMPARE(LeggiRigaGriglia(f.G, 1)[0], "FI ");
+    ClicTitolo(f.V, 4);
+    QCOMPARE(f.M.Riga(1)[0], "BA ");
+    QCOMPARE(f.M.Riga(2)[0], "CA ");
+    ClicTitolo(f.V, 3);
+    QCOMPARE(f.M.Riga(1)[0], "FI ");
+    // The view shows the rows in the model's order.
+    QCOMPARE(f.M.data(f.M.index(0, 0)).toString(), QStringLiteral("FI "));
   }
 
   void OrdinamentoTagliaITesti() {
@@ -109,19 +129,20 @@ class TestGriglia : public QObject {
 
   void RifiutiDelComandoCerchio() {
     TFinestra f;
-    ScriviRigaGriglia(f.G, 1, Riga("BA ", "Nessuna Previsione Valida", ""));
-    f.G.setCurrentCell(0, 1);
-    f.W.ToolbarButton974->trigger();
+    f.M.ScriviRiga(1, Riga("BA ", "Nessuna Previsione Valida", ""));
+    f.W.ImpostaRigaCorrente(1);
+    Azione(f.W, "ToolbarButton974")->trigger();
     QCOMPARE(f.Servizi.Messaggi.size(), 1);
     QCOMPARE(f.Servizi.Messaggi[0].Testo, QStringLiteral("Nessuna Statistica Elaborata !!"));
 
-    f.W.StatisticaElaborata = true;
-    f.G.setCurrentCell(-1, -1);
-    f.W.ToolbarButton974->trigger();
+    f.W.MostraRisultato(Risultato({Riga("BA ", "Nessuna Previsione Valida", "")}));
+    QCOMPARE(f.W.RigaCorrente(), 1);  // a finished run makes its first row current
+    f.W.ImpostaRigaCorrente(0);
+    Azione(f.W, "ToolbarButton974")->trigger();
     QCOMPARE(f.Servizi.Messaggi[1].Testo, QStringLiteral("Nessuna Previsione Selezionata !!"));
 
-    f.G.setCurrentCell(0, 1);
-    f.W.ToolbarButton974->trigger();
+    f.W.ImpostaRigaCorrente(1);
+    Azione(f.W, "ToolbarButton974")->trigger();
     QCOMPARE(f.Servizi.Messaggi[2].Testo, QStringLiteral("La previsione richiesta non è valida !!"));
 
     QCOMPARE(f.Servizi.Messaggi.size(), 3);
@@ -130,56 +151,52 @@ class TestGriglia : public QObject {
       QCOMPARE(m.Titolo, QStringLiteral("Attenzione !!"));
       QCOMPARE(m.Flags, 8240);
     }
-    QCOMPARE(f.W.PuntiFigura, TPuntiFigura{});
+    QCOMPARE(f.W.Figura(), TPuntiFigura{});
   }
 
   void UnGruppoSiDisegnaSubito() {
     TFinestra f;
-    f.W.StatisticaElaborata = true;
     f.W.SelezionaMetodo(3);
-    ScriviRigaGriglia(f.G, 1, Riga("BA ", "80 10 45", "3", "4", "5"));
-    f.G.setCurrentCell(0, 1);
-    f.W.ToolbarButton974->trigger();
+    f.W.MostraRisultato(Risultato({Riga("BA ", "80 10 45", "3", "4", "5")}));
+    Azione(f.W, "ToolbarButton974")->trigger();
     QVERIFY(f.Servizi.Messaggi.isEmpty());
-    QCOMPARE(f.W.PuntiFigura, Figura({10, 45, 80}));
-    QVERIFY(f.W.PopupMenu1->actions().isEmpty());
+    QCOMPARE(f.W.Figura(), Figura({10, 45, 80}));
+    QVERIFY(MenuGruppi(f.W)->actions().isEmpty());
 
     // A double click on an empty row does nothing, on a forecast it draws it.
     f.W.AzzeraPuntiFigura();
-    f.G.setCurrentCell(2, 1);
+    f.W.ImpostaRigaCorrente(3);
     f.W.GrigliaDblClick();
-    QCOMPARE(f.W.PuntiFigura, TPuntiFigura{});
+    QCOMPARE(f.W.Figura(), TPuntiFigura{});
     QVERIFY(f.Servizi.Messaggi.isEmpty());
-    f.G.setCurrentCell(0, 1);
+    f.W.ImpostaRigaCorrente(1);
     f.W.GrigliaDblClick();
-    QCOMPARE(f.W.PuntiFigura, Figura({10, 45, 80}));
+    QCOMPARE(f.W.Figura(), Figura({10, 45, 80}));
   }
 
   void MenuDeiGruppiDelMetodo2() {
     TFinestra f;
-    f.W.StatisticaElaborata = true;
     f.W.SelezionaMetodo(2);
-    ScriviRigaGriglia(f.G, 1, Riga("BA ", "60  -  60 50 40 80 70  -  15 45 35 25", "3", "4", "5"));
-    ScriviRigaGriglia(f.G, 2, Riga("CA ", "1  -  2 3 4 5 6  -  7 8 9 10", "1", "1", "1"));
-    f.G.setCurrentCell(0, 1);
-    f.W.ToolbarButton974->trigger();
-    QList<QAction*> voci = f.W.PopupMenu1->actions();
+    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40 80 70  -  15 45 35 25", "3", "4", "5"),
+                                   Riga("CA ", "1  -  2 3 4 5 6  -  7 8 9 10", "1", "1", "1")}));
+    Azione(f.W, "ToolbarButton974")->trigger();
+    QList<QAction*> voci = MenuGruppi(f.W)->actions();
     QCOMPARE(voci.size(), 3);
     QCOMPARE(voci[0]->text(), QStringLiteral("60"));
     QCOMPARE(voci[1]->text(), QStringLiteral("60 50 40 80 70"));
     QCOMPARE(voci[2]->text(), QStringLiteral("15 45 35 25"));
-    QCOMPARE(f.W.PuntiFigura, TPuntiFigura{});  // nothing drawn until a group is picked
-    f.W.PopupMenu1->hide();
+    QCOMPARE(f.W.Figura(), TPuntiFigura{});  // nothing drawn until a group is picked
+    MenuGruppi(f.W)->hide();
 
     voci[1]->trigger();
-    QCOMPARE(f.W.PuntiFigura, Figura({60, 50, 40, 80, 70}));
+    QCOMPARE(f.W.Figura(), Figura({60, 50, 40, 80, 70}));
     voci[0]->trigger();
-    QCOMPARE(f.W.PuntiFigura, Figura({60}));  // no line left from the group before
+    QCOMPARE(f.W.Figura(), Figura({60}));  // no line left from the group before
     voci[2]->trigger();
-    QCOMPARE(f.W.PuntiFigura, Figura({15, 45, 35, 25}));
+    QCOMPARE(f.W.Figura(), Figura({15, 45, 35, 25}));
 
-    f.G.setCurrentCell(1, 1);
-    QVERIFY(f.W.PopupMenu1->actions().isEmpty());
+    f.W.ImpostaRigaCorrente(2);
+    QVERIFY(MenuGruppi(f.W)->actions().isEmpty());
   }
 
   void MetodoDieciSeparatoreSemplice() {
@@ -188,18 +205,65 @@ class TestGriglia : public QObject {
     QCOMPARE(NumeriDaVoceMenu(" &12 4&5 "), (TNumeri13{{12, 45}}));
   }
 
-  // A text of several groups read as one group (method changed after the run).
+  // A right click opens the group menu of the row under the mouse, even after the
+  // current row has changed.
+  void ClicDestroSuUnAltraRiga() {
+    TFinestra f;
+    f.W.SelezionaMetodo(2);
+    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40 80 70  -  15 45 35 25", "3", "4", "5"),
+                                   Riga("CA ", "1  -  2 3 4 5 6  -  7 8 9 10", "1", "1", "1")}));
+    Azione(f.W, "ToolbarButton974")->trigger();
+    MenuGruppi(f.W)->hide();
+    const QPoint riga2 = f.V.visualRect(f.M.index(1, 1)).center();
+    emit f.V.customContextMenuRequested(riga2);
+    QCOMPARE(f.W.RigaCorrente(), 2);
+    QList<QAction*> voci = MenuGruppi(f.W)->actions();
+    QCOMPARE(voci.size(), 3);
+    QCOMPARE(voci[1]->text(), QStringLiteral("2 3 4 5 6"));
+    MenuGruppi(f.W)->hide();
+    voci[2]->trigger();
+    QCOMPARE(f.W.Figura(), Figura({7, 8, 9, 10}));
+    // An empty row has no menu.
+    emit f.V.customContextMenuRequested(f.V.visualRect(f.M.index(4, 1)).center());
+    QVERIFY(MenuGruppi(f.W)->actions().isEmpty());
+  }
+
+  void CopiaDelleRighe() {
+    TFinestra f;
+    f.W.MostraRisultato(Risultato({Riga("BA ", "12 45 78", "3", "4", "5"),
+                                   Riga("CA ", "Nessuna Previsione Valida", ""),
+                                   Riga("FI ", "1 2 3", "7", "8", "9")}));
+    f.V.selectionModel()->select(f.M.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    f.V.setFocus();
+    Controllo<QAction>(f.W, "CopiaGriglia")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("BA\t12 45 78\t3\t4\t5\nFI\t1 2 3\t7\t8\t9\n"));
+  }
+
+  // Forecasts of another method: the player is told to run again, not shown a number
+  // conversion error.
+  void GrigliaDiUnAltroMetodo() {
+    TFinestra f;
+    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40", "3", "4", "5")}), 2);
+    f.W.SelezionaMetodo(1);
+    Azione(f.W, "ToolbarButton974")->trigger();
+    QCOMPARE(f.Servizi.Messaggi.size(), 1);
+    QVERIFY2(f.Servizi.Messaggi[0].Testo.contains(QStringLiteral("Ambata e Ambo Plus")),
+             qPrintable(f.Servizi.Messaggi[0].Testo));
+    QVERIFY(f.Servizi.Messaggi[0].Testo.contains(QStringLiteral("Esegui")));
+    QCOMPARE(f.W.Figura(), TPuntiFigura{});
+  }
+
+  // A text of several groups read as one group.
   void TestoNonConvertibile() {
     TFinestra f;
-    f.W.StatisticaElaborata = true;
     f.W.SelezionaMetodo(1);
-    ScriviRigaGriglia(f.G, 1, Riga("BA ", "60  -  60 50 40", "3", "4", "5"));
-    f.G.setCurrentCell(0, 1);
-    f.W.ToolbarButton974->trigger();
+    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40", "3", "4", "5")}));
+    Azione(f.W, "ToolbarButton974")->trigger();
     QCOMPARE(f.Servizi.Messaggi.size(), 1);
     QVERIFY(f.Servizi.Messaggi[0].Testo.startsWith(
         QStringLiteral("La previsione selezionata non può essere disegnata sul cerchio:")));
-    QCOMPARE(f.W.PuntiFigura, TPuntiFigura{});
+    QCOMPARE(f.W.Figura(), TPuntiFigura{});
 
     QVERIFY_THROWS_EXCEPTION(TErroreConversione, NumeriDaPrevisione(""));
     QVERIFY_THROWS_EXCEPTION(TErroreConversione, NumeriDaPrevisione("1  2"));

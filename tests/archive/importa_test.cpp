@@ -210,7 +210,9 @@ TEST(ComandoImporta, RigaErrataEConflitti) {
 }
 
 TEST(ComandoImporta, ErroriDiUso) {
-  EXPECT_EQ(Esegui("importa --cartella /tmp").Stato, 2);
+  // Without a file the shipped archive is imported (installazione_test); without a folder
+  // nothing is.
+  EXPECT_EQ(Esegui("importa", "QUINTARIA_DIR=").Stato, 2);
   EXPECT_EQ(Esegui("importa --cartella /tmp a b").Stato, 2);
 }
 

@@ -1,0 +1,81 @@
+// The chart window on real rows (a run of method 9 over all 55 pairs, 16 entries charted):
+// opening it until its first picture, and one mouse move that moves the label to another
+// point, marks placed again and the chart repainted.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QChartView>
+
+#include "elaboration/elaborazione.h"
+#include "supporto.h"
+#include "views/grafici.h"
+#include "views/servizi.h"
+
+namespace {
+
+const TDatiGrafici& Dati() {
+  static const TDatiGrafici dati = [] {
+    TArchivio archivio;
+    archivio.Apri(CartellaStorico(), PasswordArchivio());
+    TImpostazioniElaborazione i;
+    i.Metodo = 9;
+    i.PrimaRuota = i.SecondaRuota = "Tutte";
+    const auto indici = IndiciSelezionabili(archivio, i.Selezione);
+    i.Estrazione = VoceElenco(archivio.Estrazioni()[indici.back()]);
+    std::vector<TCelleGriglia> righe;
+    for (const TRigaRisultato& r : TElaborazione(archivio).Esegui(i, {}, nullptr).Righe)
+      righe.push_back(r.Celle);
+    return RaccogliDatiGrafici(righe, i.Metodo);
+  }();
+  return dati;
+}
+
+void BM_AperturaGrafici(benchmark::State& stato) {
+  for (auto _ : stato) {
+    TFRMGrafici finestra;
+    finestra.ImpostaDati(Dati());
+    finestra.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(finestra.GraficoCorrente()->grab());
+  }
+}
+BENCHMARK(BM_AperturaGrafici)->Unit(benchmark::kMillisecond);
+
+// Areas: the nearest points of both series change at every move.
+void BM_SpostamentoEtichetta(benchmark::State& stato) {
+  TFRMGrafici finestra;
+  finestra.ImpostaDati(Dati());
+  finestra.show();
+  finestra.Area1Click();
+  QApplication::processEvents();
+  const QPoint punti[2] = {finestra.PosizionePunto(1, 3), finestra.PosizionePunto(1, 12)};
+  int i = 0;
+  for (auto _ : stato) {
+    const QPoint p = punti[i++ % 2];
+    finestra.Chart2MouseMove(p.x(), p.y());
+    finestra.GraficoCorrente()->viewport()->repaint();
+  }
+  stato.counters["voci"] = Dati().NumeroVoci;
+}
+BENCHMARK(BM_SpostamentoEtichetta)->Unit(benchmark::kMicrosecond);
+
+class TServiziMuti : public TServiziPredefiniti {
+ public:
+  int MostraMessaggio(const QString&, const QString&, int) override { return kRispostaOk; }
+  void Beep(int) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TServiziMuti servizi;
+  InstallaServizi(&servizi);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  InstallaServizi(nullptr);
+  return 0;
+}

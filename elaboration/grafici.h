@@ -1,0 +1,51 @@
+// The delay charts without the widgets: the entries taken from the grid rows, the text of
+// a point's mark and the point nearest to the mouse.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "elaboration/grigliaprevisioni.h"
+#include "engine/metodi.h"
+
+inline constexpr int kVociGrafici = 20;         // places of the delay and label arrays
+inline constexpr int kVociMassimeGrafici = 16;  // entries taken from the grid
+
+// What the chart window shows; entry i (1..NumeroVoci) is at index i - 1.
+struct TDatiGrafici {
+  // Entries actually taken. A delay of 0 is a real value (the forecast came out in the
+  // latest draw), so the count, not the value, says which places hold an entry.
+  int NumeroVoci = 0;
+  std::array<int32_t, kVociGrafici> RitardiStorici{};
+  std::array<int32_t, kVociGrafici> RitardiAttuali{};
+  std::array<std::string, kVociGrafici> EtichetteStorici;
+  std::array<std::string, kVociGrafici> EtichetteAttuali;
+  std::string TitoloFinestra;
+  std::string TitoloGrafici;
+  std::string TitoloStorici;
+  std::string TitoloAttuali;
+  std::string RuoteGrafico;
+};
+
+// The data of "Grafici" from the grid rows in display order (five cells each): at most 16
+// entries, skipping rows whose trimmed forecast is empty or begins with "N" ("Nessuna
+// Previsione Valida"); label = trimmed wheels, "-", trimmed forecast. A delay cell that is
+// not an integer throws TErroreConversione naming the row and the column.
+TDatiGrafici RaccogliDatiGrafici(const std::vector<TCelleGriglia>& righe, TMetodo metodo);
+
+enum class TSerieGrafico { Storici, Attuali };
+
+// Mark of point v (0-based, point v is entry v + 1): the delay in decimal, or the entry's
+// label when v is the series' highlighted point. Empty for a point without an entry.
+std::string TestoMarca(const TDatiGrafici& dati, TSerieGrafico serie, int v, int evidenziato);
+
+struct TPixel {
+  int X = 0;
+  int Y = 0;
+};
+
+// The point of a series nearest to the mouse: distance rounded to whole pixels, the first
+// of equal distances wins, only distances below 10000 count; -1 when there is none.
+int PuntoPiuVicino(const std::vector<TPixel>& punti, TPixel mouse);

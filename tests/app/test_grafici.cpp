@@ -1,0 +1,210 @@
+// The chart window: the data it charts, the hover labels on the bars and the nearest
+// point on areas and lines, the switching of chart, the keys, the picture.
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "registratore.h"
+#include "views/grafici.h"
+
+namespace {
+
+// Twenty forecast rows as a pair run leaves them, a "Nessuna" row third; entry 2 came
+// out in the latest draw.
+std::vector<TCelleGriglia> Righe() {
+  std::vector<TCelleGriglia> righe;
+  for (int i = 1; i <= 21; ++i) {
+    const std::string n = std::to_string(i);
+    if (i == 3) {
+      righe.push_back({"FI GE ", "Nessuna Previsione Valida", "", "", ""});
+      continue;
+    }
+    righe.push_back({"BA CA ", n + " 45 78", "20", i == 2 ? "0" : std::to_string(10 + i),
+                     std::to_string(100 + 5 * i)});
+  }
+  return righe;
+}
+
+// A point of the chart (its own pixels) as the view's viewport sees it.
+QPoint NellaVista(QChartView* vista, QPointF p) {
+  return vista->mapFromScene(vista->chart()->mapToScene(p));
+}
+
+void MuoviMouse(QChartView* vista, QPointF p) {
+  QTest::mouseMove(vista->viewport(), NellaVista(vista, p));
+  QApplication::processEvents();
+}
+
+struct TFinestra {
+  TFinestra(const std::vector<TCelleGriglia>& righe = Righe(), TMetodo metodo = 9) {
+    W.ImpostaDati(RaccogliDatiGrafici(righe, metodo));
+    W.show();
+    if (!QTest::qWaitForWindowExposed(&W)) qWarning("finestra non esposta");
+    QApplication::processEvents();
+  }
+  TRegistratore Servizi;
+  TFRMGrafici W;
+  QChartView* Chart(const char* nome) { return W.findChild<QChartView*>(nome); }
+};
+
+}  // namespace
+
+class TestGrafici : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void PrimeSediciPrevisioniSenzaRigheNonValide() {
+    TFinestra f;
+    QCOMPARE(f.W.windowTitle(), QStringLiteral("Grafici relativi alla Nuova Quintaria - 3 Cinquine Dinamiche"));
+    QCOMPARE(f.W.GraficoCorrente(), f.Chart("Chart1"));
+    QVERIFY(f.Chart("Chart1")->isVisible());
+    QVERIFY(!f.Chart("Chart2")->isVisible() && !f.Chart("Chart3")->isVisible());
+    QChart* barre = f.Chart("Chart1")->chart();
+    QCOMPARE(barre->title(), QStringLiteral("Ritardo Attuale e Storico delle previsioni"));
+    const auto* serie = qobject_cast<QBarSeries*>(barre->series().at(0));
+    QCOMPARE(serie->barSets().at(0)->label(), QStringLiteral("Rit.Sto."));
+    QCOMPARE(serie->barSets().at(1)->label(), QStringLiteral("Rit.Att."));
+    QCOMPARE(serie->barSets().at(1)->count(), 16);
+    // Entry 3 is row 4: the "Nessuna" row took no entry. Entry 2's delay of 0 is a point
+    // with its own mark, so entry 16 (row 17) is still the sixteenth point.
+    QCOMPARE(f.W.TestiMarche(2).mid(0, 4), (QStringList{"11", "0", "14", "15"}));
+    QCOMPARE(f.W.TestiMarche(1).last(), QStringLiteral("185"));
+    QCOMPARE(f.W.Series2GetMarkText(2), QStringLiteral("14"));
+    for (const char* nome : {"Chart2", "Chart3"})
+      for (QAbstractSeries* s : f.Chart(nome)->chart()->series()) QCOMPARE(s->name().isEmpty(), false);
+  }
+
+  void EvidenziazioneDelleBarre() {
+    TFinestra f;
+    QChartView* vista = f.Chart("Chart1");
+    // The bars the mouse is tested against are the bars drawn.
+    const QImage immagine = vista->grab().toImage();
+    for (int serie : {1, 2}) {
+      const QPointF centro = f.W.RettangoloBarra(serie, 2).center();
+      QCOMPARE(immagine.pixelColor(NellaVista(vista, centro)),
+               serie == 1 ? QColor(0, 128, 128) : QColor(255, 0, 0));
+    }
+    const QString etichetta3 = QStringLiteral("BA CA-4 45 78");
+    MuoviMouse(vista, f.W.RettangoloBarra(2, 2).center());
+    QCOMPARE(f.W.PuntoEvidenziato2(), 2);
+    QCOMPARE(f.W.PuntoEvidenziato1(), -1);
+    QStringList attese{"11", "0", etichetta3, "15"};
+    QCOMPARE(f.W.TestiMarche(2).mid(0, 4), attese);
+    QCOMPARE(f.W.TestiMarche(1).mid(0, 3), (QStringList{"105", "110", "120"}));
+    // Off the bars the label stays; a teal bar highlights in its own series only.
+    MuoviMouse(vista, QPointF(f.W.RettangoloBarra(2, 2).center().x(), barre(f).top() + 2));
+    QCOMPARE(f.W.TestiMarche(2).mid(0, 4), attese);
+    MuoviMouse(vista, f.W.RettangoloBarra(1, 4).center());
+    QCOMPARE(f.W.PuntoEvidenziato1(), 4);
+    QCOMPARE(f.W.PuntoEvidenziato2(), 2);
+    QCOMPARE(f.W.TestiMarche(1).at(4), QStringLiteral("BA CA-6 45 78"));
+    // The bar of a delay of 0 answers on a thin strip above the axis.
+    const QRectF zero = f.W.RettangoloBarra(2, 1);
+    MuoviMouse(vista, QPointF(zero.center().x(), zero.bottom() - 3));
+    QCOMPARE(f.W.TestiMarche(2).at(1), QStringLiteral("BA CA-2 45 78"));
+  }
+
+  void PuntoPiuVicinoSuAreeELinee_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("Area") << "Area1";
+    QTest::newRow("Linee") << "Linea1";
+  }
+  void PuntoPiuVicinoSuAreeELinee() {
+    QFETCH(QString, tipo);
+    TFinestra f;
+    f.W.findChild<QAction*>(tipo)->trigger();
+    QChartView* vista = f.W.GraficoCorrente();
+    QCOMPARE(vista->objectName(), tipo == "Area1" ? QStringLiteral("Chart2") : QStringLiteral("Chart3"));
+    QVERIFY(vista->isVisible());
+    // A few pixels off point 5 of the first series and below point 7 of the second:
+    // each series takes its own nearest point.
+    const QPoint p = f.W.PosizionePunto(1, 5);
+    MuoviMouse(vista, p + QPoint(3, -2));
+    QCOMPARE(f.W.PuntoEvidenziato1(), 5);
+    const QPoint q = f.W.PosizionePunto(2, 7);
+    MuoviMouse(vista, q + QPoint(0, 4));
+    QCOMPARE(f.W.PuntoEvidenziato2(), 7);
+    QCOMPARE(f.W.TestiMarche(2).at(7), QStringLiteral("BA CA-9 45 78"));
+    QCOMPARE(f.W.TestiMarche(2).at(6), tipo == "Area1" ? QStringLiteral("140") : QStringLiteral("18"));
+    // Switching chart clears the highlight, also back to the same type.
+    f.W.Istogrammi1Click();
+    QCOMPARE(f.W.PuntoEvidenziato1(), -1);
+    QCOMPARE(f.W.PuntoEvidenziato2(), -1);
+    QVERIFY(f.W.findChild<QAction*>("Istogrammi1")->isChecked());
+    QVERIFY(!f.W.TestiMarche(2).contains(QStringLiteral("BA CA-9 45 78")));
+  }
+
+  void TastiEUscita() {
+    TFinestra f;
+    QTest::keyClick(f.Chart("Chart1"), Qt::Key_Escape);
+    QVERIFY(f.W.isVisible());
+    f.W.findChild<QAction*>("ToolbarButton972")->trigger();
+    QVERIFY(!f.W.isVisible());
+  }
+
+  void GrigliaSenzaPrevisioni() {
+    TFinestra f({{"BA ", "Nessuna Previsione Valida", "", "", ""}, {}, {}, {}, {}, {}}, 3);
+    QVERIFY(f.W.TestiMarche(1).isEmpty());
+    const auto* serie = qobject_cast<QBarSeries*>(f.Chart("Chart1")->chart()->series().at(0));
+    QCOMPARE(serie->barSets().at(0)->count(), 0);
+    MuoviMouse(f.Chart("Chart1"), QPointF(200, 200));
+    f.W.Linea1Click();
+    MuoviMouse(f.Chart("Chart3"), QPointF(200, 200));
+    QCOMPARE(f.W.PuntoEvidenziato1(), -1);
+  }
+
+  void SalvaImmagine() {
+    TFinestra f;
+    f.W.Area1Click();
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath("grafico.png");
+    QVERIFY(f.W.SalvaImmagine(percorso));
+    const QImage letta(percorso);
+    QCOMPARE(letta.size(), f.Chart("Chart2")->size() * f.W.devicePixelRatio());
+    QCOMPARE(letta.pixelColor(NellaVista(f.Chart("Chart2"), f.W.PosizionePunto(1, 3) + QPoint(0, 8))).red() > 150, true);
+    QVERIFY(!f.W.SalvaImmagine(cartella.filePath("manca/grafico.png")));
+  }
+
+  // The main window's entry point: a bad delay gets a warning and no window; good rows
+  // open it modally.
+  void Apri() {
+    TRegistratore servizi;
+    std::vector<TCelleGriglia> righe = Righe();
+    righe[4][4] = "12a";
+    QVERIFY(!TFRMGrafici::Apri(righe, 3, nullptr));
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QCOMPARE(servizi.Messaggi[0].Testo,
+             QStringLiteral("Il valore \"12a\" della colonna \"Rit.Sto.\" alla riga 5 non è un "
+                            "numero intero: impossibile visualizzare i grafici."));
+    QCOMPARE(servizi.Messaggi[0].Titolo, QStringLiteral("Attenzione !!"));
+    QCOMPARE(servizi.Messaggi[0].Flags, 8240);
+    QCOMPARE(servizi.Suoni, QList<int>{0});
+
+    QString titolo;
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<TFRMGrafici*>(QApplication::activeModalWidget());
+      if (!w) return;
+      titolo = w->windowTitle();
+      w->findChild<QAction*>("ToolbarButton972")->trigger();
+    });
+    QVERIFY(TFRMGrafici::Apri(Righe(), 3, nullptr));
+    QCOMPARE(titolo, QStringLiteral("Grafici relativi alla Nuova Quintaria - La cinquina esplosiva"));
+  }
+
+ private:
+  static QRectF barre(TFinestra& f) { return f.Chart("Chart1")->chart()->plotArea(); }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TestGrafici test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_grafici.moc"

@@ -1,0 +1,270 @@
+// The first start of a program without an archive, and the application folder of an
+// installed program.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/piattaforma.h"
+#include "app/primoavvio.h"
+#include "archive/archivio.h"
+#include "registratore.h"
+#include "supporto.h"
+
+namespace {
+
+void Scrivi(const QString& percorso, const QByteArray& contenuto) {
+  QDir().mkpath(QFileInfo(percorso).absolutePath());
+  QFile f(percorso);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(contenuto);
+}
+
+QByteArray Leggi(const QString& percorso) {
+  QFile f(percorso);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int NumeroEstrazioni(const QString& cartella) {
+  TArchivio a;
+  a.Apri(cartella.toStdString(), PasswordArchivio());
+  return static_cast<int>(a.Estrazioni().size());
+}
+
+// An installed program under a temporary root: <root>/usr/bin and <root>/usr/share/quintaria.
+struct TInstallazione {
+  QTemporaryDir Radice;
+  QString Bin() const { return Radice.filePath(QStringLiteral("usr/bin")); }
+  QString Condivisi() const { return Radice.filePath(QStringLiteral("usr/share/quintaria")); }
+  TInstallazione() {
+    QDir().mkpath(Bin());
+    QDir().mkpath(Condivisi());
+  }
+};
+
+constexpr const char* kDueEstrazioni =
+    "2024/01/02\tBA\t1\t2\t3\t4\t5\n"
+    "2024/01/04\tBA\t11\t12\t13\t14\t15\n";
+
+}  // namespace
+
+class TestPrimoAvvio : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // One click on the shipped archive: the bar follows the reading, the archive is made
+  // and the window closes accepted.
+  void ImportaLArchivioInclusoConUnClic() {
+    TRegistratore servizi;
+    TInstallazione inst;
+    QVERIFY(QFile::link(QStringLiteral(QUINTARIA_STORICO),
+                        QDir(inst.Condivisi()).filePath(QStringLiteral("storico.txt"))));
+    QTemporaryDir dati;
+    const QString cartella = dati.filePath(QStringLiteral("quintaria"));
+
+    TFRMPrimoAvvio w(cartella, inst.Bin());
+    w.show();
+    QVERIFY(w.PulsanteIncluso->isEnabled());
+    QVERIFY(w.PulsanteIncluso->isDefault());
+    QVERIFY(w.PulsanteIncluso->property("description").toString().contains(
+        QStringLiteral("dal 07/01/1939 al 21/08/2026")));
+    QVERIFY(w.PulsanteFile->isEnabled());
+    QVERIFY(!w.PulsanteAggiornamento->isEnabled());  // no updater beside the program
+
+    QList<int> valori;
+    connect(w.Progresso, &QProgressBar::valueChanged, this, [&](int v) { valori << v; });
+    w.PulsanteIncluso->click();
+    QVERIFY(w.InCorso());
+    QVERIFY(!w.PulsanteEsci->isEnabled());
+    QTest::keyClick(&w, Qt::Key_Escape);  // while the one transaction works: refused
+    QVERIFY(w.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 30000);
+
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QVERIFY(servizi.Messaggi.isEmpty());
+    QCOMPARE(NumeroEstrazioni(cartella), 7370);
+    QVERIFY(std::is_sorted(valori.begin(), valori.end()));
+    QCOMPARE(valori.last(), 1000);
+    // The bar moved while the text was read, not only at the ends.
+    QVERIFY(std::count_if(valori.begin(), valori.end(), [](int v) { return v > 0 && v < 800; }) >= 3);
+
+    // With the archive there, the entry point says yes at once (a window would wait here).
+    QVERIFY(PrimoAvvio(nullptr, cartella));
+  }
+
+  // A chosen file: none chosen does nothing; a bad one is refused with the line at fault,
+  // leaving no archive and the window open; a good one makes the archive.
+  void ImportaUnFileScelto() {
+    TRegistratore servizi;
+    TInstallazione inst;
+    QTemporaryDir dati;
+    const QString cartella = dati.filePath(QStringLiteral("quintaria"));
+    const QString errato = dati.filePath(QStringLiteral("errato.txt"));
+    const QString buono = dati.filePath(QStringLiteral("buono.txt"));
+    Scrivi(errato, QByteArray(kDueEstrazioni) + "2024/01/06\tXX\t1\t2\t3\t4\t5\n");
+    Scrivi(buono, kDueEstrazioni);
+
+    TFRMPrimoAvvio w(cartella, inst.Bin());
+    w.show();
+    QVERIFY(!w.PulsanteIncluso->isEnabled());  // installed without the archive
+    QString scelto;
+    w.ScegliFile = [&](QWidget*) { return scelto; };
+
+    w.PulsanteFile->click();
+    QVERIFY(!w.InCorso());
+    QVERIFY(w.isVisible());
+
+    scelto = errato;
+    w.PulsanteFile->click();
+    QTRY_VERIFY(!w.InCorso() && !servizi.Messaggi.isEmpty());
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QVERIFY(servizi.Messaggi[0].Testo.startsWith(
+        QStringLiteral("L'archivio delle estrazioni non è stato creato.\r\r")));
+    QVERIFY(servizi.Messaggi[0].Testo.contains(QStringLiteral("riga 3")));
+    QCOMPARE(servizi.Messaggi[0].Flags, kMessaggioAvviso);
+    QCOMPARE(servizi.Suoni.size(), 1);
+    QVERIFY(!TArchivio::Esiste(cartella.toStdString()));
+    QVERIFY(w.isVisible());
+    QVERIFY(w.PulsanteFile->isEnabled() && w.PulsanteEsci->isEnabled());
+
+    scelto = buono;
+    w.PulsanteFile->click();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(NumeroEstrazioni(cartella), 2);
+  }
+
+  // The updater gets the folder as one argument, whatever it holds; "Continua" goes on
+  // only once the archive is there.
+  void AvviaLAggiornamento() {
+    TRegistratore servizi;
+    TInstallazione inst;
+    const QString zuntek = QDir(inst.Bin()).filePath(QStringLiteral("zuntek"));
+    const QString ricevuti = inst.Radice.filePath(QStringLiteral("argomenti"));
+    Scrivi(zuntek, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+                       .arg(ricevuti)
+                       .toUtf8());
+    QFile::setPermissions(zuntek, QFile::permissions(zuntek) | QFileDevice::ExeOwner);
+    QTemporaryDir dati;
+    const QString cartella = dati.filePath(QStringLiteral("l'archivio; $(rm) di prova"));
+
+    TFRMPrimoAvvio w(cartella, inst.Bin());
+    w.show();
+    QVERIFY(w.PulsanteAggiornamento->isEnabled());
+    QVERIFY(!w.PulsanteContinua->isVisible());
+    w.PulsanteAggiornamento->click();
+    QTRY_VERIFY(QFile::exists(ricevuti));
+    QCOMPARE(Leggi(ricevuti), (QStringLiteral("--cartella\n") + cartella + QLatin1Char('\n')).toUtf8());
+    QVERIFY(w.PulsanteContinua->isVisible());
+
+    w.PulsanteContinua->click();
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QVERIFY(servizi.Messaggi[0].Testo.contains(QStringLiteral("non è ancora presente")));
+    QVERIFY(w.isVisible());
+
+    QVERIFY(QDir().mkpath(cartella));
+    TArchivio::Crea(cartella.toStdString(), PasswordArchivio());
+    w.PulsanteContinua->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+  }
+
+  void LasciareIlPrimoAvvioNonCreaNulla() {
+    TRegistratore servizi;
+    TInstallazione inst;
+    QTemporaryDir dati;
+    const QString cartella = dati.filePath(QStringLiteral("quintaria"));
+    TFRMPrimoAvvio w(cartella, inst.Bin());
+    w.show();
+    w.PulsanteEsci->click();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QVERIFY(!QFileInfo::exists(cartella));
+    QVERIFY(servizi.Messaggi.isEmpty());
+  }
+
+  // --cartella, then QUINTARIA_DIR, then the user's data folder for an installed program,
+  // else the executable's folder.
+  void CartellaDellApplicazione() {
+    TInstallazione inst;
+    QTemporaryDir compilazione;
+    QTemporaryDir xdg;
+    qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
+    const QString utente = QDir(xdg.path()).filePath(QStringLiteral("quintaria"));
+    QCOMPARE(CartellaDatiUtente(), utente);
+
+    struct TCaso {
+      const char* Descrizione;
+      QStringList Argomenti;
+      QString Ambiente;
+      QString Eseguibile;
+      QString Attesa;
+    };
+    const QString programma = QStringLiteral("quintaria");
+    const QList<TCaso> casi = {
+        {"installato", {programma}, {}, inst.Bin(), utente},
+        {"albero di compilazione", {programma}, {}, compilazione.path(), compilazione.path()},
+        {"--cartella", {programma, QStringLiteral("--cartella"), QStringLiteral("/a")}, {},
+         inst.Bin(), QStringLiteral("/a")},
+        {"--cartella=", {programma, QStringLiteral("--cartella=/b")}, QStringLiteral("/c"),
+         inst.Bin(), QStringLiteral("/b")},
+        {"QUINTARIA_DIR", {programma}, QStringLiteral("/c"), inst.Bin(), QStringLiteral("/c")},
+    };
+    for (const TCaso& c : casi) {
+      if (c.Ambiente.isEmpty()) qunsetenv("QUINTARIA_DIR");
+      else qputenv("QUINTARIA_DIR", c.Ambiente.toUtf8());
+      QVERIFY2(CartellaDaArgomenti(c.Argomenti, c.Eseguibile) == c.Attesa, c.Descrizione);
+    }
+    qunsetenv("QUINTARIA_DIR");
+    qunsetenv("XDG_DATA_HOME");
+  }
+
+  // The shipped files reach the user's folder; the player's ".ini" stays, the help page
+  // follows the installed version, the archive text is imported, not copied.
+  void PreparaLaCartellaDellUtente() {
+    TInstallazione inst;
+    const QDir condivisi(inst.Condivisi());
+    Scrivi(condivisi.filePath(QStringLiteral("metodi.html")), "guida 2");
+    Scrivi(condivisi.filePath(QStringLiteral("GiorniEstrazione.ini")), "[Giorni]\nMartedi=1\n");
+    Scrivi(condivisi.filePath(QStringLiteral("storico.txt")), kDueEstrazioni);
+    QFile::setPermissions(condivisi.filePath(QStringLiteral("GiorniEstrazione.ini")),
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QTemporaryDir dati;
+    const QDir cartella(dati.filePath(QStringLiteral("nuova/quintaria")));
+
+    PreparaCartellaApplicazione(cartella.path(), inst.Bin());
+    QCOMPARE(Leggi(cartella.filePath(QStringLiteral("metodi.html"))), QByteArray("guida 2"));
+    QCOMPARE(Leggi(cartella.filePath(QStringLiteral("GiorniEstrazione.ini"))),
+             QByteArray("[Giorni]\nMartedi=1\n"));
+    QVERIFY(QFileInfo(cartella.filePath(QStringLiteral("GiorniEstrazione.ini"))).isWritable());
+    QVERIFY(!cartella.exists(QStringLiteral("storico.txt")));
+
+    Scrivi(cartella.filePath(QStringLiteral("GiorniEstrazione.ini")), "[Giorni]\nSabato=1\n");
+    Scrivi(cartella.filePath(QStringLiteral("metodi.html")), "guida 1");
+    PreparaCartellaApplicazione(cartella.path(), inst.Bin());
+    QCOMPARE(Leggi(cartella.filePath(QStringLiteral("GiorniEstrazione.ini"))),
+             QByteArray("[Giorni]\nSabato=1\n"));
+    QCOMPARE(Leggi(cartella.filePath(QStringLiteral("metodi.html"))), QByteArray("guida 2"));
+
+    // A program run from the build tree keeps its folder as it is.
+    QTemporaryDir compilazione;
+    const QString altra = dati.filePath(QStringLiteral("altra"));
+    PreparaCartellaApplicazione(altra, compilazione.path());
+    QVERIFY(!QFileInfo::exists(altra));
+  }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TestPrimoAvvio test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_primoavvio.moc"

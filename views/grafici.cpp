@@ -1,0 +1,552 @@
+#include "views/grafici.h"
+
+#include <algorithm>
+
+#include <QActionGroup>
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
+#include <QKeyEvent>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "views/icone.h"
+#include "views/servizi.h"
+
+namespace {
+
+const QColor kRosso(255, 0, 0);     // current delay
+const QColor kVerdeAcqua(0, 128, 128);  // historical delay
+const QColor kGrigioChiaro(235, 235, 235);
+constexpr double kLarghezzaBarre = 0.8;
+constexpr int kPixelMarca = 11;
+// A bar of height 0 still answers the mouse over a thin strip above the axis.
+constexpr double kAltezzaMinimaBarra = 6;
+constexpr double kStaccoMarca = 6;  // between a point and the bottom of its mark
+
+QString Testo(const std::string& s) { return QString::fromStdString(s); }
+
+QFont CarattereMarca(bool grassetto) {
+  QFont f;
+  f.setPixelSize(kPixelMarca);
+  f.setBold(grassetto);
+  return f;
+}
+
+// Moves the box up past every box it overlaps, until it overlaps none.
+QRectF Libera(QRectF r, const std::vector<QRectF>& occupati) {
+  for (int giro = 0; giro < 64; ++giro) {
+    bool mosso = false;
+    for (const QRectF& o : occupati) {
+      if (r.intersects(o)) {
+        r.moveBottom(o.top() - 1);
+        mosso = true;
+      }
+    }
+    if (!mosso) break;
+  }
+  return r;
+}
+
+}  // namespace
+
+// A point's mark: its text in a small box above the point, joined to it by a short line.
+class TMarcaGrafico : public QGraphicsItem {
+ public:
+  TMarcaGrafico(QGraphicsItem* genitore, int serie, int punto, const QString& testo,
+                QPointF ancora, const QRectF& riquadro, const QColor& colore, bool evidenziata)
+      : QGraphicsItem(genitore), Serie(serie), Punto(punto), Testo(testo), Ancora(ancora),
+        Riquadro(riquadro),
+        Colore(colore), Evidenziata(evidenziata) {
+    setZValue(evidenziata ? 101 : 100);
+    setAcceptedMouseButtons(Qt::NoButton);
+  }
+
+  QRectF boundingRect() const override {
+    return Riquadro.united(QRectF(Ancora, QSizeF(1, 1))).adjusted(-2, -2, 2, 2);
+  }
+
+  void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(QPen(Colore.darker(120), 1));
+    const QPointF piede(std::clamp(Ancora.x(), Riquadro.left() + 2, Riquadro.right() - 2),
+                        Riquadro.bottom());
+    if (Ancora.y() > piede.y()) p->drawLine(Ancora, piede);
+    p->setBrush(Evidenziata ? QColor(255, 246, 190) : QColor(255, 255, 255, 235));
+    p->drawRoundedRect(Riquadro, 3, 3);
+    p->setPen(Evidenziata ? QColor(20, 20, 20) : QColor(40, 40, 40));
+    p->setFont(CarattereMarca(Evidenziata));
+    p->drawText(Riquadro, Qt::AlignCenter, Testo);
+  }
+
+  const int Serie;  // 1 or 2: first or second series of the chart
+  const int Punto;
+  const QString Testo;
+
+ private:
+  QPointF Ancora;
+  QRectF Riquadro;
+  QColor Colore;
+  bool Evidenziata;
+};
+
+TVistaGrafico::TVistaGrafico(QChart* grafico, QWidget* genitore) : QChartView(grafico, genitore) {
+  setRenderHint(QPainter::Antialiasing);
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+}
+
+void TVistaGrafico::mouseMoveEvent(QMouseEvent* evento) {
+  const QPointF p = chart()->mapFromScene(mapToScene(evento->position().toPoint()));
+  emit MouseMosso(qRound(p.x()), qRound(p.y()));
+  QChartView::mouseMoveEvent(evento);
+}
+
+TFRMGrafici::TFRMGrafici(QWidget* genitore) : QDialog(genitore) {
+  setObjectName(QStringLiteral("FRMGrafici"));
+  setModal(true);
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  CreaGrafici();
+
+  Barra = new QToolBar(QStringLiteral("Comandi"), this);
+  Barra->setObjectName(QStringLiteral("Comandi"));
+  Barra->setIconSize(QSize(18, 18));
+  Barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* tipi = new QActionGroup(this);
+  auto tipo = [&](const QString& nome, const QString& testo, void (TFRMGrafici::*gestore)()) {
+    QAction* a = Barra->addAction(testo);
+    a->setObjectName(nome);
+    a->setCheckable(true);
+    a->setToolTip(QStringLiteral("Cambia Tipo di Grafico: ") + testo);
+    tipi->addAction(a);
+    connect(a, &QAction::triggered, this, gestore);
+    return a;
+  };
+  Istogrammi1 = tipo(QStringLiteral("Istogrammi1"), QStringLiteral("Istogrammi"),
+                     &TFRMGrafici::Istogrammi1Click);
+  Area1 = tipo(QStringLiteral("Area1"), QStringLiteral("Area"), &TFRMGrafici::Area1Click);
+  Linea1 = tipo(QStringLiteral("Linea1"), QStringLiteral("Linee"), &TFRMGrafici::Linea1Click);
+  Barra->addSeparator();
+  QAction* salva = Barra->addAction(QStringLiteral("Salva immagine"));
+  salva->setObjectName(QStringLiteral("SalvaImmagine"));
+  salva->setToolTip(QStringLiteral("Salva il grafico visualizzato come immagine PNG"));
+  connect(salva, &QAction::triggered, this, &TFRMGrafici::ChiediImmagine);
+  auto* distanziatore = new QWidget(Barra);
+  distanziatore->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  Barra->addWidget(distanziatore);
+  QAction* esci = Barra->addAction(Icona(TIcona::Esci), QStringLiteral("Esci"));
+  esci->setObjectName(QStringLiteral("ToolbarButton972"));
+  connect(esci, &QAction::triggered, this, &TFRMGrafici::ToolbarButton972Click);
+
+  // The chart type is also offered by a right click on the chart.
+  for (TVistaGrafico* g : {Chart1, Chart2, Chart3}) {
+    g->setContextMenuPolicy(Qt::ActionsContextMenu);
+    g->addActions({Istogrammi1, Area1, Linea1});
+  }
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Barra);
+  layout->addWidget(Pila, 1);
+  setMinimumSize(640, 420);
+  resize(920, 600);
+}
+
+void TFRMGrafici::CreaGrafici() {
+  Pila = new QStackedWidget(this);
+  auto nuovo = [&](const QString& nome) {
+    auto* grafico = new QChart;
+    grafico->setAnimationOptions(QChart::NoAnimation);
+    grafico->legend()->setAlignment(Qt::AlignTop);
+    grafico->setMargins(QMargins(8, 4, 8, 22));  // room for the foot line
+    QFont titolo = grafico->titleFont();
+    titolo.setBold(true);
+    titolo.setPointSizeF(titolo.pointSizeF() * 1.25);
+    grafico->setTitleFont(titolo);
+    auto* vista = new TVistaGrafico(grafico, Pila);
+    vista->setObjectName(nome);
+    const int k = Pila->count() + 1;
+    Piedi[k - 1] = new QGraphicsSimpleTextItem(grafico);
+    connect(grafico, &QChart::geometryChanged, this,
+            [this, grafico, k] { PosizionaPiede(grafico, Piedi[k - 1]); });
+    connect(grafico, &QChart::plotAreaChanged, this, [this, vista] {
+      if (vista == Corrente) Ridisegna();
+    });
+    Pila->addWidget(vista);
+    return vista;
+  };
+  auto assi = [](QChart* grafico, QAbstractSeries* serie) {
+    auto* x = new QBarCategoryAxis;
+    auto* y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->setMinorTickCount(0);
+    grafico->addAxis(x, Qt::AlignBottom);
+    grafico->addAxis(y, Qt::AlignLeft);
+    serie->attachAxis(x);
+    serie->attachAxis(y);
+  };
+
+  Chart1 = nuovo(QStringLiteral("Chart1"));
+  Barre = new QBarSeries;
+  Barre->setBarWidth(kLarghezzaBarre);
+  Series1 = new QBarSet(QString());
+  Series2 = new QBarSet(QString());
+  Series1->setColor(kVerdeAcqua);
+  Series1->setBorderColor(kVerdeAcqua.darker(130));
+  Series2->setColor(kRosso);
+  Series2->setBorderColor(kRosso.darker(130));
+  Barre->append(Series1);
+  Barre->append(Series2);
+  Chart1->chart()->addSeries(Barre);
+  assi(Chart1->chart(), Barre);
+
+  // Areas and lines: the historical delay behind, the current one (usually lower) in
+  // front, both slightly transparent where they overlap.
+  Chart2 = nuovo(QStringLiteral("Chart2"));
+  AreaSeries1 = new QAreaSeries(new QLineSeries);
+  Series5 = new QAreaSeries(new QLineSeries);
+  QColor riempimento = kVerdeAcqua;
+  riempimento.setAlpha(210);
+  AreaSeries1->setBrush(riempimento);
+  AreaSeries1->setPen(QPen(kVerdeAcqua.darker(130), 1.5));
+  riempimento = kRosso;
+  riempimento.setAlpha(190);
+  Series5->setBrush(riempimento);
+  Series5->setPen(QPen(kRosso.darker(130), 1.5));
+  Chart2->chart()->addSeries(AreaSeries1);
+  assi(Chart2->chart(), AreaSeries1);
+  Chart2->chart()->addSeries(Series5);
+  for (QAbstractAxis* a : Chart2->chart()->axes()) Series5->attachAxis(a);
+
+  Chart3 = nuovo(QStringLiteral("Chart3"));
+  Chart3->chart()->setPlotAreaBackgroundBrush(kGrigioChiaro);
+  Chart3->chart()->setPlotAreaBackgroundVisible(true);
+  Series3 = new QLineSeries;
+  Series6 = new QLineSeries;
+  Series3->setPen(QPen(kVerdeAcqua, 2.5));
+  Series6->setPen(QPen(kRosso, 2.5));
+  Chart3->chart()->addSeries(Series3);
+  assi(Chart3->chart(), Series3);
+  Chart3->chart()->addSeries(Series6);
+  for (QAbstractAxis* a : Chart3->chart()->axes()) Series6->attachAxis(a);
+
+  for (TVistaGrafico* g : {Chart1, Chart2, Chart3}) {
+    connect(g, &TVistaGrafico::MouseMosso, this, [this, g](int x, int y) {
+      if (g != Corrente) return;
+      if (g == Chart1) Chart1MouseMove(x, y);
+      else if (g == Chart2) Chart2MouseMove(x, y);
+      else Chart3MouseMove(x, y);
+    });
+  }
+  Corrente = Chart1;
+}
+
+bool TFRMGrafici::Apri(const std::vector<TCelleGriglia>& righe, TMetodo metodo,
+                       QWidget* genitore) {
+  TDatiGrafici dati;
+  try {
+    dati = RaccogliDatiGrafici(righe, metodo);
+  } catch (const TErroreConversione& e) {
+    Avvisa(QString::fromUtf8(e.what()));
+    return false;
+  }
+  TFRMGrafici finestra(genitore);
+  finestra.ImpostaDati(dati);
+  finestra.exec();
+  return true;
+}
+
+void TFRMGrafici::ImpostaDati(const TDatiGrafici& dati) { Dati = dati; }
+
+void TFRMGrafici::showEvent(QShowEvent* evento) {
+  // Not when the window manager merely restores it: the chart chosen stays.
+  if (!evento->spontaneous()) {
+    FormShow();
+    FormActivate();
+  }
+  QDialog::showEvent(evento);
+}
+
+void TFRMGrafici::FormShow() {
+  Istogrammi1->setChecked(true);
+  Series1->remove(0, Series1->count());
+  Series2->remove(0, Series2->count());
+  for (QAreaSeries* s : {Series5, AreaSeries1}) s->upperSeries()->clear();
+  Series3->clear();
+  Series6->clear();
+
+  const QString piede = QStringLiteral("Ruote di ") + Testo(Dati.RuoteGrafico);
+  for (int k = 0; k < 3; ++k) {
+    QChart* g = (k == 0 ? Chart1 : k == 1 ? Chart2 : Chart3)->chart();
+    g->setTitle(Testo(Dati.TitoloGrafici));
+    Piedi[k]->setText(piede);
+    PosizionaPiede(g, Piedi[k]);
+  }
+  Series1->setLabel(Testo(Dati.TitoloStorici));
+  AreaSeries1->setName(Testo(Dati.TitoloStorici));
+  Series3->setName(Testo(Dati.TitoloStorici));
+  Series2->setLabel(Testo(Dati.TitoloAttuali));
+  Series5->setName(Testo(Dati.TitoloAttuali));
+  Series6->setName(Testo(Dati.TitoloAttuali));
+
+  // Every entry is a point, a delay of 0 included, so point v is always entry v + 1.
+  QStringList categorie;
+  int massimo = 0;
+  for (int v = 0; v < Dati.NumeroVoci; ++v) {
+    const int storico = Dati.RitardiStorici[v];
+    const int attuale = Dati.RitardiAttuali[v];
+    Series1->append(storico);
+    AreaSeries1->upperSeries()->append(v, storico);
+    Series3->append(v, storico);
+    Series2->append(attuale);
+    Series5->upperSeries()->append(v, attuale);
+    Series6->append(v, attuale);
+    categorie << QString::number(v + 1);
+    massimo = std::max({massimo, storico, attuale});
+  }
+  // Head room above the highest point for the marks stacked over it.
+  const double cima = std::max(10.0, massimo * 1.3);
+  for (TVistaGrafico* vista : {Chart1, Chart2, Chart3}) {
+    for (QAbstractAxis* asse : vista->chart()->axes()) {
+      if (auto* x = qobject_cast<QBarCategoryAxis*>(asse)) {
+        x->clear();
+        x->append(categorie);
+        x->setTitleText(categorie.isEmpty() ? QString() : QStringLiteral("Previsione n."));
+      } else if (auto* y = qobject_cast<QValueAxis*>(asse)) {
+        y->setRange(0, cima);
+        y->applyNiceNumbers();
+        y->setTitleText(QStringLiteral("Estrazioni di ritardo"));
+      }
+    }
+  }
+  setWindowTitle(Testo(Dati.TitoloFinestra));
+  Ridisegna();
+}
+
+void TFRMGrafici::FormActivate() { MostraGrafico(Chart1); }
+
+void TFRMGrafici::MostraGrafico(TVistaGrafico* grafico) {
+  Corrente = grafico;
+  Pila->setCurrentWidget(grafico);
+  (grafico == Chart1 ? Istogrammi1 : grafico == Chart2 ? Area1 : Linea1)->setChecked(true);
+  Evidenziato1 = -1;
+  Evidenziato2 = -1;
+  Ridisegna();
+}
+
+void TFRMGrafici::Istogrammi1Click() { MostraGrafico(Chart1); }
+void TFRMGrafici::Area1Click() { MostraGrafico(Chart2); }
+void TFRMGrafici::Linea1Click() { MostraGrafico(Chart3); }
+
+void TFRMGrafici::Chart1MouseMove(int x, int y) {
+  const QPointF mouse(x, y);
+  bool cambiato = false;
+  for (int serie = 1; serie <= 2; ++serie) {
+    int colpita = -1;
+    for (int v = 0; v < Dati.NumeroVoci && colpita < 0; ++v) {
+      QRectF r = RettangoloBarra(serie, v);
+      if (r.height() < kAltezzaMinimaBarra) r.setTop(r.bottom() - kAltezzaMinimaBarra);
+      if (r.contains(mouse)) colpita = v;
+    }
+    // A miss leaves the label where it was.
+    int& evidenziato = serie == 1 ? Evidenziato1 : Evidenziato2;
+    if (colpita >= 0 && colpita != evidenziato) {
+      evidenziato = colpita;
+      cambiato = true;
+    }
+  }
+  if (cambiato) Ridisegna();
+}
+
+void TFRMGrafici::Chart2MouseMove(int x, int y) { AggiornaPuntiPiuVicini(x, y); }
+void TFRMGrafici::Chart3MouseMove(int x, int y) { AggiornaPuntiPiuVicini(x, y); }
+
+void TFRMGrafici::AggiornaPuntiPiuVicini(int x, int y) {
+  PosizioneMouse = QPoint(x, y);
+  int vicini[2];
+  for (int serie = 1; serie <= 2; ++serie) {
+    std::vector<TPixel> punti;
+    for (int v = 0; v < Dati.NumeroVoci; ++v) {
+      const QPoint p = PosizionePunto(serie, v);
+      punti.push_back({p.x(), p.y()});
+    }
+    vicini[serie - 1] = PuntoPiuVicino(punti, {x, y});
+  }
+  if (vicini[0] == Evidenziato1 && vicini[1] == Evidenziato2) return;
+  Evidenziato1 = vicini[0];
+  Evidenziato2 = vicini[1];
+  Ridisegna();
+}
+
+int TFRMGrafici::IndiceGrafico(const QChartView* grafico) const {
+  return grafico == Chart1 ? 1 : grafico == Chart2 ? 2 : 3;
+}
+
+QRectF TFRMGrafici::RettangoloBarra(int serie, int v) const {
+  if (v < 0 || v >= Dati.NumeroVoci) return {};
+  // As the bar series lays its sets out: the bar width shared by the sets, side by side
+  // around the category's centre, from the axis to the value.
+  const double larghezza = Barre->barWidth() / 2;
+  const double sinistra = v - Barre->barWidth() / 2 + (serie - 1) * larghezza;
+  const double valore = serie == 1 ? Dati.RitardiStorici[v] : Dati.RitardiAttuali[v];
+  QChart* g = Chart1->chart();
+  const QPointF a = g->mapToPosition(QPointF(sinistra, valore), Barre);
+  const QPointF b = g->mapToPosition(QPointF(sinistra + larghezza, 0), Barre);
+  return QRectF(a, b).normalized();
+}
+
+QPoint TFRMGrafici::PosizionePunto(int serie, int v) const {
+  if (v < 0 || v >= Dati.NumeroVoci) return {};
+  const int k = IndiceGrafico(Corrente);
+  if (k == 1) {
+    const QRectF r = RettangoloBarra(serie, v);
+    return QPoint(qRound(r.center().x()), qRound(r.top()));
+  }
+  // Chart2: Series5 (red) first; Chart3: Series3 (teal) first.
+  const bool storico = (k == 2) ? serie == 2 : serie == 1;
+  QAbstractSeries* s = k == 2 ? (storico ? static_cast<QAbstractSeries*>(AreaSeries1) : Series5)
+                              : (storico ? static_cast<QAbstractSeries*>(Series3) : Series6);
+  const double valore = storico ? Dati.RitardiStorici[v] : Dati.RitardiAttuali[v];
+  const QPointF p = Corrente->chart()->mapToPosition(QPointF(v, valore), s);
+  return QPoint(qRound(p.x()), qRound(p.y()));
+}
+
+QString TFRMGrafici::TestoMarca(int grafico, int serie, int v) const {
+  switch (grafico * 10 + serie) {
+    case 11: return Series1GetMarkText(v);
+    case 12: return Series2GetMarkText(v);
+    case 21: return Series5GetMarkText(v);
+    case 22: return AreaSeries1GetMarkText(v);
+    case 31: return Series3GetMarkText(v);
+    default: return Series6GetMarkText(v);
+  }
+}
+
+QString TFRMGrafici::Series1GetMarkText(int v) const {
+  return Testo(::TestoMarca(Dati, TSerieGrafico::Storici, v, Evidenziato1));
+}
+QString TFRMGrafici::Series2GetMarkText(int v) const {
+  return Testo(::TestoMarca(Dati, TSerieGrafico::Attuali, v, Evidenziato2));
+}
+QString TFRMGrafici::Series5GetMarkText(int v) const {
+  return Testo(::TestoMarca(Dati, TSerieGrafico::Attuali, v, Evidenziato1));
+}
+QString TFRMGrafici::AreaSeries1GetMarkText(int v) const {
+  return Testo(::TestoMarca(Dati, TSerieGrafico::Storici, v, Evidenziato2));
+}
+QString TFRMGrafici::Series3GetMarkText(int v) const {
+  return Testo(::TestoMarca(Dati, TSerieGrafico::Storici, v, Evidenziato1));
+}
+QString TFRMGrafici::Series6GetMarkText(int v) const {
+  return Testo(::TestoMarca(Dati, TSerieGrafico::Attuali, v, Evidenziato2));
+}
+
+void TFRMGrafici::Ridisegna() {
+  for (TMarcaGrafico* m : Marche) delete m;
+  Marche.clear();
+  GraficoMarche = Corrente;
+  if (!Corrente || Dati.NumeroVoci == 0) return;
+  QChart* g = Corrente->chart();
+  const QRectF area = g->plotArea();
+  if (area.width() < 1 || area.height() < 1) return;  // not laid out yet
+  const int k = IndiceGrafico(Corrente);
+  const bool primaStorica = k != 2;
+  const QColor colori[2] = {primaStorica ? kVerdeAcqua : kRosso, primaStorica ? kRosso : kVerdeAcqua};
+  const int evidenziati[2] = {Evidenziato1, Evidenziato2};
+
+  auto riquadro = [&](QPointF ancora, const QString& testo, bool grassetto) {
+    const QFontMetricsF fm(CarattereMarca(grassetto));
+    const QSizeF dimensione(fm.horizontalAdvance(testo) + 8, fm.height() + 2);
+    QRectF r(QPointF(ancora.x() - dimensione.width() / 2,
+                     ancora.y() - kStaccoMarca - dimensione.height()),
+             dimensione);
+    // A long label stays inside the chart.
+    const QRectF limite = g->rect();
+    if (r.right() > limite.right() - 2) r.moveRight(limite.right() - 2);
+    if (r.left() < limite.left() + 2) r.moveLeft(limite.left() + 2);
+    return r;
+  };
+
+  // Values first, point by point, the lower mark of a point placed first; the box of a
+  // highlighted point is kept free too, so the other marks do not move under the mouse.
+  std::vector<QRectF> occupati;
+  for (int v = 0; v < Dati.NumeroVoci; ++v) {
+    QPoint ancore[2] = {PosizionePunto(1, v), PosizionePunto(2, v)};
+    int ordine[2] = {0, 1};
+    if (ancore[1].y() > ancore[0].y()) std::swap(ordine[0], ordine[1]);
+    for (int i : ordine) {
+      const QString valore = Testo(std::to_string(
+          (i == 0) == primaStorica ? Dati.RitardiStorici[v] : Dati.RitardiAttuali[v]));
+      const QRectF r = Libera(riquadro(ancore[i], valore, false), occupati);
+      occupati.push_back(r);
+      if (evidenziati[i] == v) continue;
+      Marche.push_back(new TMarcaGrafico(g, i + 1, v, TestoMarca(k, i + 1, v), ancore[i], r,
+                                         colori[i], false));
+    }
+  }
+  // Then the labels, above the values, clear of each other.
+  std::vector<QRectF> etichette;
+  for (int i = 0; i < 2; ++i) {
+    const int v = evidenziati[i];
+    if (v < 0 || v >= Dati.NumeroVoci) continue;
+    const QPoint ancora = PosizionePunto(i + 1, v);
+    const QString testo = TestoMarca(k, i + 1, v);
+    const QRectF r = Libera(riquadro(ancora, testo, true), etichette);
+    etichette.push_back(r);
+    Marche.push_back(new TMarcaGrafico(g, i + 1, v, testo, ancora, r, colori[i], true));
+  }
+}
+
+QStringList TFRMGrafici::TestiMarche(int serie) const {
+  QStringList testi;
+  if (GraficoMarche != Corrente) return testi;
+  for (int v = 0; v < Dati.NumeroVoci; ++v) testi << QString();
+  for (const TMarcaGrafico* m : Marche) {
+    if (m->Serie == serie) testi[m->Punto] = m->Testo;
+  }
+  return testi;
+}
+
+void TFRMGrafici::PosizionaPiede(QChart* grafico, QGraphicsSimpleTextItem* piede) {
+  const QRectF r = piede->boundingRect();
+  piede->setPos(grafico->size().width() / 2 - r.width() / 2,
+                grafico->size().height() - r.height() - 4);
+}
+
+bool TFRMGrafici::SalvaImmagine(const QString& percorso) {
+  return Corrente && Corrente->grab().save(percorso, "PNG");
+}
+
+void TFRMGrafici::ChiediImmagine() {
+  QString percorso = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Salva immagine"), QDir::home().filePath(QStringLiteral("grafico.png")),
+      QStringLiteral("Immagine PNG (*.png)"));
+  if (percorso.isEmpty()) return;
+  if (QFileInfo(percorso).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) != 0)
+    percorso += QStringLiteral(".png");
+  if (!SalvaImmagine(percorso))
+    Avvisa(QStringLiteral("Impossibile salvare l'immagine in \"%1\".").arg(percorso));
+}
+
+void TFRMGrafici::ToolbarButton972Click() { close(); }
+
+void TFRMGrafici::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    evento->accept();  // the window closes with "Esci" only
+    return;
+  }
+  QDialog::keyPressEvent(evento);
+}
