@@ -98,14 +98,3 @@ TConfrontaCorsie ConfrontoCorsie() {
   }();
   return scelta;
 }
-
-bool VinceUnaCorsia16(const uint8_t* const righe[5], const uint8_t* minimi) {
-#if QUINTARIA_X86
-  return Confronta16(righe, minimi, 0) != 0;
-#else
-  for (int i = 0; i < 16; ++i)
-    if (unsigned{righe[0][i]} + righe[1][i] + righe[2][i] + righe[3][i] + righe[4][i] >= minimi[i])
-      return true;
-  return false;
-#endif
-}

@@ -30,8 +30,22 @@ TConfrontaCorsie ConfrontoCorsieSse2();
 TConfrontaCorsie ConfrontoCorsieAvx2();  // null when the processor lacks AVX2
 
 // The same for one forecast of at most 16 groups (lanes), used by the delay statistics:
-// whether any lane of the five summed rows (16 bytes each) reaches its minimum.
-bool VinceUnaCorsia16(const uint8_t* const righe[5], const uint8_t* minimi);
+// whether any lane of the five summed rows (16 bytes each, 16-byte aligned) reaches its
+// minimum. Inline: the statistics call it for every draw of the archive.
+inline bool VinceUnaCorsia16(const uint8_t* const righe[5], const uint8_t* minimi) {
+#if defined(__SSE2__)
+  auto carica = [](const uint8_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+  __m128i s = _mm_add_epi8(_mm_add_epi8(carica(righe[0]), carica(righe[1])),
+                           _mm_add_epi8(carica(righe[2]), carica(righe[3])));
+  s = _mm_add_epi8(s, carica(righe[4]));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(s, carica(minimi)), s)) != 0;
+#else
+  for (int i = 0; i < 16; ++i)
+    if (unsigned{righe[0][i]} + righe[1][i] + righe[2][i] + righe[3][i] + righe[4][i] >= minimi[i])
+      return true;
+  return false;
+#endif
+}
 
 // Calls visita(indice, valore) for each non-zero byte among the first n of a block that
 // is readable up to the next multiple of 16 bytes.

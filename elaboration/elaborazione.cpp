@@ -85,12 +85,15 @@ void TLavoratore::ImparaPosti(int posizione, int v) {
   for (int b = 0; b < record.Lunghezza; ++b)
     if (record.Byte[b] == 0) return;
   NumeroPosti = 0;
-  for (int g = 0; g < Gruppi; ++g)
+  for (int g = 0; g < Gruppi; ++g) {
+    PortataGruppo[g] = 0;
     for (int k = 0; k < 13; ++k)
       if (GruppiPosizione[v].Gruppi.Gruppi[g].Posti[k]) {
         Posti[NumeroPosti] = static_cast<uint8_t>(g * 13 + k);
         GruppoPosto[NumeroPosti++] = static_cast<uint8_t>(g);
+        PortataGruppo[g] = static_cast<uint8_t>(k + 1);
       }
+  }
   PostiNoti = true;
 }
 
@@ -129,7 +132,7 @@ void TLavoratore::AggiornaUnitaVive() {
 
 uint8_t* TLavoratore::SpazioRecord(TUscitaVerifica& uscita) {
   if (uscita.Record.size() - uscita.Usati < kDimensioneEsito)
-    uscita.Record.resize(std::max<size_t>(uscita.Record.size() * 2, 1 << 16));
+    uscita.Record.resize(std::max<size_t>(uscita.Record.size() * 2, 1 << 12));
   uint8_t* record = uscita.Record.data() + uscita.Usati;
   uscita.Usati += kDimensioneEsito;
   return record;
@@ -235,7 +238,7 @@ void TLavoratore::RegistraVincite(int colpo, const uint8_t* const estratti[2], i
           std::memset(r + 18, 0, 14);  // Vincenti and the padding after it
           // Each cell as often as it was drawn, in the order of the cells; m counts them all.
           int m = 0;
-          for (int c = 0; c < 13; ++c)
+          for (int c = 0; c < PortataGruppo[g]; ++c)
             for (int volte = conta[celle[c]]; volte > 0; --volte, ++m)
               if (m < 13) r[18 + m] = celle[c];
           r[17] = static_cast<uint8_t>(m);

@@ -107,6 +107,7 @@ class TLavoratore {
   // until they are learnt.
   static constexpr int kPostiMassimi = 12 * 13;
   std::array<uint8_t, kPostiMassimi> Posti{}, GruppoPosto{};
+  std::array<uint8_t, 12> PortataGruppo{13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13};
   int NumeroPosti = 0;
   bool PostiNoti = false;
   std::unique_ptr<uint8_t[]> MemoriaTabella;
