@@ -98,20 +98,21 @@ void TLavoratore::ImparaPosti(int posizione, int v) {
 }
 
 bool TLavoratore::HaNumeri(int v) const {
-  const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[0].Posti.data();
-  unsigned tutte = 0;
-  for (int i = 0; i < NumeroPosti; ++i) tutte |= celle[Posti[i]];
-  return tutte != 0;
+  // Every place the method does not write is 0, so the whole group area can be read.
+  const uint8_t* byte = reinterpret_cast<const uint8_t*>(&GruppiPosizione[v]);
+  bool numeri = false;
+  PerOgniByteNonNullo(byte, Gruppi * 13, [&](int, uint8_t) { numeri = true; });
+  return numeri;
 }
 
 void TLavoratore::Aggiungi(int v) {
   // Without branches: an empty place (0) counts in the spare row, which no draw reads.
   const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[0].Posti.data();
   uint8_t* const tabella = Tabella + v * Gruppi;
-  const int posti = NumeroPosti;
-  uint32_t righe[kPostiMassimi];
-  for (int i = 0; i < posti; ++i) righe[i] = InizioRiga[celle[Posti[i]]] + GruppoPosto[i];
-  for (int i = 0; i < posti; ++i) ++tabella[righe[i]];
+  const uint8_t* posti = Posti.data();
+  const uint8_t* gruppi = GruppoPosto.data();
+  const uint32_t* righe = InizioRiga.data();
+  for (int i = 0, n = NumeroPosti; i < n; ++i) ++tabella[righe[celle[posti[i]]] + gruppi[i]];
 }
 
 void TLavoratore::SvuotaTabella() {
