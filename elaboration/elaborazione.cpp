@@ -99,10 +99,7 @@ void TLavoratore::ImparaPosti(int posizione, int v) {
 
 bool TLavoratore::HaNumeri(int v) const {
   // Every place the method does not write is 0, so the whole group area can be read.
-  const uint8_t* byte = reinterpret_cast<const uint8_t*>(&GruppiPosizione[v]);
-  bool numeri = false;
-  PerOgniByteNonNullo(byte, Gruppi * 13, [&](int, uint8_t) { numeri = true; });
-  return numeri;
+  return QualcheByteNonNullo(reinterpret_cast<const uint8_t*>(&GruppiPosizione[v]), Gruppi * 13);
 }
 
 void TLavoratore::Aggiungi(int v) {
@@ -121,14 +118,16 @@ void TLavoratore::SvuotaTabella() {
 }
 
 void TLavoratore::AggiornaUnitaVive() {
-  NumeroVive = 0;
-  for (int u = 0; u < Unita; ++u) {
-    IndiceViva[u] = kUnitaMorta;
-    if (CorsieVive[u]) {
-      IndiceViva[u] = static_cast<uint8_t>(NumeroVive);
-      UnitaVive[NumeroVive++] = static_cast<uint8_t>(u);
-    }
+  int vive = 0;
+  uint8_t* lista = UnitaVive.data();
+  uint8_t* indice = IndiceViva.data();
+  const uint8_t* corsie = CorsieVive.data();
+  for (int u = 0, n = Unita; u < n; ++u) {
+    indice[u] = corsie[u] ? static_cast<uint8_t>(vive) : kUnitaMorta;
+    lista[vive] = static_cast<uint8_t>(u);
+    vive += corsie[u] != 0;
   }
+  NumeroVive = vive;
 }
 
 uint8_t* TLavoratore::SpazioRecord(TUscitaVerifica& uscita) {
