@@ -8,6 +8,7 @@
 // outcome file written at 2.6 GB/s ("limite_ms"), and the ratio of the time to it.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,15 @@ void Processo(benchmark::State& stato, TVincite vincite, bool esiti) {
   std::vector<char*> argv;
   for (std::string& a : argomenti) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The processor time of the children (user + system, every thread): on a shared
+  // machine the wall time also holds the others' work.
+  auto processore = [] {
+    rusage r{};
+    ::getrusage(RUSAGE_CHILDREN, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
+           (r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-3;
+  };
+  const double inizio = processore();
   for (auto _ : stato) {
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
@@ -105,6 +115,7 @@ void Processo(benchmark::State& stato, TVincite vincite, bool esiti) {
   }
   std::filesystem::remove(cartella + "/esiti.bin");
   Riporta(stato, misura);
+  stato.counters["cpu_ms"] = (processore() - inizio) / static_cast<double>(stato.iterations());
 }
 
 void BM_ProcessoMassimaSingole(benchmark::State& stato) {
