@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
@@ -27,6 +28,8 @@
 #include "views/grafici.h"
 #include "views/icone.h"
 #include "views/sistema.h"
+#include "views/stampereport.h"
+#include "views/verificaesiti.h"
 
 namespace {
 
@@ -202,7 +205,14 @@ void TFRMZuvizOdavez::dxBarButton21Click() {
   MostraMessaggio(QString::fromUtf8(kNonDisponibile), QString::fromUtf8(kTitoloAttenzione),
                   kMessaggioInformazione);
 }
-void TFRMZuvizOdavez::ToolbarButton973Click() { dxBarButton21Click(); }
+void TFRMZuvizOdavez::ToolbarButton973Click() {
+  const QString seconda = QString::fromStdString(ImpostazioniUltime.SecondaRuota);
+  FRMVerificaEsiti->Apri(
+      TFRMVerificaEsiti::DatiDa(Ultimo, MetodoSelezionato,
+                                QString::fromStdString(ImpostazioniUltime.PrimaRuota),
+                                seconda == QLatin1String("Nessuna") ? QString() : seconda),
+      StatisticaElaborata);
+}
 void TFRMZuvizOdavez::ToolbarButton975Click() {
   TFRMGrafici::Apri(RigheGriglia(), MetodoSelezionato, this);
 }
@@ -210,7 +220,17 @@ void TFRMZuvizOdavez::ToolbarButton975Click() {
 void TFRMZuvizOdavez::BTNSistemaClick() {
   TFRMSistema::Apri(RigheGriglia(), RigaCorrente(), StatisticaElaborata, MetodoSelezionato, this);
 }
-void TFRMZuvizOdavez::BTNStampaClick() { dxBarButton21Click(); }
+void TFRMZuvizOdavez::BTNStampaClick() {
+  TIntestazioneCicloAltre intestazione;
+  intestazione.NomeMetodo = QString::fromUtf8(NomeMetodo(MetodoSelezionato));
+  intestazione.AggiornateAl = RxLabel7->text();
+  intestazione.Estrazione = Combobox1->currentText();
+  intestazione.Gioco = SpinEdit2->value();
+  intestazione.PrimaRuota = ComboBox2->currentText();
+  intestazione.SecondaRuota = ComboBox3->currentText();
+  intestazione.Verifica = SpinEdit3->value();
+  TStampaCicloAltre::Stampa(intestazione, RigheGriglia(), this);
+}
 
 void TFRMZuvizOdavez::SelezionaMetodo(int metodo) {
   if (InEsecuzione()) return;

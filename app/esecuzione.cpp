@@ -79,7 +79,7 @@ void TFRMZuvizOdavez::ToolbarButton971Click() {
   StatoPannello0->clear();
 
   const TImpostazioniElaborazione impostazioni = ImpostazioniCorrenti();
-  MetodoInCorso = impostazioni.Metodo;
+  ImpostazioniInCorso = impostazioni;
   InterruzioneRichiesta = false;
   EsecuzioneAttiva = true;
   ApplicaStatoEsecuzione();
@@ -157,7 +157,8 @@ void TFRMZuvizOdavez::FineEsecuzione() {
     Avvisa(QString::fromStdString(fine.Risultato.Avviso));
   } else {
     Ultimo = fine.Risultato;
-    MostraRisultato(Ultimo, MetodoInCorso);
+    ImpostazioniUltime = ImpostazioniInCorso;
+    MostraRisultato(Ultimo, ImpostazioniInCorso.Metodo);
     if (Ultimo.Esito == TRisultatoElaborazione::TEsitoComando::Interrotta) {
       StatoPannello0->setText(QStringLiteral("Elaborazione interrotta dall'utente: "
                                              "le previsioni non sono state calcolate."));

@@ -28,6 +28,7 @@
 
 #include "app/informazioni.h"
 #include "app/paginaarchivio.h"
+#include "views/verificaesiti.h"
 #include "views/cerchio.h"
 #include "views/disposizionefluida.h"
 #include "views/griglia.h"
@@ -91,6 +92,12 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   CreaBarraStato();
 
   FRMInformazioni = new TFRMInformazioni(this);
+  FRMVerificaEsiti = new TFRMVerificaEsiti(this);
+  // The viewer lets go of the outcome file before a run or the closing deletes it.
+  connect(this, &TFRMZuvizOdavez::ElaborazioneInAvvio, FRMVerificaEsiti,
+          &TFRMVerificaEsiti::FermaLettura);
+  connect(this, &TFRMZuvizOdavez::ChiusuraInCorso, FRMVerificaEsiti,
+          &TFRMVerificaEsiti::FermaLettura);
 
   // The smallest window keeps every command on its tool bar and every control at its
   // usable size, with the method buttons on the rows they wrap to at that width; wider,

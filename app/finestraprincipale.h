@@ -35,6 +35,7 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 class TFRMInformazioni;
+class TFRMVerificaEsiti;
 class TModelloGriglia;
 class TPaginaArchivio;
 class TPaintBox;
@@ -166,7 +167,8 @@ class TFRMZuvizOdavez : public QMainWindow {
   QThreadPool PoolElaborazione;
   QFutureWatcher<TFineElaborazione> Esecuzione;
   bool EsecuzioneAttiva = false;
-  TMetodo MetodoInCorso = 0;  // the method of the run in progress
+  TImpostazioniElaborazione ImpostazioniInCorso;  // the snapshot of the run in progress
+  TImpostazioniElaborazione ImpostazioniUltime;   // those of UltimoRisultato
   bool Avviata = false;
   bool Terminazione = false;
   bool ChiusuraInAttesa = false;
@@ -210,4 +212,5 @@ class TFRMZuvizOdavez : public QMainWindow {
   QWidget* PannelloImpostazioni = nullptr;
 
   TFRMInformazioni* FRMInformazioni = nullptr;
+  TFRMVerificaEsiti* FRMVerificaEsiti = nullptr;
 };

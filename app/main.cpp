@@ -6,9 +6,11 @@
 #include "app/finestraprincipale.h"
 #include "app/piattaforma.h"
 #include "app/primoavvio.h"
+#include "elaboration/cartellatemporanea.h"
 #include "views/servizi.h"
 
 int main(int argc, char** argv) {
+  InstallaPuliziaTemporanea();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Novantara"));
   QApplication::setApplicationVersion(QStringLiteral(QUINTARIA_VERSIONE));

@@ -1,14 +1,22 @@
 #include "archive/archivio.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "archive/messaggi.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +91,74 @@ std::string Motivo(int codice) {
     default:
       return std::string("errore dell'archivio (") + sqlite3_errstr(codice) + ")";
   }
+}
+
+// What stands at the archive's path. Anything but "nothing there" is reported by Apri with
+// its real cause, so that every command and the window say the same thing.
+enum class TPresenza { Assente, File, Altro };
+struct TStatoFile {
+  TPresenza Presenza = TPresenza::Assente;
+  int Errore = 0;        // errno of stat() when it failed
+  bool Cartella = false; // a folder named like the archive
+  off_t Dimensione = 0;
+};
+
+TStatoFile StatoFile(const std::string& percorso) {
+  TStatoFile stato;
+  struct stat s{};
+  if (::stat(percorso.c_str(), &s) == 0) {
+    stato.Presenza = S_ISREG(s.st_mode) ? TPresenza::File : TPresenza::Altro;
+    stato.Cartella = S_ISDIR(s.st_mode);
+    stato.Dimensione = s.st_size;
+    return stato;
+  }
+  stato.Errore = errno;
+  stato.Presenza =
+      stato.Errore == ENOENT || stato.Errore == ENOTDIR ? TPresenza::Assente : TPresenza::Altro;
+  return stato;
+}
+
+// A folder named in a message: as it stands, unless it is unreasonably long.
+std::string NomeCartella(const std::string& cartella) {
+  return cartella.size() <= 200 ? cartella : Citazione(cartella, 200);
+}
+
+// Throws the cause when the archive's path holds no regular file.
+void VerificaFileArchivio(const std::string& cartella, const TStatoFile& stato) {
+  const std::string dove = " nella cartella " + NomeCartella(cartella);
+  if (stato.Presenza == TPresenza::File) return;
+  if (stato.Presenza == TPresenza::Assente) {
+    std::error_code ec;
+    if (!fs::exists(cartella, ec))
+      throw TErroreArchivio("Archivio non trovato" + dove + ": la cartella non esiste.");
+    if (!fs::is_directory(cartella, ec))
+      throw TErroreArchivio("Archivio non trovato" + dove + ": il percorso non è una cartella.");
+    throw TErroreArchivio("Archivio non trovato" + dove + ": manca il file " + kNomeFileArchivio +
+                          ".");
+  }
+  const std::string azione = "Impossibile aprire l'archivio" + dove + ": ";
+  if (stato.Errore == EACCES || stato.Errore == EPERM)
+    throw TErroreArchivio(azione + "accesso negato (permessi insufficienti sulla cartella o sul "
+                                   "file " + kNomeFileArchivio + ").");
+  if (stato.Errore)
+    throw TErroreArchivio(azione + DescrizioneErrore(stato.Errore) + ".");
+  throw TErroreArchivio(azione + kNomeFileArchivio + " non è un file regolare" +
+                        (stato.Cartella ? " (è una cartella)" : "") + ".");
+}
+
+// A write killed halfway leaves its journal beside the archive; SQLite rolls it back at
+// the next open, which needs to write the file and delete the journal. Without that right
+// the store reports only a generic disk error.
+bool RipristinoImpedito(const std::string& percorso, const std::string& cartella, int& errore) {
+  const std::string giornale = percorso + "-journal";
+  struct stat s{};
+  if (::stat(giornale.c_str(), &s) != 0 || s.st_size == 0) return false;
+  for (const std::string& p : {cartella, percorso})
+    if (::access(p.c_str(), W_OK) != 0) {
+      errore = errno;
+      return true;
+    }
+  return false;
 }
 
 [[noreturn]] void Errore(const std::string& azione, int codice) {
@@ -249,16 +325,21 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
   Chiudi();
   VerificaPassword(password);
   const std::string percorso = PercorsoArchivio(cartella);
-  std::error_code ec;
-  if (!fs::is_regular_file(percorso, ec))
-    throw TErroreArchivio("Archivio non trovato nella cartella " + cartella + ": manca il file " +
-                          kNomeFileArchivio + ".");
+  const TStatoFile stato = StatoFile(percorso);
+  VerificaFileArchivio(cartella, stato);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   // close_v2: a statement still being stepped is finalized after the connection.
   auto fallisci = [&](int codice) {
     sqlite3_close_v2(db);
-    Errore("aprire l'archivio nella cartella " + cartella, codice);
+    const std::string azione = "aprire l'archivio nella cartella " + NomeCartella(cartella);
+    int errore = 0;
+    if (RipristinoImpedito(percorso, cartella, errore))
+      throw TErroreArchivio("Impossibile " + azione + ": una scrittura interrotta ha lasciato il "
+                            "file " + kNomeFileArchivio + "-journal, e per ripristinare "
+                            "l'archivio la cartella e il file devono essere scrivibili (" +
+                            DescrizioneErrore(errore) + ").");
+    Errore(azione, codice);
   };
   if (rc != SQLITE_OK) fallisci(rc);
   if ((rc = ImpostaChiave(db, password)) != SQLITE_OK) fallisci(rc);
@@ -269,8 +350,13 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
     rc = lettura.Prepara(db, "SELECT " + ColonneDati() + ", ID FROM ESTRATTI ORDER BY ESTRAZ, ID");
     if (rc == SQLITE_ERROR) {
       sqlite3_close(db);
+      if (stato.Dimensione == 0)
+        throw TErroreArchivio("Il file " + std::string(kNomeFileArchivio) + " nella cartella " +
+                              NomeCartella(cartella) +
+                              " è vuoto, forse per una creazione dell'archivio interrotta: "
+                              "eliminarlo e importare di nuovo l'archivio storico.");
       throw TErroreArchivio("Il file " + std::string(kNomeFileArchivio) + " nella cartella " +
-                            cartella + " non contiene una tabella ESTRATTI valida.");
+                            NomeCartella(cartella) + " non contiene una tabella ESTRATTI valida.");
     }
     if (rc != SQLITE_OK) fallisci(rc);
     while ((rc = sqlite3_step(*lettura)) == SQLITE_ROW) {
@@ -279,8 +365,12 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
       e.ESTRAZ = IsoInData(sqlite3_column_text(st, 0), sqlite3_column_bytes(st, 0));
       if (e.ESTRAZ == 0) fallisci(SQLITE_CORRUPT);
       e.CONCORSO = static_cast<int16_t>(sqlite3_column_int(st, 1));
-      for (int k = 0; k < kNumeriPerEstrazione; ++k)
-        e.Numeri[k] = static_cast<int16_t>(sqlite3_column_int(st, 2 + k));
+      // Readers keep numbers in bytes: a value no byte holds (a damaged or hand-edited
+      // file) is an empty field, not the 16-bit remainder it would wrap to.
+      for (int k = 0; k < kNumeriPerEstrazione; ++k) {
+        const sqlite3_int64 numero = sqlite3_column_int64(st, 2 + k);
+        e.Numeri[k] = numero < 0 || numero > 255 ? 0 : static_cast<int16_t>(numero);
+      }
       e.ID = sqlite3_column_int(st, 2 + kNumeriPerEstrazione);
       estrazioni.push_back(e);
     }
@@ -326,29 +416,138 @@ void TArchivio::Chiudi() {
 bool TArchivio::Connesso() const { return Impl->Db != nullptr; }
 const std::string& TArchivio::Cartella() const { return Impl->Cartella; }
 
-void TArchivio::Crea(const std::string& cartella, const std::string& password) {
+namespace {
+// A new archive is built under "ESTRATTI.db.<pid>.nuovo" and renamed into place.
+constexpr const char* kSuffissoNuovo = ".nuovo";
+
+// The process that built a file left in the folder, 0 when the name is not one of ours.
+pid_t ProcessoDelProvvisorio(std::string_view nome) {
+  const std::string inizio = std::string(kNomeFileArchivio) + ".";
+  if (nome.size() <= inizio.size() || nome.substr(0, inizio.size()) != inizio) return 0;
+  nome.remove_prefix(inizio.size());
+  const size_t punto = nome.find('.');
+  if (punto == 0 || punto == std::string_view::npos || punto > 9) return 0;
+  const std::string_view resto = nome.substr(punto);
+  if (resto != kSuffissoNuovo && resto != std::string(kSuffissoNuovo) + "-journal") return 0;
+  pid_t processo = 0;
+  for (char c : nome.substr(0, punto)) {
+    if (c < '0' || c > '9') return 0;
+    processo = processo * 10 + (c - '0');
+  }
+  return processo;
+}
+
+// Renames without replacing: another program may have created the archive meanwhile.
+int RinominaSenzaSostituire(const std::string& da, const std::string& a) {
+  if (::renameat2(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without that flag: a hard link cannot replace either.
+  if (::link(da.c_str(), a.c_str()) == 0) {
+    ::unlink(da.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  struct stat s{};
+  if (::stat(a.c_str(), &s) == 0) return EEXIST;
+  return ::rename(da.c_str(), a.c_str()) == 0 ? 0 : errno;
+}
+
+void Sincronizza(const std::string& percorso, int modo) {
+  const int fd = ::open(percorso.c_str(), modo | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
+void TArchivio::RimuoviCreazioniInterrotte(const std::string& cartella) {
+  DIR* d = ::opendir(cartella.c_str());
+  if (!d) return;
+  while (const dirent* voce = ::readdir(d)) {
+    const pid_t processo = ProcessoDelProvvisorio(voce->d_name);
+    if (processo <= 0) continue;
+    // Only a process that no longer runs has abandoned its file (a number reused by
+    // another program keeps it: harmless, it goes at a later import).
+    if (processo != ::getpid() && !(::kill(processo, 0) != 0 && errno == ESRCH)) continue;
+    ::unlinkat(::dirfd(d), voce->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+void TArchivio::Crea(const std::string& cartella, const std::string& password,
+                     const std::vector<TEstrazione>& estrazioni) {
   VerificaPassword(password);
   const std::string percorso = PercorsoArchivio(cartella);
+  const TStatoFile stato = StatoFile(percorso);
+  if (stato.Presenza == TPresenza::File)
+    throw TErroreArchivio("Esiste già un archivio nella cartella " + NomeCartella(cartella) +
+                          ".");
+  if (stato.Presenza == TPresenza::Altro) VerificaFileArchivio(cartella, stato);
   std::error_code ec;
-  if (fs::exists(percorso, ec))
-    throw TErroreArchivio("Esiste già un archivio nella cartella " + cartella + ".");
-  const std::string azione = "creare l'archivio nella cartella " + cartella;
+  if (!fs::is_directory(cartella, ec))
+    throw TErroreArchivio("Impossibile creare l'archivio nella cartella " +
+                          NomeCartella(cartella) + ": la cartella non esiste.");
+
+  std::vector<TEstrazione> ordinate = estrazioni;
+  std::stable_sort(ordinate.begin(), ordinate.end(),
+                   [](const TEstrazione& a, const TEstrazione& b) { return a.ESTRAZ < b.ESTRAZ; });
+  const TImpl vuoto;
+  for (size_t k = 0; k < ordinate.size(); ++k) {
+    vuoto.VerificaNuova(ordinate[k], -1);
+    if (k > 0 && ordinate[k].ESTRAZ == ordinate[k - 1].ESTRAZ)
+      throw TErroreArchivio("Due estrazioni hanno la data " + DataInTesto(ordinate[k].ESTRAZ) +
+                            ".");
+  }
+
+  RimuoviCreazioniInterrotte(cartella);
+  const std::string provvisorio = percorso + "." + std::to_string(::getpid()) + kSuffissoNuovo;
+  auto elimina = [&] {
+    fs::remove(provvisorio, ec);
+    fs::remove(provvisorio + "-journal", ec);
+  };
+  elimina();
+  const std::string azione = "creare l'archivio nella cartella " + NomeCartella(cartella);
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(provvisorio.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
   if (rc == SQLITE_OK) rc = ImpostaChiave(db, password);
-  if (rc == SQLITE_OK) rc = Esegui(db, ("BEGIN;\n" + SchemaTabella() + "\nCOMMIT;").c_str());
-  sqlite3_close(db);
+  // The rename makes the file all-or-nothing: a journal would only slow the build.
+  if (rc == SQLITE_OK) rc = Esegui(db, "PRAGMA journal_mode = OFF");
+  if (rc == SQLITE_OK) rc = Esegui(db, ("BEGIN;\n" + SchemaTabella()).c_str());
+  if (rc == SQLITE_OK && !ordinate.empty()) {
+    TIstruzione inserimento;
+    rc = inserimento.Prepara(db, "INSERT INTO ESTRATTI (" + ColonneDati() + ") VALUES (" +
+                                     Segnaposto(kOrdinaleId) + ")");
+    for (size_t k = 0; rc == SQLITE_OK && k < ordinate.size(); ++k) {
+      LegaEstrazione(*inserimento, ordinate[k]);
+      rc = sqlite3_step(*inserimento);
+      rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+      sqlite3_reset(*inserimento);
+      sqlite3_clear_bindings(*inserimento);
+    }
+  }
+  // With synchronous = FULL the commit returns once the file is on disk.
+  if (rc == SQLITE_OK) rc = Esegui(db, "COMMIT");
+  if (const int chiusura = sqlite3_close(db); rc == SQLITE_OK) rc = chiusura;
   if (rc != SQLITE_OK) {
-    fs::remove(percorso, ec);
-    fs::remove(percorso + "-journal", ec);
+    elimina();
     Errore(azione, rc);
   }
+  Sincronizza(provvisorio, O_RDONLY);
+  if (const int errore = RinominaSenzaSostituire(provvisorio, percorso); errore != 0) {
+    elimina();
+    if (errore == EEXIST)
+      throw TErroreArchivio("Impossibile " + azione +
+                            ": un altro programma l'ha creato nel frattempo. Ripetere "
+                            "l'importazione per aggiungervi le estrazioni.");
+    throw TErroreArchivio("Impossibile " + azione + ": " + DescrizioneErrore(errore) + ".");
+  }
+  // The new name reaches the disk with the folder.
+  Sincronizza(cartella, O_RDONLY | O_DIRECTORY);
 }
 
 bool TArchivio::Esiste(const std::string& cartella) {
-  std::error_code ec;
-  return fs::is_regular_file(PercorsoArchivio(cartella), ec);
+  return StatoFile(PercorsoArchivio(cartella)).Presenza != TPresenza::Assente;
 }
 
 const std::vector<TEstrazione>& TArchivio::Estrazioni() const { return Impl->Estrazioni; }

@@ -44,9 +44,17 @@ class TArchivio {
   bool Connesso() const;
   const std::string& Cartella() const;
 
-  // Creates an empty archive (table ESTRATTI, index estrazi). Only the importer does this:
-  // the application expects the archive to exist.
-  static void Crea(const std::string& cartella, const std::string& password);
+  // Creates the archive (table ESTRATTI, index estrazi) holding these draws, all or
+  // nothing: it is built under a temporary name in the folder, flushed, and renamed into
+  // place, so a process killed meanwhile leaves no archive rather than a broken one.
+  // Refused when anything is there under the archive's name. Only the importer and the
+  // tests do this: the application expects the archive to exist.
+  static void Crea(const std::string& cartella, const std::string& password,
+                   const std::vector<TEstrazione>& estrazioni = {});
+  // Removes the temporary files of creations whose process no longer runs.
+  static void RimuoviCreazioniInterrotte(const std::string& cartella);
+  // False only when nothing is there under the archive's name. A folder, or a file this
+  // user may not reach, counts as present: Apri then names the real cause.
   static bool Esiste(const std::string& cartella);
 
   // All draws, oldest first. Indices into this vector are what the cursors hold.

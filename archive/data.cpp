@@ -1,6 +1,7 @@
 #include "archive/data.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 // Days from 1970-01-01 to the civil date (H. Hinnant's algorithm).
@@ -46,6 +47,13 @@ TGiornoCivile DecodificaData(TData data) {
   const unsigned m = mp < 10 ? mp + 3 : mp - 9;
   const int64_t a = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
   return {static_cast<int>(a), static_cast<int>(m), static_cast<int>(g)};
+}
+
+TData DataOdierna() {
+  const std::time_t adesso = std::time(nullptr);
+  std::tm locale{};
+  localtime_r(&adesso, &locale);
+  return CodificaData(locale.tm_year + 1900, locale.tm_mon + 1, locale.tm_mday);
 }
 
 int GiornoSettimana(TData data) {

@@ -23,6 +23,9 @@ bool DataValida(int anno, int mese, int giorno);
 TData CodificaData(int anno, int mese, int giorno);
 TGiornoCivile DecodificaData(TData data);
 
+// The machine's local date today.
+TData DataOdierna();
+
 // 0 = Sunday .. 6 = Saturday.
 int GiornoSettimana(TData data);
 

@@ -1,11 +1,16 @@
 #include "archive/importa.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string_view>
 #include <system_error>
+
+#include "archive/messaggi.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +41,7 @@ TData DataStorico(std::string_view s) {
   return CodificaData(a, m, g);
 }
 
-std::string Citato(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Citato(std::string_view s) { return Citazione(s); }
 
 struct TLetta {
   TEstrazione Estrazione;
@@ -49,11 +54,32 @@ TErroreImportazione::TErroreImportazione(int riga, const std::string& motivo)
     : TErroreArchivio("riga " + std::to_string(riga) + ": " + motivo), Riga(riga) {}
 
 std::vector<TEstrazione> LeggiStorico(std::istream& testo) {
+  return LeggiStorico(testo, DataOdierna());
+}
+
+std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi) {
   std::map<TData, TLetta> lette;
   std::string riga;
   std::vector<std::string_view> campi;
-  for (int n = 1; std::getline(testo, riga); ++n) {
+  // One byte more than a line may hold (its end included) tells a long line apart.
+  char buffer[kLunghezzaMassimaRiga + 2];
+  for (int n = 1;; ++n) {
+    testo.getline(buffer, sizeof buffer);
+    const std::streamsize letti = testo.gcount();
+    if (testo.bad()) break;
+    const auto troppoLunga = [n] {
+      return TErroreImportazione(n, "riga troppo lunga (più di " +
+                                        std::to_string(kLunghezzaMassimaRiga) +
+                                        " caratteri): non è un file dell'archivio storico");
+    };
+    if (testo.fail()) {
+      if (letti == 0) break;  // end of the text
+      throw troppoLunga();    // the buffer filled up before the line ended
+    }
+    // gcount counts the line end that getline took away.
+    riga.assign(buffer, static_cast<size_t>(testo.eof() ? letti : letti - 1));
     if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    if (riga.size() > kLunghezzaMassimaRiga) throw troppoLunga();
     if (n == 1 && riga.rfind("\xEF\xBB\xBF", 0) == 0) riga.erase(0, 3);
     if (riga.find_first_not_of(" \t") == std::string::npos) continue;  // blank line
 
@@ -72,6 +98,10 @@ std::vector<TEstrazione> LeggiStorico(std::istream& testo) {
     const TData data = DataStorico(campi[0]);
     if (data == 0)
       throw TErroreImportazione(n, "data non valida " + Citato(campi[0]) + " (atteso AAAA/MM/GG)");
+    if (data > oggi + 1)
+      throw TErroreImportazione(n, "la data " + std::string(campi[0]) +
+                                       " è nel futuro (oggi è il " + DataInTesto(oggi) +
+                                       "): un'estrazione non può essere ancora avvenuta");
     const auto ruota = RuotaDaCodice(campi[1]);
     if (!ruota)
       throw TErroreImportazione(n, "ruota sconosciuta " + Citato(campi[1]) +
@@ -106,59 +136,75 @@ std::vector<TEstrazione> LeggiStorico(std::istream& testo) {
 }
 
 std::vector<TEstrazione> LeggiFileStorico(const std::string& percorso) {
+  const auto errore = [&](int codice) {
+    return TErroreArchivio("Impossibile leggere il file " + Citazione(percorso, 200) + ": " +
+                           (codice == ENOENT ? "il file non esiste" : DescrizioneErrore(codice)) +
+                           ".");
+  };
+  struct stat s{};
+  if (::stat(percorso.c_str(), &s) != 0) throw errore(errno);
+  // A folder opens as a stream on Linux and fails only on the first read.
+  if (S_ISDIR(s.st_mode)) throw errore(EISDIR);
   std::ifstream file(percorso, std::ios::binary);
-  if (!file) throw TErroreArchivio("Impossibile leggere il file " + percorso + ".");
+  if (!file) throw errore(errno);
   return LeggiStorico(file);
 }
 
+namespace {
+// The contest number counts every draw of the year, those held and those added.
+void NumeraConcorsi(const std::vector<TEstrazione>& presenti, std::vector<TEstrazione>& nuove) {
+  std::vector<TData> date;
+  date.reserve(presenti.size() + nuove.size());
+  for (const TEstrazione& e : presenti) date.push_back(e.ESTRAZ);
+  for (const TEstrazione& e : nuove) date.push_back(e.ESTRAZ);
+  std::sort(date.begin(), date.end());
+  for (TEstrazione& e : nuove) {
+    const TData capodanno = CodificaData(DecodificaData(e.ESTRAZ).Anno, 1, 1);
+    const auto primo = std::lower_bound(date.begin(), date.end(), capodanno);
+    const auto questo = std::lower_bound(date.begin(), date.end(), e.ESTRAZ);
+    e.CONCORSO = static_cast<int16_t>(questo - primo + 1);
+    e.ID = 0;
+  }
+}
+}  // namespace
+
 TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::string& password,
                                      const std::vector<TEstrazione>& estrazioni) {
-  std::error_code ec;
-  fs::create_directories(cartella, ec);
-  if (ec || !fs::is_directory(cartella, ec))
-    throw TErroreArchivio("Impossibile creare la cartella " + cartella + ".");
-  const bool creato = !TArchivio::Esiste(cartella);
-  if (creato) TArchivio::Crea(cartella, password);
-  try {
-    TArchivio archivio;
-    archivio.Apri(cartella, password);
-    TEsitoImportazione esito;
-    std::vector<TEstrazione> nuove;
-    for (const TEstrazione& e : estrazioni) {
-      const int i = archivio.IndiceDi(e.ESTRAZ);
-      if (i < 0)
-        nuove.push_back(e);
-      else if (archivio.Estrazioni()[i].Numeri == e.Numeri)
-        ++esito.Presenti;
-      else
-        esito.Conflitti.push_back(e.ESTRAZ);
-    }
-
-    // The contest number counts every draw of the year, old and new.
-    std::vector<TData> date;
-    date.reserve(archivio.Estrazioni().size() + nuove.size());
-    for (const TEstrazione& e : archivio.Estrazioni()) date.push_back(e.ESTRAZ);
-    for (const TEstrazione& e : nuove) date.push_back(e.ESTRAZ);
-    std::sort(date.begin(), date.end());
-    for (TEstrazione& e : nuove) {
-      const TData capodanno = CodificaData(DecodificaData(e.ESTRAZ).Anno, 1, 1);
-      const auto primo = std::lower_bound(date.begin(), date.end(), capodanno);
-      const auto questo = std::lower_bound(date.begin(), date.end(), e.ESTRAZ);
-      e.CONCORSO = static_cast<int16_t>(questo - primo + 1);
-      e.ID = 0;
-    }
+  TEsitoImportazione esito;
+  // Whatever a killed first import left behind goes before anything else is written.
+  TArchivio::RimuoviCreazioniInterrotte(cartella);
+  if (!TArchivio::Esiste(cartella)) {
+    // An empty archive would open and show nothing: refuse before anything is created.
+    if (estrazioni.empty())
+      throw TErroreArchivio("Nessuna estrazione nel file: l'archivio non è stato creato.");
+    std::error_code ec;
+    fs::create_directories(cartella, ec);
+    if (ec || !fs::is_directory(cartella, ec))
+      throw TErroreArchivio("Impossibile creare la cartella " + Citazione(cartella, 200) + ".");
+    std::vector<TEstrazione> nuove = estrazioni;
+    NumeraConcorsi({}, nuove);
+    TArchivio::Crea(cartella, password, nuove);
     esito.Aggiunte = static_cast<int>(nuove.size());
-    archivio.InserisciTutte(std::move(nuove));
-    archivio.Chiudi();
     return esito;
-  } catch (...) {
-    // A failed first import leaves no empty archive behind.
-    if (creato) {
-      fs::remove(fs::path(cartella) / kNomeFileArchivio, ec);
-      fs::remove(fs::path(cartella) / (std::string(kNomeFileArchivio) + "-journal"), ec);
-    }
-    throw;
   }
+
+  TArchivio archivio;
+  archivio.Apri(cartella, password);
+  std::vector<TEstrazione> nuove;
+  for (const TEstrazione& e : estrazioni) {
+    const int i = archivio.IndiceDi(e.ESTRAZ);
+    if (i < 0)
+      nuove.push_back(e);
+    else if (archivio.Estrazioni()[i].Numeri == e.Numeri)
+      ++esito.Presenti;
+    else
+      esito.Conflitti.push_back(e.ESTRAZ);
+  }
+  NumeraConcorsi(archivio.Estrazioni(), nuove);
+  esito.Aggiunte = static_cast<int>(nuove.size());
+  archivio.InserisciTutte(std::move(nuove));
+  archivio.Chiudi();
+  return esito;
 }
 
 TEsitoImportazione ImportaFileStorico(const std::string& cartella, const std::string& password,

@@ -22,14 +22,23 @@ struct TEsitoImportazione {
   std::vector<TData> Conflitti;  // dates held with other numbers, left as they are
 };
 
+// A real line is under 40 bytes; a longer one is refused before it is read whole, so a
+// file without line ends (/dev/zero) cannot fill the memory.
+inline constexpr size_t kLunghezzaMassimaRiga = 256;
+
 // Every draw of the text, in date order, CONCORSO 0 and missing wheels empty.
-// The whole text is checked: the first malformed line throws TErroreImportazione.
-std::vector<TEstrazione> LeggiStorico(std::istream& testo);
+// The whole text is checked: the first malformed line throws TErroreImportazione, and so
+// does a line dated more than one day after oggi (a draw cannot come from the future;
+// the day of tolerance covers time zones). Bad values are quoted in part (Citazione).
+std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi);
+std::vector<TEstrazione> LeggiStorico(std::istream& testo);  // oggi: DataOdierna()
 std::vector<TEstrazione> LeggiFileStorico(const std::string& percorso);
 
-// Adds to the archive in cartella (created, with its folder, when missing) every draw
-// whose date it does not hold yet, in one transaction. A new draw's CONCORSO is its rank
-// among all the draws of its year after the merge.
+// Adds to the archive in cartella every draw whose date it does not hold yet, in one
+// transaction. A new draw's CONCORSO is its rank among all the draws of its year after
+// the merge. When the folder holds no archive, the archive is created with the draws all
+// at once (TArchivio::Crea: a killed import leaves no archive, never a broken one), and
+// no draw at all is refused ("nessuna estrazione nel file") with nothing created.
 TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::string& password,
                                      const std::vector<TEstrazione>& estrazioni);
 // Reads the whole file first, so a malformed line leaves the archive untouched.

@@ -3,28 +3,55 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "archive/messaggi.h"
+
 TArgomenti::TArgomenti(const std::vector<std::string>& argomenti,
                        const std::vector<std::string>& ammesse,
-                       const std::vector<std::string>& flag) {
+                       const std::vector<std::string>& flag, size_t posizionali) {
   auto contiene = [](const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
   };
+  auto libero = [&](const std::string& a) {
+    if (Liberi.size() >= posizionali)
+      throw TErroreComando("Argomento non previsto: " + Citazione(a) + ".");
+    Liberi.push_back(a);
+  };
+  bool soloLiberi = false;
   for (size_t i = 0; i < argomenti.size(); ++i) {
     const std::string& a = argomenti[i];
-    if (a.rfind("--", 0) != 0) {
-      Liberi.push_back(a);
+    if (soloLiberi || a == "-" || a.empty() || a[0] != '-') {
+      libero(a);
       continue;
     }
-    const std::string nome = a.substr(2);
-    if (contiene(flag, nome)) {
-      Flags.push_back(nome);
-    } else if (contiene(ammesse, nome)) {
-      if (i + 1 >= argomenti.size())
-        throw TErroreComando("Manca il valore dell'opzione " + a + ".");
-      Valori[nome] = argomenti[++i];
-    } else {
-      throw TErroreComando("Opzione sconosciuta: " + a + ".");
+    if (a == "--") {
+      soloLiberi = true;
+      continue;
     }
+    // "--name=value" is "--name value" written as one word; "-m" is no option of ours.
+    const size_t uguale = a.find('=');
+    const std::string nome =
+        a.rfind("--", 0) == 0 ? a.substr(2, uguale == std::string::npos ? uguale : uguale - 2)
+                              : std::string();
+    const std::string opzione = "--" + nome;
+    if (nome.empty() || (!contiene(flag, nome) && !contiene(ammesse, nome)))
+      throw TErroreComando("Opzione sconosciuta: " +
+                           Citazione(uguale == std::string::npos ? a : a.substr(0, uguale)) + ".");
+    if (contiene(flag, nome)) {
+      if (uguale != std::string::npos)
+        throw TErroreComando("L'opzione " + opzione + " non vuole un valore.");
+      Flags.push_back(nome);
+      continue;
+    }
+    std::string valore;
+    if (uguale != std::string::npos) {
+      valore = a.substr(uguale + 1);
+    } else {
+      if (i + 1 >= argomenti.size())
+        throw TErroreComando("Manca il valore dell'opzione " + opzione + ".");
+      valore = argomenti[++i];
+    }
+    if (valore.empty()) throw TErroreComando("Manca il valore dell'opzione " + opzione + ".");
+    Valori[nome] = std::move(valore);
   }
 }
 

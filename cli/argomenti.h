@@ -1,4 +1,5 @@
-// Options of the command line: "--name value" pairs and plain arguments.
+// Options of the command line: "--name value" or "--name=value", flags, and plain
+// arguments. Every command refuses what it does not know in the same words.
 #pragma once
 
 #include <map>
@@ -15,9 +16,12 @@ class TErroreComando : public std::runtime_error {
 
 class TArgomenti {
  public:
-  // flag: options that take no value ("--csv").
+  // flag: options that take no value ("--csv"); posizionali: how many plain arguments the
+  // command takes at most. Anything else is a TErroreComando: an unknown option ("-m",
+  // "--x"), a value given to a flag, a missing or empty value, a stray word. After "--"
+  // every word is a plain argument.
   TArgomenti(const std::vector<std::string>& argomenti, const std::vector<std::string>& ammesse,
-             const std::vector<std::string>& flag = {});
+             const std::vector<std::string>& flag = {}, size_t posizionali = 0);
 
   std::optional<std::string> Opzione(const std::string& nome) const;
   std::string Obbligatoria(const std::string& nome) const;  // TErroreComando when missing
@@ -35,9 +39,16 @@ class TArgomenti {
 // The application folder: --cartella, else QUINTARIA_DIR, else TErroreComando.
 std::string CartellaApplicazione(const TArgomenti& argomenti);
 
+// Exit statuses, as "quintaria-cli aiuto" documents them.
+inline constexpr int kStatoErrore = 1;       // the command failed; nothing half-written
+inline constexpr int kStatoUso = 2;          // a bad command line
+inline constexpr int kStatoRifiutata = 3;    // elabora: the run refused the choice
+inline constexpr int kStatoConflitti = 4;    // importa: draws in conflict were left as they were
+
 // The commands; each returns the exit status.
 int ComandoImporta(const std::vector<std::string>& argomenti);
 int ComandoEstrazioni(const std::vector<std::string>& argomenti);
 int ComandoPrevisioni(const std::vector<std::string>& argomenti);
 int ComandoElabora(const std::vector<std::string>& argomenti);
+int ComandoEsiti(const std::vector<std::string>& argomenti);
 int ComandoSistema(const std::vector<std::string>& argomenti);

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "archive/messaggi.h"
 #include "cli/argomenti.h"
 #include "cli/selezione.h"
+#include "cli/stampapdf.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
 #include "elaboration/righecsv.h"
 
 namespace {
-constexpr int kStatoRifiutata = 3;
 const char* const kTitoli[5] = {"Ruote", "Previsioni", "Freq.", "Rit.Att.", "Rit.Sto."};
 
 void StampaAllineata(const std::vector<TRigaRisultato>& righe) {
@@ -91,19 +92,31 @@ class TBarraTerminale {
   std::string Stato;
   std::chrono::steady_clock::time_point Ultimo;
 };
+
+// A chooser's text: a wheel, "Tutte", or for the second chooser "Nessuna" (its default).
+// A word that names none is a bad command line, as in "previsioni".
+std::string RuotaScelta(const TArgomenti& a, const std::string& opzione, bool seconda) {
+  const std::string nome = seconda ? a.Opzione(opzione).value_or("Nessuna")
+                                   : a.Obbligatoria(opzione);
+  if (RuotaDaNome(nome) || nome == "Tutte" || (seconda && nome == "Nessuna")) return nome;
+  std::string ammesse;
+  for (const char* r : NomiRuote) ammesse += std::string(r) + ", ";
+  throw TErroreComando("Ruota sconosciuta per --" + opzione + ": " + Citazione(nome) +
+                       " (ammesse: " + ammesse + (seconda ? "Tutte, Nessuna" : "Tutte") + ").");
+}
 }  // namespace
 
 int ComandoElabora(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti,
                      {"cartella", "metodo", "prima", "seconda", "estrazione", "verifica", "gioco",
-                      "selezione", "vincite", "esiti"},
+                      "selezione", "vincite", "esiti", "pdf"},
                      {"csv"});
   const std::string cartella = CartellaApplicazione(a);
   TImpostazioniElaborazione impostazioni;
   a.Obbligatoria("metodo");
   impostazioni.Metodo = static_cast<TMetodo>(a.Intero("metodo", 1, 1, 11));
-  impostazioni.PrimaRuota = a.Obbligatoria("prima");
-  impostazioni.SecondaRuota = a.Opzione("seconda").value_or("Nessuna");
+  impostazioni.PrimaRuota = RuotaScelta(a, "prima", false);
+  impostazioni.SecondaRuota = RuotaScelta(a, "seconda", true);
   impostazioni.Verifica = a.Intero("verifica", 30, 1, 3000);
   impostazioni.Gioco = a.Intero("gioco", 10, 1, 100);
   impostazioni.Selezione = SelezioneDaArgomenti(a);
@@ -115,6 +128,7 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   else
     throw TErroreComando("Il valore di --vincite deve essere singole (\"Vincite Singole\") "
                          "oppure multiple (\"Vincite Multiple\").");
+  if (const auto pdf = a.Opzione("pdf")) ControllaDestinazionePdf(*pdf);
   const auto estrazione = a.Opzione("estrazione");
   if (estrazione && !TestoInData(*estrazione))
     throw TErroreComando("La data di --estrazione deve essere una data vera nel formato "
@@ -144,12 +158,17 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
     const auto voce = std::find_if(voci.begin(), voci.end(), [&](const std::string& v) {
       return v.size() >= 10 && v.compare(v.size() - 10, 10, *estrazione) == 0;
     });
-    if (voce == voci.end())
-      throw TErroreComando("L'estrazione del " + *estrazione +
-                           " non è tra quelle selezionabili con la selezione \"" +
-                           NomeSelezione(impostazioni.Selezione) +
-                           "\" (elenco: quintaria-cli estrazioni).");
-    impostazioni.Estrazione = *voce;
+    if (voce != voci.end()) {
+      impostazioni.Estrazione = *voce;
+    } else {
+      // As a date typed into the window's chooser: the run starts from the nearest
+      // selectable draw at or after it.
+      std::fprintf(stderr,
+                   "Avviso: il %s non è tra le estrazioni selezionabili con la selezione "
+                   "\"%s\"; si elabora dalla prima selezionabile da quella data in poi.\n",
+                   estrazione->c_str(), NomeSelezione(impostazioni.Selezione));
+      impostazioni.Estrazione = *estrazione;
+    }
   }
 
   TAvanzamento avanzamento;
@@ -175,5 +194,6 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
     std::fputs(TestoCsv(risultato.Righe).c_str(), stdout);
   else
     StampaAllineata(risultato.Righe);
+  if (const auto pdf = a.Opzione("pdf")) ScriviPdfElaborazione(*pdf, impostazioni, risultato, dati.DB);
   return 0;
 }

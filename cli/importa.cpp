@@ -7,12 +7,8 @@
 #include "cli/argomenti.h"
 
 int ComandoImporta(const std::vector<std::string>& argomenti) {
-  const TArgomenti a(argomenti, {"cartella"});
+  const TArgomenti a(argomenti, {"cartella"}, {}, 1);  // a second file is refused there
   const std::string cartella = CartellaApplicazione(a);
-  if (a.Posizionali().size() > 1)
-    throw TErroreComando(
-        "Indicare un solo file da importare: quintaria-cli importa --cartella "
-        "DIR [FILE]");
   const std::string file =
       a.Posizionali().empty() ? ArchivioIncluso(CartellaEseguibile()) : a.Posizionali().front();
   if (file.empty())
@@ -25,5 +21,6 @@ int ComandoImporta(const std::vector<std::string>& argomenti) {
                  "non è stata sovrascritta.\n",
                  DataInTesto(data).c_str());
   std::printf("%s\n", TestoEsito(esito).c_str());
-  return 0;
+  // The draws without conflict are in; the status lets a script see the others.
+  return esito.Conflitti.empty() ? 0 : kStatoConflitti;
 }

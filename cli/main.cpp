@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/messaggi.h"
 #include "cli/argomenti.h"
+#include "elaboration/cartellatemporanea.h"
 
 namespace {
 constexpr const char* kUso =
@@ -16,14 +18,27 @@ constexpr const char* kUso =
     "  quintaria-cli elabora    --cartella DIR --metodo M --prima RUOTA --seconda RUOTA\n"
     "                           [--estrazione GG/MM/AAAA] [--verifica N] [--gioco W]\n"
     "                           [--selezione 15|ultima] [--vincite singole|multiple]\n"
-    "                           [--esiti FILE] [--csv]\n"
-    "  quintaria-cli sistema    --metodo M NUMERI...\n";
+    "                           [--esiti FILE] [--csv] [--pdf FILE]\n"
+    "  quintaria-cli esiti      FILE --posizione P [--blocco B] [--csv]\n"
+    "  quintaria-cli sistema    --metodo M NUMERI...\n"
+    "\n"
+    "Le opzioni si scrivono --opzione valore oppure --opzione=valore.\n"
+    "\n"
+    "Stato di uscita:\n"
+    "  0  comando riuscito\n"
+    "  1  errore (archivio, file, disco): il messaggio ne dice la causa\n"
+    "  2  riga di comando errata\n"
+    "  3  elabora: elaborazione rifiutata (ruote incompatibili, nessuna estrazione da\n"
+    "     elaborare dalla data indicata)\n"
+    "  4  importa: estrazioni in conflitto con l'archivio, lasciate come erano\n"
+    "     (le altre sono state aggiunte)\n";
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallaPuliziaTemporanea();
   if (argc < 2) {
     std::fputs(kUso, stderr);
-    return 2;
+    return kStatoUso;
   }
   const std::string comando = argv[1];
   const std::vector<std::string> argomenti(argv + 2, argv + argc);
@@ -32,18 +47,19 @@ int main(int argc, char** argv) {
     if (comando == "estrazioni") return ComandoEstrazioni(argomenti);
     if (comando == "previsioni") return ComandoPrevisioni(argomenti);
     if (comando == "elabora") return ComandoElabora(argomenti);
+    if (comando == "esiti") return ComandoEsiti(argomenti);
     if (comando == "sistema") return ComandoSistema(argomenti);
     if (comando == "--help" || comando == "aiuto") {
       std::fputs(kUso, stdout);
       return 0;
     }
-    std::fprintf(stderr, "Comando sconosciuto: %s.\n%s", comando.c_str(), kUso);
-    return 2;
+    std::fprintf(stderr, "Comando sconosciuto: %s.\n%s", Citazione(comando).c_str(), kUso);
+    return kStatoUso;
   } catch (const TErroreComando& e) {
     std::fprintf(stderr, "%s\n", e.what());
-    return 2;
+    return kStatoUso;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+    return kStatoErrore;
   }
 }

@@ -11,6 +11,7 @@
 #include "archive/archivio.h"
 #include "archive/data.h"
 #include "archive/estrazione.h"
+#include "archive/messaggi.h"
 #include "cli/argomenti.h"
 
 namespace {
@@ -19,7 +20,7 @@ TRuota RuotaDaArgomento(const std::string& nome) {
   if (auto ruota = RuotaDaNome(nome)) return *ruota;
   std::string ammesse;
   for (const char* r : NomiRuote) ammesse += (ammesse.empty() ? "" : ", ") + std::string(r);
-  throw TErroreComando("Ruota sconosciuta: \"" + nome + "\" (ammesse: " + ammesse + ").");
+  throw TErroreComando("Ruota sconosciuta: " + Citazione(nome) + " (ammesse: " + ammesse + ").");
 }
 
 TNumeri13 NumeriRuota(const TEstrazione& estrazione, TRuota ruota) {
@@ -32,14 +33,13 @@ TNumeri13 NumeriRuota(const TEstrazione& estrazione, TRuota ruota) {
 
 int ComandoPrevisioni(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti, {"cartella", "metodo", "data", "prima", "seconda"});
-  if (!a.Posizionali().empty())
-    throw TErroreComando("Argomento non previsto: \"" + a.Posizionali().front() + "\".");
   const std::string cartella = CartellaApplicazione(a);
   a.Obbligatoria("metodo");
   const auto metodo = static_cast<TMetodo>(a.Intero("metodo", 1, 1, kNumeroMetodi));
   const std::string testoData = a.Obbligatoria("data");
   const auto data = TestoInData(testoData);
-  if (!data) throw TErroreComando("Data non valida: \"" + testoData + "\" (usare GG/MM/AAAA).");
+  if (!data)
+    throw TErroreComando("Data non valida: " + Citazione(testoData) + " (usare GG/MM/AAAA).");
   const TRuota prima = RuotaDaArgomento(a.Obbligatoria("prima"));
   const std::string nomeSeconda = a.Opzione("seconda").value_or("Nessuna");
   std::optional<TRuota> seconda;

@@ -2,6 +2,7 @@
 // The reduced system of a forecast, one card per line: "<card><TAB><numbers joined by .>".
 // The numbers are read as the window reads the grid cell (the arguments joined by one
 // blank), so a bad forecast gets the same message here and there.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -9,7 +10,8 @@
 #include "elaboration/sistemi.h"
 
 int ComandoSistema(const std::vector<std::string>& argomenti) {
-  const TArgomenti a(argomenti, {"metodo"});
+  // The numbers are plain arguments, as many as the method takes; NumeriSistema judges them.
+  const TArgomenti a(argomenti, {"metodo"}, {}, SIZE_MAX);
   a.Obbligatoria("metodo");
   const auto metodo = static_cast<TMetodo>(a.Intero("metodo", 1, 1, kNumeroMetodi));
   std::string cella;

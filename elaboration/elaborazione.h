@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "archive/archivio.h"
+#include "elaboration/cartellatemporanea.h"  // GeneraNome
 #include "elaboration/istantanea.h"
 #include "elaboration/selezione.h"
 #include "engine/previsioni.h"
@@ -86,10 +87,6 @@ class TErroreElaborazione : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The private temporary folder of this process (created once, mode 0700).
-const std::string& CartellaTemporaneaProcesso();
-// GeneraNome: the temporary folder + "/TMP" + the milliseconds of now.
-std::string GeneraNome();
 
 class TFileEsiti;
 

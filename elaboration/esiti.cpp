@@ -1,14 +1,9 @@
-// The outcome file: its record, its private folder, its name and its writer.
-#include <dirent.h>
+// The outcome file: its record and its writer.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "elaboration/fileesiti.h"
@@ -24,69 +19,8 @@ uint64_t LeggiLE(const uint8_t* sorgente, int byte) {
   return valore;
 }
 
-// The folder outlives the string that names it (static destructors run before atexit
-// handlers registered earlier), so its path is kept in plain storage for the cleanup.
-char CartellaDaRimuovere[PATH_MAX];
-pid_t ProcessoCreatore = 0;
-
-void RimuoviCartellaTemporanea() {
-  // A forked child that exits must not take its parent's files with it.
-  if (!CartellaDaRimuovere[0] || ::getpid() != ProcessoCreatore) return;
-  // The folder is this process's alone: whatever outcome file is still there (an
-  // elaboration never destroyed) goes with it.
-  if (DIR* cartella = ::opendir(CartellaDaRimuovere)) {
-    while (const dirent* voce = ::readdir(cartella))
-      if (std::strncmp(voce->d_name, "TMP", 3) == 0)
-        ::unlinkat(::dirfd(cartella), voce->d_name, 0);
-    ::closedir(cartella);
-  }
-  ::rmdir(CartellaDaRimuovere);
-}
-
-std::string CreaCartellaTemporanea() {
-  std::string base = "/tmp";
-  if (const char* t = std::getenv("TMPDIR"); t && *t) {
-    struct stat s{};
-    if (::stat(t, &s) == 0 && S_ISDIR(s.st_mode)) base = t;
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string modello = base + "/quintaria-XXXXXX";
-  if (modello.size() >= PATH_MAX)
-    throw TErroreElaborazione("Il percorso della cartella temporanea \"" + base +
-                              "\" è troppo lungo.");
-  std::vector<char> percorso(modello.begin(), modello.end());
-  percorso.push_back('\0');
-  // mkdtemp creates the folder with mode 0700: only this user can see the outcome files.
-  if (!::mkdtemp(percorso.data()))
-    throw TErroreElaborazione("Impossibile creare una cartella temporanea in \"" + base +
-                              "\": " + DescrizioneErrore(errno) + ".");
-  std::strcpy(CartellaDaRimuovere, percorso.data());
-  ProcessoCreatore = ::getpid();
-  std::atexit(RimuoviCartellaTemporanea);
-  return percorso.data();
-}
-
 constexpr size_t kDimensioneBuffer = 1 << 20;
 }  // namespace
-
-std::string DescrizioneErrore(int errore) {
-  switch (errore) {
-    case ENOSPC: return "spazio su disco esaurito";
-    case EDQUOT: return "quota del disco superata";
-    case EFBIG: return "file troppo grande";
-    case EACCES:
-    case EPERM: return "accesso negato";
-    case EROFS: return "il disco è di sola lettura";
-    case EIO: return "errore di lettura o scrittura sul disco";
-    case ENOENT: return "la cartella non esiste";
-    case ENOTDIR: return "il percorso non è una cartella";
-    case EEXIST: return "esiste già un file con quel nome";
-    case EMFILE:
-    case ENFILE: return "troppi file aperti";
-    case ENAMETOOLONG: return "nome troppo lungo";
-    default: return "errore di sistema " + std::to_string(errore);
-  }
-}
 
 void ScriviEsito(const TEsito& esito, uint8_t (&record)[kDimensioneEsito]) {
   std::memset(record, 0, kDimensioneEsito);
@@ -117,18 +51,6 @@ TEsito LeggiEsito(const uint8_t (&record)[kDimensioneEsito]) {
   std::memcpy(&esito.Data, &bit, sizeof bit);
   esito.Concorso = record[40];
   return esito;
-}
-
-const std::string& CartellaTemporaneaProcesso() {
-  static const std::string cartella = CreaCartellaTemporanea();
-  return cartella;
-}
-
-std::string GeneraNome() {
-  const auto adesso = std::chrono::system_clock::now().time_since_epoch();
-  const auto millisecondi =
-      std::chrono::duration_cast<std::chrono::milliseconds>(adesso).count() % 1000;
-  return CartellaTemporaneaProcesso() + "/TMP" + std::to_string(millisecondi);
 }
 
 TFileEsiti::~TFileEsiti() {

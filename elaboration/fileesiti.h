@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/messaggi.h"  // DescrizioneErrore
 #include "elaboration/elaborazione.h"
 
 class TFileEsiti {
@@ -60,6 +61,3 @@ class TFileEsiti {
   size_t Usati = 0;
   uint64_t Scritti = 0;
 };
-
-// An Italian description of an errno value, for the messages the user reads.
-std::string DescrizioneErrore(int errore);

@@ -10,6 +10,7 @@ PACCHETTI=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
   dpkg-dev fakeroot file desktop-file-utils librsvg2-bin man-db
+  fonts-liberation2 poppler-utils
 )
 
 mancanti=()

@@ -2,6 +2,8 @@
 // writes, the refusals, the interruption and the outcome file's life.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -240,6 +242,30 @@ class TestEsecuzione : public QObject {
     w.close();
     QCOMPARE(esisteva, (QList<bool>{true, true}));
     QVERIFY(!QFile::exists(file));
+  }
+
+  // "Dettagli" after a run over all wheels opens the viewer on that run's outcome file.
+  void DettagliDopoUnaElaborazione() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    Pagine(w)->setCurrentIndex(1);
+    Azione(w, "ToolbarButton973")->trigger();  // no run yet: refused
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QCOMPARE(servizi.Messaggi[0].Testo, QStringLiteral("Non Risulta Elaborata nessuna Previsione !!"));
+    Imposta(w, 1, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
+    Spin(w, "SpinEdit3")->setValue(8);
+    QVERIFY(Esegui(w));
+    int voci = -1;
+    QTimer::singleShot(0, this, [&] {
+      auto* finestra = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!finestra) return;
+      voci = Controllo<QComboBox>(*finestra, "ComboBox1")->count();
+      finestra->close();
+    });
+    Azione(w, "ToolbarButton973")->trigger();
+    QCOMPARE(voci, 11);  // one entry per wheel of the run
+    QCOMPARE(servizi.Messaggi.size(), 1);
   }
 
   void ChiusuraCancellaIlFileEsiti() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -309,6 +310,153 @@ TEST(Archivio, InserimentoInBloccoTuttoONiente) {
   TArchivio riaperto;
   riaperto.Apri(cartella, PasswordArchivio());
   EXPECT_EQ(riaperto.Estrazioni().size(), 5u);
+}
+
+// Root passes every permission check: the cases about rights run as an ordinary user.
+// Returns the message of what azione threw, as the user would read it.
+std::string MessaggioDaUtenteComune(const std::string& cartella,
+                                    const std::function<void()>& azione) {
+  if (::geteuid() == 0) {
+    // The folders above were made private by the tests' own mkdtemp.
+    for (fs::path p = cartella; p.has_parent_path() && p != p.parent_path(); p = p.parent_path()) {
+      if (p.string().rfind(fs::temp_directory_path().string() + "/", 0) != 0) break;
+      if (::chown(p.c_str(), 65534, 65534) != 0) return "chown non riuscito";
+    }
+    for (const auto& voce : fs::recursive_directory_iterator(cartella))
+      if (::lchown(voce.path().c_str(), 65534, 65534) != 0) return "chown non riuscito";
+  }
+  int tubo[2];
+  if (::pipe(tubo) != 0) return "pipe non riuscita";
+  const pid_t figlio = ::fork();
+  if (figlio == 0) {
+    ::close(tubo[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const std::string m = Messaggio(azione);
+    if (::write(tubo[1], m.data(), m.size()) < 0) ::_exit(4);
+    ::_exit(0);
+  }
+  ::close(tubo[1]);
+  std::string m;
+  char buffer[1024];
+  for (ssize_t n; (n = ::read(tubo[0], buffer, sizeof buffer)) > 0;) m.append(buffer, n);
+  ::close(tubo[0]);
+  int stato = 0;
+  ::waitpid(figlio, &stato, 0);
+  return m;
+}
+
+TEST(Archivio, IMessaggiDiAperturaNominanoLaCausaVera) {
+  // A folder where the archive file should be: every command says the same.
+  const std::string conCartella = NuovaCartellaTemporanea();
+  fs::create_directory(FileArchivio(conCartella));
+  EXPECT_TRUE(TArchivio::Esiste(conCartella)) << "something is there";
+  const std::string nonFile = "Impossibile aprire l'archivio nella cartella " + conCartella +
+                              ": ESTRATTI.db non è un file regolare (è una cartella).";
+  TArchivio archivio;
+  EXPECT_EQ(Messaggio([&] { archivio.Apri(conCartella, PasswordArchivio()); }), nonFile);
+  EXPECT_EQ(Messaggio([&] { TArchivio::Crea(conCartella, PasswordArchivio()); }), nonFile);
+
+  const std::string senzaCartella = NuovaCartellaTemporanea() + "/manca";
+  EXPECT_EQ(Messaggio([&] { archivio.Apri(senzaCartella, PasswordArchivio()); }),
+            "Archivio non trovato nella cartella " + senzaCartella + ": la cartella non esiste.");
+
+  const std::string vuoto = NuovaCartellaTemporanea();
+  std::ofstream(FileArchivio(vuoto)).flush();
+  EXPECT_NE(Messaggio([&] { archivio.Apri(vuoto, PasswordArchivio()); })
+                .find("ESTRATTI.db nella cartella " + vuoto + " è vuoto"),
+            std::string::npos);
+
+  // A folder the user may not enter is not a missing file.
+  const std::string chiusa = CreaArchivio(Tre());
+  ::chmod(chiusa.c_str(), 0);
+  EXPECT_EQ(MessaggioDaUtenteComune(chiusa, [&] {
+              EXPECT_TRUE(TArchivio::Esiste(chiusa));
+              TArchivio a;
+              a.Apri(chiusa, PasswordArchivio());
+            }),
+            "Impossibile aprire l'archivio nella cartella " + chiusa +
+                ": accesso negato (permessi insufficienti sulla cartella o sul file ESTRATTI.db).");
+  ::chmod(chiusa.c_str(), 0755);
+  EXPECT_FALSE(archivio.Connesso());
+}
+
+TEST(Archivio, UnaScritturaInterrottaInUnaCartellaDiSolaLettura) {
+  const std::string cartella = CreaArchivio(Tre());
+  // A write killed halfway: enough draws in one transaction that SQLite writes the file
+  // before the commit, so the journal left behind must be rolled back.
+  const pid_t figlio = ::fork();
+  if (figlio == 0) {
+    TArchivio a;
+    a.Apri(cartella, PasswordArchivio());
+    a.IniziaTransazione();
+    for (int k = 0; k < 30000; ++k) {
+      TEstrazione e = Estrazione(1900, 1, 1, 1);
+      e.ESTRAZ += k;
+      a.Inserisci(e);
+    }
+    ::_exit(0);  // no commit, no rollback
+  }
+  int stato = 0;
+  ::waitpid(figlio, &stato, 0);
+  ASSERT_TRUE(fs::exists(FileArchivio(cartella) + "-journal"));
+
+  ::chmod(cartella.c_str(), 0555);
+  const std::string m = MessaggioDaUtenteComune(cartella, [&] {
+    TArchivio a;
+    a.Apri(cartella, PasswordArchivio());
+  });
+  EXPECT_EQ(m, "Impossibile aprire l'archivio nella cartella " + cartella +
+                   ": una scrittura interrotta ha lasciato il file ESTRATTI.db-journal, e per "
+                   "ripristinare l'archivio la cartella e il file devono essere scrivibili "
+                   "(accesso negato).");
+  // Once it can be written, the archive opens as it was before the interrupted write.
+  ::chmod(cartella.c_str(), 0755);
+  TArchivio archivio;
+  archivio.Apri(cartella, PasswordArchivio());
+  EXPECT_EQ(archivio.Estrazioni().size(), 3u);
+  EXPECT_FALSE(fs::exists(FileArchivio(cartella) + "-journal"));
+}
+
+// Numbers are kept in bytes: a stored value no byte holds reads as an empty field.
+TEST(Archivio, NumeriFuoriDa0A255LettiComeVuoti) {
+  const std::string cartella = CreaArchivio(Tre());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(FileArchivio(cartella).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  const std::string password = PasswordArchivio();
+  sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE ESTRATTI SET NZ1 = 65537, NZ2 = -1, NZ3 = 256, NZ4 = 255, "
+                         "NZ5 = 4294967297, VE1 = 0 WHERE ESTRAZ = '2024-01-02'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  TArchivio archivio;
+  archivio.Apri(cartella, PasswordArchivio());
+  const TEstrazione& e = archivio.Estrazioni().front();
+  EXPECT_EQ(std::vector<int>({e.Numero(NZ, 1), e.Numero(NZ, 2), e.Numero(NZ, 3), e.Numero(NZ, 4),
+                              e.Numero(NZ, 5), e.Numero(VE, 1), e.Numero(VE, 2)}),
+            std::vector<int>({0, 0, 0, 255, 0, 0, 2}));
+}
+
+// A creation that fails (here a full disk) leaves nothing in the folder.
+TEST(Archivio, UnaCreazioneFallitaNonLasciaNulla) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  {
+    TGuastoDisco guasto;
+    guasto.Attiva(true);
+    const std::string m = Messaggio([&] { TArchivio::Crea(cartella, PasswordArchivio(), Tre()); });
+    EXPECT_NE(m.find("il disco è pieno"), std::string::npos) << m;
+  }
+  EXPECT_TRUE(fs::is_empty(cartella));
+  TArchivio::Crea(cartella, PasswordArchivio(), Tre());
+  TArchivio archivio;
+  archivio.Apri(cartella, PasswordArchivio());
+  ASSERT_EQ(archivio.Estrazioni().size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(archivio.Estrazioni()[k].ESTRAZ, Tre()[k].ESTRAZ);
+    EXPECT_EQ(archivio.Estrazioni()[k].Numeri, Tre()[k].Numeri);
+  }
 }
 
 }  // namespace

@@ -1,14 +1,22 @@
 // The importer of the official historical archive text, as a library and as a command.
 #include "archive/importa.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <random>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "archive/messaggi.h"
 #include "supporto.h"
 
 namespace {
@@ -95,8 +103,8 @@ TEST(Importa, UnConflittoVieneSegnalatoENonSovrascritto) {
 }
 
 struct TRigaErrata {
-  const char* Riga;
-  const char* Motivo;
+  std::string Riga;
+  std::string Motivo;
 };
 
 class RigaErrata : public ::testing::TestWithParam<TRigaErrata> {};
@@ -137,7 +145,114 @@ INSTANTIATE_TEST_SUITE_P(
                       TRigaErrata{"2024/01/03\tBA\t1\t2\t3\t4\t5\t6", "trovati 8"},
                       TRigaErrata{"2024/01/02\tBA\t1\t2\t3\t4\t5",
                                   "la ruota BA compare due volte per l'estrazione del 02/01/2024"},
-                      TRigaErrata{"2024/01/03\tBA\t7\t2\t3\t7\t5", "il numero 7 è ripetuto"}));
+                      TRigaErrata{"2024/01/03\tBA\t7\t2\t3\t7\t5", "il numero 7 è ripetuto"},
+                      TRigaErrata{"2062/08/17\tBA\t1\t2\t3\t4\t5",
+                                  "la data 2062/08/17 è nel futuro"},
+                      TRigaErrata{"9999/12/31\tBA\t1\t2\t3\t4\t5", "nel futuro"},
+                      TRigaErrata{"2024/01/03\tBA\t1\t2\t3\t4\t5\t" + std::string(300, ' ') +
+                                      "\t",
+                                  "riga troppo lunga (più di 256 caratteri)"}));
+
+TEST(Importa, UnGiornoDiTolleranzaSullaDataDiOggi) {
+  const TData oggi = CodificaData(2026, 12, 12);
+  std::istringstream domani("2026/12/13\tBA\t1\t2\t3\t4\t5\n");
+  EXPECT_EQ(LeggiStorico(domani, oggi).size(), 1u);
+  std::istringstream dopodomani("2026/12/13\tBA\t1\t2\t3\t4\t5\n2026/12/14\tBA\t1\t2\t3\t4\t5\n");
+  try {
+    LeggiStorico(dopodomani, oggi);
+    FAIL() << "a draw two days ahead was read";
+  } catch (const TErroreImportazione& e) {
+    EXPECT_EQ(e.Riga, 2);
+    EXPECT_STREQ(e.what(),
+                 "riga 2: la data 2026/12/14 è nel futuro (oggi è il 12/12/2026): un'estrazione "
+                 "non può essere ancora avvenuta");
+  }
+}
+
+TEST(Importa, LimiteDellaRigaEValoriErratiCitatiInParte) {
+  // A line may be padded up to the limit; one byte more is refused.
+  const std::string riga = "2024/01/03\tBA\t1\t2\t3\t4\t5";
+  std::istringstream alLimite(riga + std::string(kLunghezzaMassimaRiga - riga.size(), ' ') +
+                              "\r\n");
+  EXPECT_EQ(LeggiStorico(alLimite).size(), 1u);
+  std::istringstream oltre(riga + std::string(kLunghezzaMassimaRiga - riga.size() + 1, ' '));
+  EXPECT_THROW(LeggiStorico(oltre), TErroreImportazione);
+
+  // Ten megabytes without a line end (like /dev/zero) stop at once with a short message.
+  std::istringstream zeri(std::string(10 << 20, '\0'));
+  try {
+    LeggiStorico(zeri);
+    FAIL() << "read";
+  } catch (const TErroreImportazione& e) {
+    EXPECT_EQ(e.Riga, 1);
+    EXPECT_LT(std::string(e.what()).size(), 120u) << e.what();
+  }
+
+  // A long bad field is quoted by its beginning and its length.
+  std::istringstream lungo("2024/01/03\tBA\t" + std::string(200, '7') + "\t2\t3\t4\t5\n");
+  try {
+    LeggiStorico(lungo);
+    FAIL() << "read";
+  } catch (const TErroreImportazione& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "riga 1: numero non valido \"" + std::string(kCaratteriCitazione, '7') +
+                  "…\" (200 caratteri) sulla ruota BA (da 1 a 90)");
+  }
+}
+
+TEST(Importa, NessunaEstrazioneInUnaCartellaNuovaNonCreaNulla) {
+  for (const char* testo : {"", "\r\n  \n\t\n"}) {
+    const std::string cartella = NuovaCartellaTemporanea() + "/nuova";
+    try {
+      Importa(cartella, testo);
+      FAIL() << "an empty archive was created";
+    } catch (const TErroreArchivio& e) {
+      EXPECT_STREQ(e.what(), "Nessuna estrazione nel file: l'archivio non è stato creato.");
+    }
+    EXPECT_FALSE(fs::exists(cartella));
+  }
+  // Into an archive that exists, an empty file simply adds nothing.
+  const std::string cartella = CreaArchivio({Estrazione(2020, 1, 2, 1)});
+  EXPECT_EQ(TestoEsito(Importa(cartella, "")),
+            "0 estrazioni aggiunte, 0 già presenti, 0 in conflitto");
+}
+
+TEST(Importa, FileDaLeggereConLaCausaDelRifiuto) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  struct TCaso {
+    std::string Percorso, Atteso;
+  } casi[] = {
+      {cartella + "/manca.txt", "il file non esiste"},
+      {cartella, "è una cartella, non un file"},
+      {cartella + "/" + std::string(5000, 'x'),
+       "(" + std::to_string(cartella.size() + 5001) + " caratteri)"},
+  };
+  for (const TCaso& c : casi) {
+    try {
+      LeggiFileStorico(c.Percorso);
+      FAIL() << c.Percorso;
+    } catch (const TErroreArchivio& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Atteso), std::string::npos) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 400u);
+    }
+  }
+}
+
+TEST(Citazione, ValoriCortiInteriLunghiTroncatiSenzaSpezzareICaratteri) {
+  struct TCaso {
+    std::string Valore;
+    size_t Massimo;
+    std::string Atteso;
+  } casi[] = {
+      {"BA", 40, "\"BA\""},
+      {"", 40, "\"\""},
+      {"abcdef", 6, "\"abcdef\""},
+      {"abcdefg", 6, "\"abcdef…\" (7 caratteri)"},
+      {"èèèè", 3, "\"èèè…\" (4 caratteri)"},
+      {std::string("a\0b\x1b[2Jc\x7f", 9), 40, "\"a?b?[2Jc?\""},
+  };
+  for (const TCaso& c : casi) EXPECT_EQ(Citazione(c.Valore, c.Massimo), c.Atteso) << c.Valore;
+}
 
 TEST(Importa, FileMancanteEPasswordErrata) {
   const std::string cartella = CreaArchivio({Estrazione(2020, 1, 2, 1)});
@@ -202,7 +317,7 @@ TEST(ComandoImporta, RigaErrataEConflitti) {
   Esegui("importa --cartella '" + cartella + "' '" + ScriviFile(kDueEstrazioni) + "'");
   u = Esegui("importa --cartella '" + cartella + "' '" +
              ScriviFile("2024/01/04\tBA\t11\t12\t13\t14\t16\n") + "'");
-  EXPECT_EQ(u.Stato, 0);
+  EXPECT_EQ(u.Stato, 4) << "a script must tell conflicts from a clean import";
   EXPECT_EQ(u.Output,
             "0 estrazioni aggiunte, 0 già presenti, 1 in conflitto\n"
             "Conflitto: l'estrazione del 04/01/2024 nel file differisce da quella in archivio e "
@@ -214,6 +329,73 @@ TEST(ComandoImporta, ErroriDiUso) {
   // nothing is.
   EXPECT_EQ(Esegui("importa", "QUINTARIA_DIR=").Stato, 2);
   EXPECT_EQ(Esegui("importa --cartella /tmp a b").Stato, 2);
+}
+
+TEST(ComandoImporta, UnFileSenzaFineRigaNonRiempieLaMemoria) {
+  const std::string cartella = NuovaCartellaTemporanea() + "/k";
+  const TUscita u = Esegui("importa --cartella '" + cartella + "' /dev/zero");
+  EXPECT_EQ(u.Stato, 1);
+  EXPECT_EQ(u.Output.rfind("riga 1: riga troppo lunga", 0), 0u) << u.Output;
+  EXPECT_FALSE(fs::exists(cartella));
+}
+
+// A first import killed at any moment leaves either no archive or the whole of it, and
+// the next import completes over whatever was left.
+TEST(ComandoImporta, PrimaImportazioneInterrottaTuttoONiente) {
+  auto avvia = [](const std::string& cartella) {
+    const std::string cli = QUINTARIA_CLI, storico = QUINTARIA_STORICO;
+    std::vector<std::string> parole = {cli, "importa", "--cartella", cartella, storico};
+    std::vector<char*> argv;
+    for (std::string& p : parole) argv.push_back(p.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
+    pid_t figlio = 0;
+    EXPECT_EQ(posix_spawn(&figlio, cli.c_str(), &azioni, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&azioni);
+    return figlio;
+  };
+  auto attendi = [](pid_t figlio) {
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    return stato;
+  };
+
+  // How long a whole import takes here; the kills fall anywhere within it.
+  const std::string misura = NuovaCartellaTemporanea() + "/a";
+  const auto inizio = std::chrono::steady_clock::now();
+  ASSERT_EQ(attendi(avvia(misura)), 0);
+  const auto durata = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - inizio);
+
+  std::mt19937 caso(12);
+  int interrotte = 0;
+  for (int prova = 0; prova < 30; ++prova) {
+    const std::string cartella = NuovaCartellaTemporanea() + "/k";
+    const pid_t figlio = avvia(cartella);
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        std::uniform_int_distribution<int64_t>(0, durata.count() * 11 / 10)(caso)));
+    ::kill(figlio, SIGKILL);
+    const int stato = attendi(figlio);
+    interrotte += WIFSIGNALED(stato) ? 1 : 0;
+
+    if (TArchivio::Esiste(cartella)) {
+      TArchivio archivio;
+      archivio.Apri(cartella, PasswordArchivio());  // throws on a broken archive
+      EXPECT_EQ(archivio.Estrazioni().size(), 7370u) << "prova " << prova;
+    }
+    ASSERT_EQ(attendi(avvia(cartella)), 0) << "prova " << prova;
+    TArchivio archivio;
+    archivio.Apri(cartella, PasswordArchivio());
+    EXPECT_EQ(archivio.Estrazioni().size(), 7370u);
+    std::vector<std::string> file;
+    for (const auto& voce : fs::directory_iterator(cartella))
+      file.push_back(voce.path().filename().string());
+    EXPECT_EQ(file, std::vector<std::string>{kNomeFileArchivio}) << "prova " << prova;
+  }
+  EXPECT_GT(interrotte, 10) << "the kills should fall during the import";
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST(Installazione, ImportaSenzaFileDaUnProgrammaInstallato) {
 
   const TUscita due = Esegui(programma, "importa --cartella '" + cartella + "' a.txt b.txt");
   EXPECT_EQ(due.Stato, 2);
-  EXPECT_NE(due.Errori.find("Indicare un solo file da importare"), std::string::npos);
+  EXPECT_EQ(due.Errori, "Argomento non previsto: \"b.txt\".\n");  // as every command says
 }
 
 // From the build tree the command imports the official archive of the source tree.

@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +15,8 @@
 #include "supporto.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct TUscita {
   int Stato = -1;
@@ -106,8 +110,6 @@ TEST_F(RigaDiComando, ErroriConMessaggioChiaro) {
     std::string argomenti, messaggio;
   };
   const Caso casi[] = {
-      {"--metodo 1 --prima Bari --estrazione 18/08/2026",
-       "L'estrazione del 18/08/2026 non è tra quelle selezionabili"},
       {"--metodo 1 --prima Bari --estrazione 31/02/2026", "GG/MM/AAAA"},
       {"--metodo 12 --prima Bari", "--metodo"},
       {"--prima Bari", "--metodo"},
@@ -127,6 +129,92 @@ TEST_F(RigaDiComando, ErroriConMessaggioChiaro) {
       Cli("elabora --cartella '" + NuovaCartellaTemporanea() + "' --metodo 1 --prima Bari");
   EXPECT_NE(senzaArchivio.Stato, 0);
   EXPECT_NE(senzaArchivio.Errori.find("ESTRATTI.db"), std::string::npos) << senzaArchivio.Errori;
+}
+
+// A date typed in the window's chooser need not be a selectable draw; nor on the command line.
+TEST_F(RigaDiComando, EstrazioneNonSelezionabileAccettataConUnAvviso) {
+  const std::string base = "elabora " + cartella + "--metodo 3 --prima Bari --csv";
+  // 16/08/2026 was a Sunday: the run selects the next monthly draw, 17/08/2026.
+  const TUscita domenica = Cli(base + " --estrazione 16/08/2026");
+  EXPECT_EQ(domenica.Stato, 0) << domenica.Errori;
+  EXPECT_EQ(domenica.Output, Cli(base).Output);
+  EXPECT_EQ(domenica.Errori,
+            "Avviso: il 16/08/2026 non è tra le estrazioni selezionabili con la selezione \"15 "
+            "del Mese\"; si elabora dalla prima selezionabile da quella data in poi.\n");
+
+  // After the newest selectable draw there is nothing to elaborate: the run refuses it.
+  const TUscita dopo = Cli(base + " --estrazione 18/08/2026");
+  EXPECT_EQ(dopo.Stato, 3);
+  EXPECT_TRUE(dopo.Output.empty());
+  EXPECT_NE(dopo.Errori.find("Non c'è un'estrazione da elaborare dal 18/08/2026 in poi"),
+            std::string::npos)
+      << dopo.Errori;
+}
+
+TEST_F(RigaDiComando, OgniComandoRifiutaLeParoleSconosciuteAlloStessoModo) {
+  const std::string archivio = NuovaCartellaTemporanea() + "/a";
+  const std::string testo = NuovaCartellaTemporanea() + "/t.txt";
+  std::ofstream(testo) << "2024/01/02\tBA\t1\t2\t3\t4\t5\n";
+  const std::string comandi[] = {
+      "importa --cartella '" + archivio + "' '" + testo + "'",
+      "estrazioni " + cartella,
+      "previsioni " + cartella + "--metodo 9 --data 21/08/2026 --prima Bari",
+      "elabora " + cartella + "--metodo 3 --prima Bari --csv",
+  };
+  struct TCaso {
+    std::string Parole, Messaggio;
+  } casi[] = {
+      {"yes", "Argomento non previsto: \"yes\"."},
+      {"-m 3", "Opzione sconosciuta: \"-m\"."},
+      {"--sconosciuta 1", "Opzione sconosciuta: \"--sconosciuta\"."},
+      {"--sconosciuta=1", "Opzione sconosciuta: \"--sconosciuta\"."},
+      {"--cartella=", "Manca il valore dell'opzione --cartella."},
+      {"--" + std::string(5000, 'x'), "…\" (5002 caratteri)."},
+  };
+  for (const std::string& comando : comandi)
+    for (const TCaso& c : casi) {
+      const TUscita u = Cli(comando + " " + c.Parole);
+      EXPECT_EQ(u.Stato, 2) << comando << " " << c.Parole;
+      EXPECT_TRUE(u.Output.empty()) << comando << " " << c.Parole;
+      const size_t coda = std::min(u.Errori.size(), c.Messaggio.size() + 1);
+      EXPECT_EQ(u.Errori.substr(u.Errori.size() - coda), c.Messaggio + "\n")
+          << comando << " " << c.Parole;
+      EXPECT_LT(u.Errori.size(), 200u);
+    }
+  EXPECT_FALSE(fs::exists(archivio)) << "a refused command does nothing";
+  // A word after "--" is a plain argument, even when it looks like an option.
+  EXPECT_EQ(Cli("importa --cartella '" + archivio + "' -- '" + testo + "'").Stato, 0);
+  // --csv takes no value; a wheel the choosers do not list is a bad command line too.
+  EXPECT_EQ(Cli(comandi[3] + "=si").Errori, "L'opzione --csv non vuole un valore.\n");
+  const TUscita ruota = Cli("elabora " + cartella + "--metodo 3 --prima " + std::string(300, 'B'));
+  EXPECT_EQ(ruota.Stato, 2);
+  EXPECT_NE(ruota.Errori.find("Ruota sconosciuta per --prima: \"" + std::string(40, 'B') +
+                              "…\" (300 caratteri)"),
+            std::string::npos)
+      << ruota.Errori;
+}
+
+TEST_F(RigaDiComando, OpzioniConUguale) {
+  const std::string dir = CartellaStorico();
+  EXPECT_EQ(Cli("estrazioni --cartella=" + dir + " --selezione=ultima").Output,
+            Cli("estrazioni --cartella " + dir + " --selezione ultima").Output);
+  const TUscita u = Cli("elabora --cartella=" + dir + " --metodo=3 --prima=Bari --seconda=Nessuna "
+                        "--estrazione=17/08/2026 --csv");
+  EXPECT_EQ(u.Stato, 0) << u.Errori;
+  EXPECT_EQ(u.Output, "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\nBA ,52 40 38 66 64,13,64,380\n");
+  // Only the first "=" splits: the value may hold more.
+  const std::string strana = NuovaCartellaTemporanea() + "/a=b";
+  EXPECT_EQ(Cli("importa --cartella=" + strana + " " + QUINTARIA_STORICO).Stato, 0);
+  EXPECT_TRUE(fs::exists(strana + "/ESTRATTI.db"));
+}
+
+TEST(RigaDiComandoAiuto, DocumentaGliStatiDiUscita) {
+  const TUscita u = Cli("aiuto");
+  EXPECT_EQ(u.Stato, 0);
+  for (const char* riga : {"  2  riga di comando errata\n",
+                           "  3  elabora: elaborazione rifiutata (ruote incompatibili",
+                           "  4  importa: estrazioni in conflitto"})
+    EXPECT_NE(u.Output.find(riga), std::string::npos) << riga;
 }
 
 TEST(RigheCsv, VirgoletteSoloDoveServono) {

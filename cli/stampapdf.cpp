@@ -1,0 +1,64 @@
+#include "cli/stampapdf.h"
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "cli/argomenti.h"
+
+#include "archive/data.h"
+#include "engine/metodi.h"
+#include "views/griglia.h"
+#include "views/stampereport.h"
+
+namespace {
+// Fonts need a GUI application; the command line never has a screen, so it gets the
+// off-screen one, made once and only when a report is written.
+void ApplicazioneGrafica() {
+  if (QCoreApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's notes about the session (no runtime folder, no screen) mean nothing to a script
+  // reading our output; real failures come back as errors of the report itself.
+  qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& testo) {
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+      std::fprintf(stderr, "%s\n", testo.toLocal8Bit().constData());
+  });
+  static int argc = 1;
+  static char nome[] = "quintaria-cli";
+  static char* argv[] = {nome, nullptr};
+  static std::unique_ptr<QGuiApplication> applicazione =
+      std::make_unique<QGuiApplication>(argc, argv);
+}
+}  // namespace
+
+void ControllaDestinazionePdf(const std::string& file) {
+  const QFileInfo cartella(QFileInfo(QString::fromStdString(file)).absolutePath());
+  if (!cartella.isDir())
+    throw TErroreComando("La cartella del file di --pdf \"" + file + "\" non esiste.");
+}
+
+void ScriviPdfElaborazione(const std::string& file, const TImpostazioniElaborazione& impostazioni,
+                           const TRisultatoElaborazione& risultato, const TArchivio& archivio) {
+  ApplicazioneGrafica();
+  TIntestazioneCicloAltre intestazione;
+  intestazione.NomeMetodo = QString::fromUtf8(NomeMetodo(impostazioni.Metodo));
+  if (!archivio.Estrazioni().empty())
+    intestazione.AggiornateAl = QString::fromStdString(DataInTesto(archivio.Estrazioni().back().ESTRAZ));
+  intestazione.Estrazione = QString::fromStdString(impostazioni.Estrazione);
+  intestazione.Gioco = impostazioni.Gioco;
+  intestazione.PrimaRuota = QString::fromStdString(impostazioni.PrimaRuota);
+  intestazione.SecondaRuota = QString::fromStdString(impostazioni.SecondaRuota);
+  intestazione.Verifica = impostazioni.Verifica;
+
+  // The grid as the window shows it: the rows of the run, then empty rows up to six.
+  std::vector<TCelleGriglia> righe;
+  for (const TRigaRisultato& riga : risultato.Righe) righe.push_back(riga.Celle);
+  while (righe.size() < size_t(kRigheGrigliaVuota - 1)) righe.emplace_back();
+
+  QString errore;
+  if (!TStampaCicloAltre::ScriviPdf(intestazione, righe, QString::fromStdString(file), &errore))
+    throw std::runtime_error(errore.toStdString());
+}

@@ -1,0 +1,271 @@
+// The two printed reports, printed to PDF through the printer dialog and read back: the
+// texts at their places in millimetres, the framed rows, the pages, the cut fields.
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "elaboration/grigliaprevisioni.h"
+#include "letturapdf.h"
+#include "views/stampa.h"
+#include "views/stampereport.h"
+
+namespace {
+
+constexpr double kMargine = 10.0;
+constexpr double kTolleranza = 1.0;  // mm
+
+// The printer dialog of the tests: confirmed with the PDF output into `file`, or cancelled.
+struct TDialogoPdf {
+  explicit TDialogoPdf(const QString& file, bool conferma = true) {
+    InstallaDialogoStampante([file, conferma, this](QPrinter& stampante, QWidget*) {
+      ++Aperture;
+      Orientamento = stampante.pageLayout().orientation();
+      stampante.setOutputFormat(QPrinter::PdfFormat);
+      stampante.setOutputFileName(file);
+      return conferma;
+    });
+  }
+  ~TDialogoPdf() { InstallaDialogoStampante({}); }
+  int Aperture = 0;
+  QPageLayout::Orientation Orientamento = QPageLayout::Portrait;
+};
+
+TIntestazioneCicloAltre Intestazione() {
+  TIntestazioneCicloAltre i;
+  i.NomeMetodo = QStringLiteral("La cinquina esplosiva");
+  i.AggiornateAl = QStringLiteral("21/08/2026");
+  i.Estrazione = QStringLiteral("131 - 17/08/2026");
+  i.Gioco = 10;
+  i.PrimaRuota = QStringLiteral("Bari");
+  i.SecondaRuota = QStringLiteral("Nessuna");
+  i.Verifica = 30;
+  return i;
+}
+
+// A word's left, right and top edges against the layout (page mm = margin + band mm).
+void VerificaSinistra(const TPaginaPdf& p, const QString& parola, double sinistra, double alto) {
+  const TParolaPdf* w = CercaParola(p, parola);
+  QVERIFY2(w, qPrintable(parola));
+  QVERIFY2(std::abs(w->Sinistra - (kMargine + sinistra)) < kTolleranza, qPrintable(parola));
+  QVERIFY2(std::abs(w->Alto - (kMargine + alto)) < kTolleranza, qPrintable(parola));
+}
+void VerificaDestra(const TPaginaPdf& p, const QString& parola, double destra, double alto) {
+  const TParolaPdf* w = CercaParola(p, parola);
+  QVERIFY2(w, qPrintable(parola));
+  QVERIFY2(std::abs(w->Destra - (kMargine + destra)) < kTolleranza,
+           qPrintable(parola + QStringLiteral(" destra %1").arg(w->Destra)));
+  QVERIFY2(std::abs(w->Alto - (kMargine + alto)) < kTolleranza,
+           qPrintable(parola + QStringLiteral(" alto %1").arg(w->Alto)));
+}
+void VerificaCentro(const TPaginaPdf& p, const QString& parola, double x, double y) {
+  const TParolaPdf* w = CercaParola(p, parola);
+  QVERIFY2(w, qPrintable(parola));
+  QVERIFY2(std::abs(w->CentroX() - (kMargine + x)) < kTolleranza,
+           qPrintable(parola + QStringLiteral(" x %1").arg(w->CentroX())));
+  QVERIFY2(std::abs(w->CentroY() - (kMargine + y)) < kTolleranza,
+           qPrintable(parola + QStringLiteral(" y %1").arg(w->CentroY())));
+}
+
+}  // namespace
+
+class TestStampa : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void Impaginazione() {
+    // A4 landscape less the margins holds the 40 mm header and 15 rows of 9.8 mm; portrait
+    // holds the 54.2 mm header and 22.
+    const TGeometriaReport& verifica = TStampaVerifica::Geometria();
+    const TGeometriaReport& ciclo = TStampaCicloAltre::Geometria();
+    QCOMPARE(AltezzaUtileA4(verifica), 190.0);
+    QCOMPARE(RighePerPagina(verifica, AltezzaUtileA4(verifica)), 15);
+    QCOMPARE(RighePerPagina(ciclo, AltezzaUtileA4(ciclo)), 22);
+    using TPagine = std::vector<std::pair<int, int>>;
+    QCOMPARE(Impagina(verifica, 0, 190.0), TPagine{});
+    QCOMPARE(Impagina(verifica, 14, 190.0), (TPagine{{0, 14}}));
+    QCOMPARE(Impagina(verifica, 31, 190.0), (TPagine{{0, 15}, {15, 15}, {30, 1}}));
+  }
+
+  void ValoriDeiCampi() {
+    const TColonnaReport testo{"PREV", 0, 10, 5};
+    const TColonnaReport intero{"VINTE", 0, 10, 0};
+    struct Caso {
+      const TColonnaReport* colonna;
+      const char* cella;
+      const char* valore;
+    };
+    const Caso casi[] = {
+        {&testo, "12 45 78", "12 45"},  // cut to the field's size
+        {&testo, "", ""},
+        {&intero, "13", "13"},
+        {&intero, "", ""},               // an empty numeric cell prints blank
+        {&intero, "  ", ""},
+        {&intero, "0", "0"},
+        {&intero, " 7 ", "7"},
+        {&intero, "Nessuna", ""},
+    };
+    for (const Caso& c : casi)
+      QCOMPARE(ValoreCampo(*c.colonna, QString::fromUtf8(c.cella)), QString::fromUtf8(c.valore));
+  }
+
+  // "Stampa" right after start-up: the header and six empty framed rows.
+  void PrevisioniAllAvvio() {
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("avvio.pdf"));
+    TDialogoPdf dialogo(file);
+    const std::vector<TCelleGriglia> vuote(6);
+    TIntestazioneCicloAltre intestazione = Intestazione();
+    intestazione.NomeMetodo = QStringLiteral("L'Ambata Secca");
+    QVERIFY(TStampaCicloAltre::Stampa(intestazione, vuote, nullptr));
+    QCOMPARE(dialogo.Aperture, 1);
+    QCOMPARE(dialogo.Orientamento, QPageLayout::Portrait);
+
+    const auto pagine = ParolePdf(file);
+    QCOMPARE(pagine.size(), 1);
+    const TPaginaPdf& p = pagine[0];
+    const QStringList righe = RighePdf(p);
+    QCOMPARE(righe.value(0), QStringLiteral("LA QUINTARIA DEL 2004 - L'Ambata Secca"));
+    QCOMPARE(righe.mid(1, 7),
+             (QStringList{"Estrazioni Aggiornate al: 21/08/2026",
+                          "Previsione per l'estrazione del: 131 - 17/08/2026",
+                          "Previsione in gioco per estrazioni: 10", "Prima Ruota: Bari",
+                          "Seconda Ruota: Nessuna", "Vincite verificate per previsioni: 30",
+                          "RUOTE PREVISIONI VINTE RIT. ATT. RIT. STO."}));
+    QCOMPARE(righe.size(), 8);  // the rows are empty
+
+    // The title is centred in its 188.6 mm box at the top.
+    const TParolaPdf* la = CercaParola(p, QStringLiteral("LA"));
+    const TParolaPdf* secca = CercaParola(p, QStringLiteral("Secca"));
+    QVERIFY(la && secca);
+    QVERIFY(std::abs((la->Sinistra + secca->Destra) / 2 - (kMargine + 188.6 / 2)) < kTolleranza);
+    QVERIFY(std::abs(la->Alto - kMargine) < kTolleranza);
+    // Captions end at 95.0 mm, values start at 96.0 mm, on their lines.
+    VerificaDestra(p, QStringLiteral("al:"), 95.0, 10.6);
+    VerificaSinistra(p, QStringLiteral("21/08/2026"), 96.0, 10.6);
+    VerificaDestra(p, QStringLiteral("del:"), 95.0, 15.3);
+    VerificaSinistra(p, QStringLiteral("131"), 96.0, 15.3);
+    VerificaSinistra(p, QStringLiteral("10"), 96.0, 20.1);
+    VerificaDestra(p, QStringLiteral("Prima"), 95.0 - 11.0, 25.1);  // "Prima Ruota:" ends at 95
+    VerificaSinistra(p, QStringLiteral("Bari"), 96.0, 25.1);
+    VerificaSinistra(p, QStringLiteral("Nessuna"), 96.0, 30.2);
+    VerificaSinistra(p, QStringLiteral("30"), 96.0, 35.2);
+    // Column titles centred in their boxes at 45.2 mm, 9.3 mm high.
+    VerificaCentro(p, QStringLiteral("RUOTE"), 0.0 + 18.5 / 2, 45.2 + 9.3 / 2);
+    VerificaCentro(p, QStringLiteral("PREVISIONI"), 18.3 + 116.9 / 2, 45.2 + 9.3 / 2);
+    VerificaCentro(p, QStringLiteral("VINTE"), 134.9 + 18.5 / 2, 45.2 + 9.3 / 2);
+
+    // Going down inside the first column: the two edges of the titles' box, then the
+    // bottom edge of each of the six rows.
+    const QImage pixel = PaginaInPixel(file, 1);
+    QVERIFY(!pixel.isNull());
+    QCOMPARE(LineeAttraversate(pixel, kMargine + 1.0), 2 + 6);
+    // The rows stop at the last one: nothing framed below 54.2 + 6 x 9.8 mm.
+    QCOMPARE(LineeAttraversate(pixel.copy(0, int((kMargine + 54.2 + 6 * 9.8 + 1) * 10),
+                                          pixel.width(), 500),
+                               kMargine + 1.0),
+             0);
+  }
+
+  // A grid sorted by "Freq." prints in the sorted order; "Nessuna Previsione Valida" prints
+  // blank statistics until a sort has written "0" into them; long texts are cut.
+  void PrevisioniOrdinateETagliate() {
+    std::vector<TCelleGriglia> righe = {
+        {"BA ", "11 12", "3", "4", "5"},
+        {"CA ", "21 22", "7", "1", "2"},
+        {"FI ", "Nessuna Previsione Valida", "", "", ""},
+        {"GE ", "31 32", "3", "9", "9"},
+    };
+    QTemporaryDir cartella;
+    const QString prima = cartella.filePath(QStringLiteral("prima.pdf"));
+    QVERIFY(TStampaCicloAltre::ScriviPdf(Intestazione(), righe, prima));
+    QStringList testo = RighePdf(ParolePdf(prima).value(0)).mid(8);
+    QCOMPARE(testo, (QStringList{"BA 11 12 3 4 5", "CA 21 22 7 1 2", "FI Nessuna Previsione Valida",
+                                 "GE 31 32 3 9 9"}));
+
+    QVERIFY(OrdinaCelleGriglia(righe, 2));
+    const QString dopo = cartella.filePath(QStringLiteral("dopo.pdf"));
+    QVERIFY(TStampaCicloAltre::ScriviPdf(Intestazione(), righe, dopo));
+    testo = RighePdf(ParolePdf(dopo).value(0)).mid(8);
+    QCOMPARE(testo, (QStringList{"CA 21 22 7 1 2", "BA 11 12 3 4 5", "GE 31 32 3 9 9",
+                                 "FI Nessuna Previsione Valida 0 0 0"}));
+
+    // "Prev" holds 80 characters, "Ruote" 10; a text wider than its box keeps its start.
+    QString lunga;
+    for (int n = 1; lunga.size() < 120; ++n) lunga += QString::number(n) + QLatin1Char(' ');
+    const QStringList tenuti = lunga.left(80).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const std::vector<TCelleGriglia> taglio = {
+        {"BA CA FI GE MI ", lunga.toStdString(), "1", "2", "3"}};
+    const QString tagliato = cartella.filePath(QStringLiteral("taglio.pdf"));
+    QVERIFY(TStampaCicloAltre::ScriviPdf(Intestazione(), taglio, tagliato));
+    const TPaginaPdf pagina = ParolePdf(tagliato).value(0);
+    QVERIFY(CercaParola(pagina, QStringLiteral("G")));
+    QVERIFY(!CercaParola(pagina, QStringLiteral("GE")));
+    QVERIFY(CercaParola(pagina, tenuti.last()));
+    QVERIFY(!CercaParola(pagina, QString::number(tenuti.last().toInt() + 1)));
+    const TParolaPdf* primo = nullptr;
+    for (const TParolaPdf& w : pagina)
+      if (w.Testo == QStringLiteral("1") && w.Alto > kMargine + 54.2 && w.Sinistra < kMargine + 100)
+        primo = &w;
+    QVERIFY(primo);
+    QVERIFY(std::abs(primo->Sinistra - (kMargine + 18.3 + 0.8)) < kTolleranza);
+  }
+
+  void DialogoAnnullato() {
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("annullata.pdf"));
+    TDialogoPdf dialogo(file, false);
+    QVERIFY(!TStampaCicloAltre::Stampa(Intestazione(), std::vector<TCelleGriglia>(6), nullptr));
+    QCOMPARE(dialogo.Aperture, 1);
+    QVERIFY(!QFile::exists(file));
+  }
+
+  // The outcome list: A4 landscape, the header on every page, one framed row per grid row.
+  void VerificaUscite() {
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("verifica.pdf"));
+    TDialogoPdf dialogo(file);
+    const QStringList riga = {"45-05/05/2007", "12.45", "NA", "3", "Ambo", "12.45"};
+    // 16 rows: three listed, the rest empty as in the grid; 15 fit on a page.
+    const TContenutoReport contenuto = TStampaVerifica::Contenuto(
+        QStringLiteral("L'Ambata Secca"), QStringLiteral("Bari"), QStringLiteral("Posizione n.:17"),
+        16, [&](int r, int c) { return r < 3 ? riga[c] : QString(); });
+    QVERIFY(StampaConDialogo(TStampaVerifica::Geometria(), contenuto, nullptr));
+    QCOMPARE(dialogo.Orientamento, QPageLayout::Landscape);
+
+    const auto pagine = ParolePdf(file);
+    QCOMPARE(pagine.size(), 2);
+    const QStringList testata = {"VERIFICA USCITE PREVISIONE", "Ruota: Bari",
+                                 "Posizione: Posizione n.:17", "Metodo: L'Ambata Secca",
+                                 "ESTRAZ PREVISIONE RUOTE ESTRAZIONE SORTE NUMERI"};
+    for (const TPaginaPdf& p : pagine) QCOMPARE(RighePdf(p).mid(0, 5), testata);
+    QCOMPARE(RighePdf(pagine[0]).mid(5),
+             QStringList(3, QStringLiteral("45-05/05/2007 12.45 NA 3 Ambo 12.45")));
+    QCOMPARE(RighePdf(pagine[1]).size(), 5);
+
+    const TPaginaPdf& p = pagine[0];
+    const TParolaPdf* verifica = CercaParola(p, QStringLiteral("VERIFICA"));
+    const TParolaPdf* previsione = CercaParola(p, QStringLiteral("PREVISIONE"));
+    QVERIFY(verifica && previsione);
+    // "PREVISIONE" is both in the title and a column title: the title's is the upper one.
+    double fineTitolo = 0;
+    for (const TParolaPdf& w : p)
+      if (w.Testo == QStringLiteral("PREVISIONE") && w.Alto < kMargine + 10) fineTitolo = w.Destra;
+    QVERIFY(std::abs((verifica->Sinistra + fineTitolo) / 2 - (kMargine + 277.0 / 2)) < kTolleranza);
+    VerificaDestra(p, QStringLiteral("Ruota:"), 129.4, 10.6);
+    VerificaSinistra(p, QStringLiteral("Bari"), 129.9, 10.6);
+    VerificaDestra(p, QStringLiteral("Posizione:"), 129.4, 15.3);
+    VerificaDestra(p, QStringLiteral("Metodo:"), 129.4, 19.6);
+    VerificaSinistra(p, QStringLiteral("L'Ambata"), 129.9, 19.6);
+    VerificaCentro(p, QStringLiteral("ESTRAZ"), 28.3 / 2, 30.7 + 9.3 / 2);
+    VerificaCentro(p, QStringLiteral("NUMERI"), 213.8 + 63.0 / 2, 30.7 + 9.3 / 2);
+    VerificaCentro(p, QStringLiteral("Ambo"), 182.0 + 32.0 / 2, 40.0 + 9.8 / 2);
+    VerificaCentro(p, QStringLiteral("NA"), 134.9 + 18.5 / 2, 40.0 + 9.8 / 2);
+
+    // 15 framed rows on the first page, one on the second.
+    QCOMPARE(LineeAttraversate(PaginaInPixel(file, 1), kMargine + 1.0), 2 + 15);
+    QCOMPARE(LineeAttraversate(PaginaInPixel(file, 2), kMargine + 1.0), 2 + 1);
+  }
+};
+
+QTEST_MAIN(TestStampa)
+#include "test_stampa.moc"

@@ -1,0 +1,455 @@
+#include "views/verificaesiti.h"
+
+#include <chrono>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "archive/estrazione.h"
+#include "views/icone.h"
+#include "views/servizi.h"
+#include "views/stampereport.h"
+
+namespace {
+
+constexpr int kAltezzaRiga = 20;
+constexpr int kIntervalloTimer = 500;  // ms between showing and the start of the reading
+// A batch goes to the window at least this often, so rows appear while a long file is read
+// and the interface thread gets a few large appends instead of millions of small ones.
+constexpr auto kIntervalloLotti = std::chrono::milliseconds(40);
+constexpr size_t kLottoMassimo = 1 << 14;
+
+struct TColonnaEsiti {
+  int Larghezza;
+  QColor Titolo;
+  const char* Campione;  // the widest text the column usually holds
+};
+const TColonnaEsiti kColonne[kColonneEsiti] = {
+    {92, QColor(0, 0, 255), "255-30/12/2026"},     // blue
+    // Dark yellow, as in the main grid: plain yellow cannot be read on the light title.
+    {200, QColor(128, 128, 0), "12.45.78.90.11"},
+    {64, QColor(0, 128, 0), "NZ"},                 // green
+    {64, QColor(255, 0, 0), "100"},                // red
+    {64, QColor(0, 128, 128), "Quaterno"},         // teal
+    {115, QColor(128, 0, 0), "12.45.78.90.11"},    // maroon
+};
+const QColor kSfondoTitoli(0xEF, 0xEB, 0xDE);  // $DEEBEF
+
+}  // namespace
+
+// --- TModelloEsiti --------------------------------------------------------------------
+
+int TModelloEsiti::rowCount(const QModelIndex& genitore) const {
+  if (genitore.isValid()) return 0;
+  return std::max(RigheMinime, Esposte);
+}
+
+int TModelloEsiti::RigheGriglia() const {
+  return std::max(RigheMinime, static_cast<int>(Esiti.size()));
+}
+
+bool TModelloEsiti::canFetchMore(const QModelIndex& genitore) const {
+  return !genitore.isValid() && Esposte < static_cast<int>(Esiti.size());
+}
+
+void TModelloEsiti::fetchMore(const QModelIndex& genitore) {
+  if (!canFetchMore(genitore)) return;
+  // Growing by half of what is shown keeps the total cost of a long scroll linear.
+  const int passo = std::max(kRigheEsposteSubito, Esposte / 2);
+  Esponi(std::min(static_cast<int>(Esiti.size()), Esposte + passo));
+}
+
+void TModelloEsiti::Esponi(int esposte) {
+  // Records inside the empty minimum fill their rows in place; the rest are new rows.
+  const int riempite = std::min(esposte, RigheMinime);
+  if (riempite > Esposte) {
+    const int prima = Esposte;
+    Esposte = riempite;
+    emit dataChanged(index(prima, 0), index(riempite - 1, kColonneEsiti - 1));
+  }
+  if (esposte > Esposte) {
+    const int righe = rowCount();
+    beginInsertRows({}, righe, righe + (esposte - std::max(Esposte, RigheMinime)) - 1);
+    Esposte = esposte;
+    endInsertRows();
+  }
+}
+
+int TModelloEsiti::columnCount(const QModelIndex& genitore) const {
+  return genitore.isValid() ? 0 : kColonneEsiti;
+}
+
+QString TModelloEsiti::Testo(int riga, int colonna) const {
+  if (riga < 0 || riga >= static_cast<int>(Esiti.size())) return {};
+  return QString::fromStdString(CellaEsito(Esiti[riga], colonna));
+}
+
+QVariant TModelloEsiti::data(const QModelIndex& indice, int ruolo) const {
+  if (!indice.isValid()) return {};
+  if (ruolo == Qt::DisplayRole) return Testo(indice.row(), indice.column());
+  if (ruolo == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+  return {};
+}
+
+QVariant TModelloEsiti::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const {
+  if (orientamento != Qt::Horizontal || sezione < 0 || sezione >= kColonneEsiti) return {};
+  switch (ruolo) {
+    case Qt::DisplayRole: return QString::fromUtf8(TitoliColonneEsiti[sezione]);
+    case Qt::ForegroundRole: return QBrush(kColonne[sezione].Titolo);
+    case Qt::BackgroundRole: return QBrush(kSfondoTitoli);
+    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+    case Qt::FontRole: {
+      QFont f = QApplication::font();
+      f.setBold(true);
+      return f;
+    }
+    default: return {};
+  }
+}
+
+void TModelloEsiti::Azzera(int righeMinime) {
+  beginResetModel();
+  Esiti.clear();
+  Esiti.shrink_to_fit();
+  Esposte = 0;
+  RigheMinime = righeMinime;
+  endResetModel();
+}
+
+void TModelloEsiti::Aggiungi(const std::vector<TEsito>& esiti) {
+  if (esiti.empty()) return;
+  Esiti.insert(Esiti.end(), esiti.begin(), esiti.end());
+  // The first rows are shown at once; beyond them the table asks for more as it is
+  // scrolled, so a reading of millions of rows never makes it lay out millions of rows.
+  if (Esposte < kRigheEsposteSubito)
+    Esponi(std::min(static_cast<int>(Esiti.size()), kRigheEsposteSubito));
+}
+
+// --- TFRMVerificaEsiti ----------------------------------------------------------------
+
+TFRMVerificaEsiti::TFRMVerificaEsiti(QWidget* genitore) : QDialog(genitore) {
+  setObjectName(QStringLiteral("FRMVerificaEsiti"));
+  setWindowTitle(QStringLiteral("Verifica Uscite Previsione - "));
+  setModal(true);
+  setSizeGripEnabled(true);
+
+  Comandi = new QToolBar(QStringLiteral("Comandi"), this);
+  Comandi->setObjectName(QStringLiteral("Comandi"));
+  Comandi->setMovable(false);
+  Comandi->setIconSize(QSize(20, 20));
+  Comandi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  dxBarButton3 = Comandi->addAction(Icona(TIcona::Stampa), QStringLiteral("Stampa"));
+  dxBarButton3->setObjectName(QStringLiteral("dxBarButton3"));
+  dxBarButton3->setToolTip(QStringLiteral("Stampa l'elenco delle uscite"));
+  auto* spazio = new QWidget(Comandi);
+  spazio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  Comandi->addWidget(spazio);
+  BtnEsci = Comandi->addAction(Icona(TIcona::Esci), QStringLiteral("Esci"));
+  BtnEsci->setObjectName(QStringLiteral("BtnEsci"));
+  BtnEsci->setToolTip(QStringLiteral("Chiude la finestra"));
+
+  auto* etichettaRuote = new QLabel(QStringLiteral("Ruote Da Visualizzare:"), this);
+  etichettaRuote->setStyleSheet(QStringLiteral("color: #0000ff;"));
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ComboBox1->setEditable(false);
+  ComboBox1->setMinimumContentsLength(9);
+  ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboBox1->setMaxVisibleItems(20);
+  ComboBox1->setEnabled(false);
+
+  RxLabel1 = new QLabel(QStringLiteral("Posizione n.:"), this);
+  RxLabel1->setObjectName(QStringLiteral("RxLabel1"));
+  QFont rosso = RxLabel1->font();
+  rosso.setBold(true);
+  rosso.setUnderline(true);
+  RxLabel1->setFont(rosso);
+  RxLabel1->setStyleSheet(QStringLiteral("color: #ff0000;"));
+
+  ModelloGriglia = new TModelloEsiti(this);
+  Griglia = new QTableView(this);
+  Griglia->setObjectName(QStringLiteral("Griglia"));
+  Griglia->setModel(ModelloGriglia);
+  Griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+  Griglia->setWordWrap(false);
+  Griglia->setCornerButtonEnabled(false);
+  Griglia->verticalHeader()->setVisible(false);
+  Griglia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Griglia->verticalHeader()->setDefaultSectionSize(kAltezzaRiga);
+  QHeaderView* titoli = Griglia->horizontalHeader();
+  titoli->setSectionsClickable(false);  // a title click does nothing
+  titoli->setHighlightSections(false);
+  titoli->setStretchLastSection(false);
+  // The widths were made for an 8-point font: widened where today's font needs it.
+  const QFontMetrics metrica(Griglia->font());
+  QFont grassetto = Griglia->font();
+  grassetto.setBold(true);
+  const QFontMetrics metricaTitoli(grassetto);
+  int larghezza = 0;
+  for (int c = 0; c < kColonneEsiti; ++c) {
+    const int serve =
+        std::max(metrica.horizontalAdvance(QString::fromUtf8(kColonne[c].Campione)),
+                 metricaTitoli.horizontalAdvance(QString::fromUtf8(TitoliColonneEsiti[c]))) +
+        14;
+    titoli->resizeSection(c, std::max(kColonne[c].Larghezza, serve));
+    larghezza += titoli->sectionSize(c);
+  }
+  Griglia->setMinimumSize(std::max(625, larghezza + 24), 280);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  Pannello0 = new QLabel(StatusBar1);
+  Pannello0->setObjectName(QStringLiteral("Pannello0"));
+  Pannello0->setFixedWidth(250);
+  StatusBar1->addWidget(Pannello0);
+
+  auto* scelta = new QHBoxLayout;
+  scelta->setContentsMargins(6, 4, 6, 0);
+  scelta->addWidget(etichettaRuote);
+  scelta->addWidget(ComboBox1);
+  scelta->addSpacing(24);
+  scelta->addWidget(RxLabel1);
+  scelta->addStretch(1);
+
+  auto* verticale = new QVBoxLayout(this);
+  verticale->setContentsMargins(0, 0, 0, 0);
+  verticale->setSpacing(4);
+  verticale->addWidget(Comandi);
+  verticale->addLayout(scelta);
+  verticale->addWidget(Griglia, 1);
+  verticale->addWidget(StatusBar1);
+
+  Timer1.setSingleShot(true);
+  Timer1.setInterval(kIntervalloTimer);
+  connect(&Timer1, &QTimer::timeout, this, &TFRMVerificaEsiti::Timer1Timer);
+  connect(ComboBox1, &QComboBox::activated, this, &TFRMVerificaEsiti::ComboBox1Change);
+  connect(dxBarButton3, &QAction::triggered, this, &TFRMVerificaEsiti::dxBarButton3Click);
+  connect(BtnEsci, &QAction::triggered, this, &TFRMVerificaEsiti::BtnEsciClick);
+
+  resize(std::max(627, Griglia->minimumWidth()), 369);
+}
+
+TFRMVerificaEsiti::~TFRMVerificaEsiti() { FermaLettura(); }
+
+TDatiVerificaEsiti TFRMVerificaEsiti::DatiDa(const TRisultatoElaborazione& risultato,
+                                             TMetodo metodo, const QString& primaRuota,
+                                             const QString& secondaRuota) {
+  TDatiVerificaEsiti d;
+  d.NomeFileEsiti = risultato.NomeFileEsiti;
+  d.NomeMetodo = QString::fromUtf8(NomeMetodo(metodo));
+  d.NumeroBlocchi = risultato.NumeroBlocchi;
+  d.MigliorePrevisione = risultato.MigliorePrevisione;
+  d.MigliorePerBlocco = risultato.MigliorePerBlocco;
+  d.Ruota = primaRuota;
+  if (risultato.Modo == 2 && !secondaRuota.isEmpty()) d.Ruota += QStringLiteral(" - ") + secondaRuota;
+  return d;
+}
+
+bool TFRMVerificaEsiti::Prepara(const TDatiVerificaEsiti& dati, bool statisticaElaborata) {
+  const int blocchi = dati.NumeroBlocchi;
+  const bool eseguita = statisticaElaborata && (blocchi == 1 || blocchi == kNumeroRuote ||
+                                                blocchi == kBlocchiMassimi);
+  if (!eseguita || dati.NomeFileEsiti.empty() ||
+      !QFileInfo(QString::fromStdString(dati.NomeFileEsiti)).isFile()) {
+    Avvisa(QStringLiteral("Non Risulta Elaborata nessuna Previsione !!"));
+    return false;
+  }
+  FermaLettura();
+  Valori = dati;
+  return true;
+}
+
+bool TFRMVerificaEsiti::Apri(const TDatiVerificaEsiti& dati, bool statisticaElaborata) {
+  if (!Prepara(dati, statisticaElaborata)) return false;
+  if (const QScreen* schermo = screen()) {
+    QRect r = frameGeometry();
+    r.moveCenter(schermo->availableGeometry().center());
+    move(r.topLeft());
+  }
+  exec();
+  return true;
+}
+
+void TFRMVerificaEsiti::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  if (!evento->spontaneous()) FormShow();
+}
+
+void TFRMVerificaEsiti::FormShow() {
+  FermaLettura();
+  ModelloGriglia->Azzera(kRigheVerificaAperta);  // AzzeraGriglia
+  // A count left from an earlier opening would describe another run.
+  Pannello0->clear();
+  FineConTesto = false;
+  ComboBox1->clear();
+  if (Valori.NumeroBlocchi == 1) {
+    ComboBox1->setEnabled(false);
+    RxLabel1->setText(QStringLiteral("Posizione n.:") + QString::number(Valori.MigliorePrevisione));
+    Timer1.start();
+  } else {
+    ComboBox1->setEnabled(true);
+    for (const std::string& voce : VociBlocchi(Valori.NumeroBlocchi))
+      ComboBox1->addItem(QString::fromStdString(voce));
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1Change(0);
+  }
+  setWindowTitle(QStringLiteral("Verifica Uscite Previsione - ") + Valori.NomeMetodo);
+}
+
+void TFRMVerificaEsiti::Timer1Timer() {
+  Timer1.stop();
+  if (Valori.NumeroBlocchi == 1) {
+    TFiltroEsiti filtro;
+    filtro.Posizione = Valori.MigliorePrevisione;
+    AvviaLettura(filtro, false);
+  }
+}
+
+void TFRMVerificaEsiti::ComboBox1Change(int indice) {
+  if (indice < 0 || indice >= ComboBox1->count()) return;
+  BloccoScelto = indice;
+  ModelloGriglia->Azzera(kRigheVerificaBlocco);
+  LeggiStatistica();
+}
+
+void TFRMVerificaEsiti::LeggiStatistica() {
+  const int posizione = Valori.MigliorePerBlocco[BloccoScelto];
+  RxLabel1->setText(QStringLiteral("Posizione n.: ") + QString::number(posizione));
+  TFiltroEsiti filtro;
+  filtro.Posizione = posizione;
+  filtro.Blocco = ComboBox1->currentIndex();
+  AvviaLettura(filtro, true);
+}
+
+void TFRMVerificaEsiti::AvviaLettura(const TFiltroEsiti& filtro, bool finale) {
+  FermaLettura();
+  FineConTesto = finale;
+  InLettura = true;
+  Annulla = std::make_shared<std::atomic<bool>>(false);
+  const uint64_t lettura = Lettura;
+  Lettore = std::thread([this, lettura, filtro, annulla = Annulla, nome = Valori.NomeFileEsiti] {
+    // Runs on its own thread: it touches no widget and no member, it only posts to the
+    // window, which outlives it (the window joins it before it goes). A message still
+    // queued when the window goes is discarded with it.
+    auto invia = [&](std::vector<TEsito> esiti, uint64_t contati) {
+      QMetaObject::invokeMethod(
+          this,
+          [this, lettura, esiti = std::move(esiti), contati] {
+            RiceviLotto(lettura, esiti, contati);
+          },
+          Qt::QueuedConnection);
+    };
+    QString errore;
+    uint64_t contati = 0;
+    try {
+      TLettoreEsiti lettore(nome);
+      std::vector<TEsito> lotto;
+      auto ultimoInvio = std::chrono::steady_clock::now();
+      bool primo = true;
+      bool altri = true;
+      while (altri && !*annulla) {
+        altri = lettore.Leggi(filtro, lotto);
+        const auto adesso = std::chrono::steady_clock::now();
+        if (!lotto.empty() && (primo || !altri || lotto.size() >= kLottoMassimo ||
+                               adesso - ultimoInvio >= kIntervalloLotti)) {
+          contati += lotto.size();
+          invia(std::move(lotto), contati);
+          lotto = {};
+          primo = false;
+          ultimoInvio = adesso;
+        }
+      }
+      if (!lotto.empty() && !*annulla) {
+        contati += lotto.size();
+        invia(std::move(lotto), contati);
+      }
+    } catch (const std::exception& e) {
+      errore = QString::fromStdString(e.what());
+    }
+    if (*annulla) return;
+    QMetaObject::invokeMethod(
+        this, [this, lettura, contati, errore] { RiceviFine(lettura, contati, errore); },
+        Qt::QueuedConnection);
+  });
+}
+
+void TFRMVerificaEsiti::FermaLettura() {
+  Timer1.stop();
+  if (Lettore.joinable()) {
+    *Annulla = true;
+    Lettore.join();
+  }
+  // Whatever the old reading still has queued carries the old number and is dropped.
+  ++Lettura;
+  InLettura = false;
+}
+
+QString TFRMVerificaEsiti::TestoStato(uint64_t contati) const {
+  return QStringLiteral("Previsione lette: ") + QString::number(contati);
+}
+
+void TFRMVerificaEsiti::RiceviLotto(uint64_t lettura, const std::vector<TEsito>& esiti,
+                                    uint64_t contati) {
+  if (lettura != Lettura) return;
+  ModelloGriglia->Aggiungi(esiti);
+  Pannello0->setText(TestoStato(contati));
+}
+
+void TFRMVerificaEsiti::RiceviFine(uint64_t lettura, uint64_t contati, const QString& errore) {
+  if (lettura != Lettura) return;
+  if (Lettore.joinable()) Lettore.join();  // it has finished: this was its last message
+  InLettura = false;
+  if (FineConTesto) Pannello0->setText(TestoStato(contati) + QStringLiteral(" - Lettura terminata"));
+  emit LetturaTerminata();
+  // The rows read before a failure stay; the failure is told once they are shown.
+  if (!errore.isEmpty()) Avvisa(errore);
+}
+
+TContenutoReport TFRMVerificaEsiti::ContenutoStampa() const {
+  const QString ruota = Valori.NumeroBlocchi == 1 ? Valori.Ruota : ComboBox1->currentText();
+  const TModelloEsiti* modello = ModelloGriglia;
+  return TStampaVerifica::Contenuto(Valori.NomeMetodo, ruota, RxLabel1->text(),
+                                    modello->RigheGriglia(),
+                                    [modello](int riga, int colonna) {
+                                      return modello->Testo(riga, colonna);
+                                    });
+}
+
+void TFRMVerificaEsiti::dxBarButton3Click() {
+  StampaConDialogo(TStampaVerifica::Geometria(), ContenutoStampa(), this);
+}
+
+void TFRMVerificaEsiti::BtnEsciClick() { close(); }
+
+void TFRMVerificaEsiti::FormClose() {
+  ComboBox1->setEnabled(false);
+  // Nobody sees the rows once the window is closed: the file is let go at once.
+  FermaLettura();
+}
+
+void TFRMVerificaEsiti::done(int risultato) {
+  FormClose();
+  QDialog::done(risultato);
+}
+
+void TFRMVerificaEsiti::keyPressEvent(QKeyEvent* evento) {
+  // Escape closes nothing here.
+  if (evento->key() == Qt::Key_Escape) {
+    evento->accept();
+    return;
+  }
+  QDialog::keyPressEvent(evento);
+}

@@ -1,0 +1,150 @@
+// "Verifica Uscite Previsione": the recorded wins of a run's best forecast position, read
+// from the run's outcome file on a worker thread and shown in a table model, with the
+// report TStampaVerifica.
+//
+// A reading sends its rows in batches tagged with the number of the reading; a new
+// opening or a new choice of wheel cancels and joins the old reading and raises the
+// number, so a batch still queued from the old one is dropped and rows never mix.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QTimer>
+
+#include "elaboration/elaborazione.h"
+#include "elaboration/lettoreesiti.h"
+#include "engine/metodi.h"
+
+class QComboBox;
+class QLabel;
+class QStatusBar;
+class QTableView;
+class QToolBar;
+struct TContenutoReport;
+
+inline constexpr int kRigheVerificaAperta = 14;   // data rows of the emptied grid (RowCount 15)
+inline constexpr int kRigheVerificaBlocco = 13;   // after a choice of wheel (RowCount 14)
+
+// The grid of the viewer: the listed records, and at least a minimum of empty rows. Rows
+// beyond the first thousand reach the table as it scrolls (fetchMore).
+inline constexpr int kRigheEsposteSubito = 1000;
+
+class TModelloEsiti : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  int rowCount(const QModelIndex& genitore = {}) const override;
+  int columnCount(const QModelIndex& genitore = {}) const override;
+  QVariant data(const QModelIndex& indice, int ruolo) const override;
+  QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo) const override;
+  bool canFetchMore(const QModelIndex& genitore) const override;
+  void fetchMore(const QModelIndex& genitore) override;
+
+  // Every row emptied; `righeMinime` empty rows are shown until more are listed.
+  void Azzera(int righeMinime);
+  // Appends listed records; the grid grows one row per record beyond the minimum.
+  void Aggiungi(const std::vector<TEsito>& esiti);
+  int RigheLette() const { return static_cast<int>(Esiti.size()); }
+  // The rows of the grid as printed: every record read, at least the minimum.
+  int RigheGriglia() const;
+  // The text of a cell, empty for an empty row.
+  QString Testo(int riga, int colonna) const;
+
+ private:
+  // A deque: appending millions of records never moves the ones already there.
+  void Esponi(int esposte);
+
+  std::deque<TEsito> Esiti;
+  int Esposte = 0;  // records the table has been told of
+  int RigheMinime = kRigheVerificaAperta;
+};
+
+// What the main window hands over before "Dettagli" shows the viewer.
+struct TDatiVerificaEsiti {
+  std::string NomeFileEsiti;
+  QString NomeMetodo;
+  int NumeroBlocchi = 0;
+  int MigliorePrevisione = 0;
+  std::array<uint8_t, kBlocchiMassimi> MigliorePerBlocco{};
+  QString Ruota;  // the run's wheel(s) for the report's "Ruota:" line in one-block runs
+};
+
+class TFRMVerificaEsiti : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFRMVerificaEsiti(QWidget* genitore = nullptr);
+  ~TFRMVerificaEsiti() override;
+
+  // The values "Dettagli" hands over, from the last completed run: the first wheel (and
+  // the second, in a run over two wheels) name the run's wheels in the report.
+  static TDatiVerificaEsiti DatiDa(const TRisultatoElaborazione& risultato, TMetodo metodo,
+                                   const QString& primaRuota, const QString& secondaRuota = {});
+  // ToolbarButton973Click: refuses with "Non Risulta Elaborata nessuna Previsione !!" when
+  // no run has completed or its outcome file is gone (returns false); otherwise takes the
+  // values for the next showing.
+  bool Prepara(const TDatiVerificaEsiti& dati, bool statisticaElaborata);
+  // Prepara, then shows the window modally until it is closed.
+  bool Apri(const TDatiVerificaEsiti& dati, bool statisticaElaborata);
+  // Cancels the reading in progress and waits for its thread: the main window calls it
+  // before a run deletes the outcome file, and when it closes.
+  void FermaLettura();
+
+  bool LetturaInCorso() const { return InLettura; }
+  const TDatiVerificaEsiti& Dati() const { return Valori; }
+  TModelloEsiti* Modello() const { return ModelloGriglia; }
+  // QuickRep1BeforePrint's values for TStampaVerifica: what "Stampa" prints now.
+  TContenutoReport ContenutoStampa() const;
+
+  void ComboBox1Change(int indice);
+  void dxBarButton3Click();  // "Stampa"
+  void BtnEsciClick();
+
+  // Controls (design names).
+  QToolBar* Comandi = nullptr;
+  QAction* dxBarButton3 = nullptr;
+  QAction* BtnEsci = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QLabel* RxLabel1 = nullptr;
+  QTableView* Griglia = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* Pannello0 = nullptr;
+  QTimer Timer1;
+  int BloccoScelto = 0;
+
+ signals:
+  // A reading has reached the end of the file (or failed); tests and benchmarks wait on it.
+  void LetturaTerminata();
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+  void done(int risultato) override;
+
+ private:
+  void FormShow();
+  void FormClose();
+  void Timer1Timer();
+  void LeggiStatistica();
+  void AvviaLettura(const TFiltroEsiti& filtro, bool finale);
+  void RiceviLotto(uint64_t lettura, const std::vector<TEsito>& esiti, uint64_t contati);
+  void RiceviFine(uint64_t lettura, uint64_t contati, const QString& errore);
+  QString TestoStato(uint64_t contati) const;
+
+  TDatiVerificaEsiti Valori;
+  TModelloEsiti* ModelloGriglia = nullptr;
+  std::thread Lettore;
+  std::shared_ptr<std::atomic<bool>> Annulla;
+  uint64_t Lettura = 0;       // number of the reading whose rows are shown
+  bool InLettura = false;
+  bool FineConTesto = false;  // the reading of a chosen wheel ends with " - Lettura terminata"
+};
