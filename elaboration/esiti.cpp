@@ -1,9 +1,13 @@
 // The outcome file: its record and its writer.
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "elaboration/fileesiti.h"
