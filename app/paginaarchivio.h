@@ -1,13 +1,19 @@
-// The "Archivio" page: the current draw in 57 editors, the two navigator bars, the
-// button of the updater. It works on the archive the main window opens and hands it.
+// The "Archivio" page: the draw under the TBArchivio cursor in 57 editors, the two
+// navigator bars, typing, editing and deleting draws with the calendar's proposal, the
+// import of a draw from a copied results table, and the button of the updater. It works
+// on the archive the main window opens and hands it.
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <QString>
 #include <QWidget>
 
+#include "archive/calendario.h"
+
 class QAction;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
@@ -20,17 +26,40 @@ class TPaginaArchivio : public QWidget {
 
   // The archive to show and edit; nullptr while none is open. Not owned.
   void ImpostaArchivio(TDatiArchivio* dati);
-  // While a run works nothing may change what it reads.
+  // While a run works nothing may change what it reads: every command is disabled and a
+  // copied text that arrives is refused.
   void ImpostaEsecuzione(bool inEsecuzione);
-  // Shows the draw under the TBArchivio cursor and updates the navigator.
+  // Shows the draw under the TBArchivio cursor (or the one being typed) and updates the
+  // navigator.
   void MostraEstrazioneArchivio();
-  // Asked before the program ends: false keeps the window open.
+  // Asked before the archive is let go (closing, the updater): a draw being typed or a
+  // transaction holding posted draws is saved or knowingly discarded. False: keep going.
   bool ChiusuraConsentita();
 
+  // --- Commands (named after the controls of the design) ---------------------------
+  void dxBarDBNavInsert1Click();   // "Nuovo"
+  void dxBarDBNavDelete1Click();   // "Elimina"
+  void dxBarDBNavEdit1Click();     // "Modifica"
+  void dxBarDBNavPost1Click();     // "Conferma"
+  void dxBarDBNavCancel1Click();   // "Annulla"
+  void dxBarDBNavRefresh1Click();  // "Ricarica"
+  void TeThemeButton1Click();      // "Copia e Incolla Estrazione"
+  void LMDButton1Click();          // the yellow button of the updater
+  // The confirmation on leaving the editor of NZ5 (also the end of an import).
+  void cxDBMaskEdit56Exit();
+  // A text that arrived on the clipboard: imported when "Copia e Incolla Estrazione"
+  // armed the page, else ignored.
+  void ClipViewText(const QString& testo);
+
+  bool AttesaAppunti() const { return InAttesaAppunti; }
+  // The connection test of "Copia e Incolla Estrazione" (tests replace it).
+  void ImpostaVerificaConnessione(std::function<bool()> verifica);
+
  signals:
-  // A draw was stored or deleted: the draw selection must be rebuilt.
+  // The archive changed (a post, a delete, a rollback): the draw selection must be rebuilt.
   void ArchivioModificato();
-  // The yellow button: the window closes the archive and hands over to the updater.
+  // The yellow button, once nothing is left unsaved: the window closes the archive and
+  // hands over to the updater.
   void AggiornamentoRichiesto();
 
  protected:
@@ -40,10 +69,27 @@ class TPaginaArchivio : public QWidget {
   void CreaBarre();
   void CreaCorpo();
   void AbilitaNavigatore();
+  void ImpostaEventi();
+  bool InModifica() const;
+  // Runs a command on the archive: any failure is shown, the page follows the archive
+  // and a change is announced.
+  void Esegui(const std::function<void()>& comando, bool applicaEditori = true);
+  // Writes a changed editor into its field; a refused value is shown, the editor keeps the
+  // focus and false is returned.
+  bool ApplicaEditore(QLineEdit* editor);
+  bool ApplicaEditori();
+  void Navigatore1Click(const std::function<void()>& passo);
+  void FocusPrimoNumero();
+  void SvuotaAppunti();
+  void AppuntiCambiati();
 
   QString Cartella;
   TDatiArchivio* Dati = nullptr;
   bool InEsecuzione = false;
+  bool InAttesaAppunti = false;  // AttesaAppunti
+  TProposta Proposta;            // DataProssimaEstrazione, NumeroConcorso
+  std::function<bool()> VerificaConnessione;
+  bool Occupata = false;         // a command or a message box is in progress
 
   QLineEdit* EditConcorso = nullptr;
   QLineEdit* EditData = nullptr;
@@ -62,4 +108,5 @@ class TPaginaArchivio : public QWidget {
   QAction* NavRicarica = nullptr;
   QAction* CopiaIncolla = nullptr;
   QPushButton* PulsanteAggiorna = nullptr;
+  QLabel* StatoArchivio = nullptr;
 };

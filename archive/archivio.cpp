@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "archive/blocco.h"
 #include "archive/messaggi.h"
 
 namespace fs = std::filesystem;
@@ -240,6 +241,7 @@ struct TArchivio::TImpl {
   bool Transazione = false;
   std::vector<TEstrazione> PrimaDellaTransazione;
   TIstruzione Inserimento, Aggiornamento, Cancellazione;
+  TBloccoArchivio Blocco;  // shared while open: keeps the updater out
 
   void Verifica() const {
     if (!Db) throw TErroreArchivio("L'archivio non è aperto.");
@@ -327,6 +329,7 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
   const std::string percorso = PercorsoArchivio(cartella);
   const TStatoFile stato = StatoFile(percorso);
   VerificaFileArchivio(cartella, stato);
+  TBloccoArchivio blocco(cartella, TModoBlocco::Condiviso);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   // close_v2: a statement still being stepped is finalized after the connection.
@@ -391,6 +394,7 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
     fallisci(rc);
   }
   i.Db = db;
+  i.Blocco = std::move(blocco);
   i.Cartella = cartella;
   i.Estrazioni = std::move(estrazioni);
   ++i.Versione;
@@ -409,6 +413,7 @@ void TArchivio::Chiudi() {
   i.Cancellazione.Libera();
   sqlite3_close(i.Db);
   i.Db = nullptr;
+  i.Blocco.Rilascia();
   i.Estrazioni.clear();
   ++i.Versione;
 }
@@ -660,6 +665,10 @@ void TArchivio::InserisciTutte(std::vector<TEstrazione> estrazioni) {
 }
 
 bool TArchivio::InTransazione() const { return Impl->Transazione; }
+
+bool TArchivio::TransazioneConModifiche() const {
+  return Impl->Transazione && Impl->Estrazioni != Impl->PrimaDellaTransazione;
+}
 
 void TArchivio::IniziaTransazione() {
   TImpl& i = *Impl;

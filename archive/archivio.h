@@ -76,6 +76,8 @@ class TArchivio {
   void InserisciTutte(std::vector<TEstrazione> estrazioni);
 
   bool InTransazione() const;
+  // A transaction is open and holds changes (the draws differ from those at its start).
+  bool TransazioneConModifiche() const;
   void IniziaTransazione();
   void ConfermaTransazione();   // commit, flushed to disk
   void AnnullaTransazione();    // memory and file back as they were

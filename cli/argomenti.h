@@ -52,3 +52,5 @@ int ComandoPrevisioni(const std::vector<std::string>& argomenti);
 int ComandoElabora(const std::vector<std::string>& argomenti);
 int ComandoEsiti(const std::vector<std::string>& argomenti);
 int ComandoSistema(const std::vector<std::string>& argomenti);
+int ComandoProposta(const std::vector<std::string>& argomenti);
+int ComandoIncolla(const std::vector<std::string>& argomenti);

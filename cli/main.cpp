@@ -11,7 +11,8 @@
 namespace {
 constexpr const char* kUso =
     "Uso:\n"
-    "  quintaria-cli importa    --cartella DIR [FILE]\n"
+    "  quintaria-cli importa    --cartella DIR [SORGENTE]   (file di testo, file zip o "
+    "indirizzo http/https)\n"
     "  quintaria-cli estrazioni --cartella DIR [--selezione 15|ultima]\n"
     "  quintaria-cli previsioni --cartella DIR --metodo M --data GG/MM/AAAA --prima RUOTA "
     "[--seconda RUOTA]\n"
@@ -21,6 +22,8 @@ constexpr const char* kUso =
     "                           [--esiti FILE] [--csv] [--pdf FILE]\n"
     "  quintaria-cli esiti      FILE --posizione P [--blocco B] [--csv]\n"
     "  quintaria-cli sistema    --metodo M NUMERI...\n"
+    "  quintaria-cli proposta   --cartella DIR\n"
+    "  quintaria-cli incolla    --cartella DIR [FILE]\n"
     "\n"
     "Le opzioni si scrivono --opzione valore oppure --opzione=valore.\n"
     "\n"
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
     if (comando == "elabora") return ComandoElabora(argomenti);
     if (comando == "esiti") return ComandoEsiti(argomenti);
     if (comando == "sistema") return ComandoSistema(argomenti);
+    if (comando == "proposta") return ComandoProposta(argomenti);
+    if (comando == "incolla") return ComandoIncolla(argomenti);
     if (comando == "--help" || comando == "aiuto") {
       std::fputs(kUso, stdout);
       return 0;

@@ -22,6 +22,8 @@ elif [ ! -f "$cartella/ESTRATTI.db" ]; then
 fi
 # The help page and the other files that live beside the program.
 cp -f build/bin/metodi.html "$cartella/" 2>/dev/null || true
+# The ".ini" files are the user's once there: never overwritten.
+cp -n build/bin/*.ini "$cartella/" 2>/dev/null || true
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<MSG

@@ -7,8 +7,10 @@ PACCHETTI=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libsqlcipher-dev
+  libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
+  openssl
   dpkg-dev fakeroot file desktop-file-utils librsvg2-bin man-db
   fonts-liberation2 poppler-utils
 )

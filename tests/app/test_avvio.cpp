@@ -379,8 +379,10 @@ class TestAvvio : public QObject {
     QVERIFY(!Azione(w, "NavPrec")->isEnabled());
     Azione(w, "NavFine")->trigger();
     QCOMPARE(Campo(w, "EditData")->text(), QString::fromStdString(DataInTesto(estrazioni.back().ESTRAZ)));
-    QVERIFY(!Azione(w, "NavNuovo")->isEnabled());
-    QVERIFY(!Azione(w, "NavElimina")->isEnabled());
+    // Editing commands follow the archive: a draw can be added or deleted.
+    QVERIFY(Azione(w, "NavNuovo")->isEnabled());
+    QVERIFY(Azione(w, "NavElimina")->isEnabled());
+    QVERIFY(!Azione(w, "NavConferma")->isEnabled());
   }
 
   void CartellaDellApplicazione() {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "archive/blocco.h"
 #include "archive/messaggi.h"
 #include "supporto.h"
 
@@ -392,7 +393,7 @@ TEST(ComandoImporta, PrimaImportazioneInterrottaTuttoONiente) {
     EXPECT_EQ(archivio.Estrazioni().size(), 7370u);
     std::vector<std::string> file;
     for (const auto& voce : fs::directory_iterator(cartella))
-      file.push_back(voce.path().filename().string());
+      if (voce.path().filename() != kNomeFileBlocco) file.push_back(voce.path().filename().string());
     EXPECT_EQ(file, std::vector<std::string>{kNomeFileArchivio}) << "prova " << prova;
   }
   EXPECT_GT(interrotte, 10) << "the kills should fall during the import";

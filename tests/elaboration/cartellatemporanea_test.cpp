@@ -77,10 +77,7 @@ bool FileEsitiCreato(const std::string& temporanea) {
   while (std::chrono::steady_clock::now() < limite) {
     for (const auto& cartella : fs::directory_iterator(temporanea))
       for (const auto& file : fs::directory_iterator(cartella.path()))
-        if (file.path().filename().string().rfind("TMP", 0) == 0) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(200));
-          return true;
-        }
+        if (file.path().filename().string().rfind("TMP", 0) == 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -106,7 +103,10 @@ TEST_F(CartellaTemporanea, UnSegnaleDurantelElaborazioneRimuoveCartellaEFile) {
   for (const int segnale : {SIGINT, SIGTERM, SIGHUP}) {
     const pid_t figlio = AvviaElaborazione();
     ASSERT_TRUE(FileEsitiCreato(temporanea)) << strsignal(segnale);
+    // Held still, so a fast run cannot end before the signal reaches it.
+    ::kill(figlio, SIGSTOP);
     ::kill(figlio, segnale);
+    ::kill(figlio, SIGCONT);
     const int stato = Attendi(figlio);
     EXPECT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == segnale)
         << strsignal(segnale) << ": the process must end by the signal, status " << stato;
@@ -122,9 +122,12 @@ TEST_F(CartellaTemporanea, UnSegnaleIgnoratoAllAvvioRestaIgnorato) {
   const pid_t figlio = AvviaElaborazione(false);
   ::sigaction(SIGHUP, &prima, nullptr);
   ASSERT_TRUE(FileEsitiCreato(temporanea));
+  // Both signals wait while the run is held still; a hang-up that were not ignored would
+  // be delivered first (the lower number) and end the process.
+  ::kill(figlio, SIGSTOP);
   ::kill(figlio, SIGHUP);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ::kill(figlio, SIGTERM);
+  ::kill(figlio, SIGCONT);
   const int stato = Attendi(figlio);
   EXPECT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGTERM) << stato;
   EXPECT_EQ(Contenuto(temporanea), std::vector<std::string>{});

@@ -1,0 +1,162 @@
+#include "archive/appunti.h"
+
+#include <filesystem>
+
+#include "archive/estrazione.h"
+#include "archive/ini.h"
+
+const char* const kMessaggioSelezioneNonValida =
+    "La selezione dei dati effettuata non sembra essere valida, ripetere l'operazione di "
+    "copia\r\rAggiornamento non effettuabile !!";
+
+namespace {
+
+constexpr const char* kNonEffettuabile = "\r\rAggiornamento non effettuabile !!";
+
+// Blanks and control characters, as a trim of the line removes them.
+bool DaTogliere(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view Ripulisci(std::string_view s) {
+  while (!s.empty() && DaTogliere(s.front())) s.remove_prefix(1);
+  while (!s.empty() && DaTogliere(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool InizioCarattere(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+// Byte length of the first n characters of UTF-8 text.
+size_t Caratteri(std::string_view s, size_t n) {
+  size_t i = 0;
+  while (i < s.size()) {
+    if (InizioCarattere(s[i])) {
+      if (n == 0) return i;
+      --n;
+    }
+    ++i;
+  }
+  return i;
+}
+
+std::string NomeRuota(int r) { return NomiRuote[r]; }
+
+// A piece as the message quotes it: a pasted run of a million digits stays readable.
+std::string Abbrevia(std::string_view pezzo) {
+  constexpr size_t kMassimo = 12;
+  if (pezzo.size() <= kMassimo) return std::string(pezzo);
+  return std::string(pezzo.substr(0, kMassimo)) + "...";
+}
+
+}  // namespace
+
+std::string LeggiIndirizzo(const std::string& cartella) {
+  const TFileIni ini((std::filesystem::path(cartella) / kFileIndirizzo).string());
+  return ini.LeggiTesto(kSezioneIndirizzo, kChiaveIndirizzo);
+}
+
+std::vector<std::string> DividiRighe(std::string_view testo) {
+  std::vector<std::string> righe;
+  size_t inizio = 0;
+  while (inizio < testo.size()) {
+    size_t fine = testo.find_first_of("\r\n", inizio);
+    if (fine == std::string_view::npos) fine = testo.size();
+    righe.emplace_back(testo.substr(inizio, fine - inizio));
+    if (fine + 1 < testo.size() && testo[fine] == '\r' && testo[fine + 1] == '\n') ++fine;
+    inizio = fine + 1;
+  }
+  return righe;
+}
+
+std::string TagliaAlleRuote(std::string_view riga) {
+  const size_t primi = Caratteri(riga, 10);
+  std::string risultato(riga.substr(0, primi));
+  risultato.reserve(riga.size() + 2 * kNumeroRuote);
+  for (size_t i = primi; i < riga.size(); ++i) {
+    char c = riga[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != ' ' && !(c >= '0' && c <= '9')) {
+      for (const char* nome : NomiRuoteMaiuscoli) {
+        if (riga.substr(i).starts_with(nome)) {
+          risultato += "\r\n";
+          break;
+        }
+      }
+    }
+    risultato += c;
+  }
+  return risultato;
+}
+
+std::vector<std::string> RigheAppunti(std::string_view testo) {
+  std::vector<std::string> righe = DividiRighe(testo);
+  if (righe.size() == 1) righe = DividiRighe(TagliaAlleRuote(righe.front()));
+  return righe;
+}
+
+bool SelezioneValida(const std::vector<std::string>& righe) {
+  if (righe.size() != static_cast<size_t>(kNumeroRuote)) return false;
+  for (const std::string& riga : righe) {
+    bool nominata = false;
+    for (const char* nome : NomiRuoteMaiuscoli) nominata = nominata || riga.find(nome) != std::string::npos;
+    if (!nominata) return false;
+  }
+  return true;
+}
+
+TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
+  TNumeriAppunti numeri{};
+  for (int r = 0; r < kNumeroRuote; ++r) {
+    const std::string_view nome = NomiRuoteMaiuscoli[r];
+    const std::string* trovata = nullptr;
+    for (const std::string& riga : righe) {
+      if (riga.find(nome) != std::string::npos) {
+        trovata = &riga;
+        break;
+      }
+    }
+    // Eleven lines may repeat a name and leave another out: reading that wheel from the
+    // first line, as a plain fallback would, stores another wheel's numbers.
+    if (!trovata) throw TErroreAppunti(kMessaggioSelezioneNonValida);
+    std::string_view resto = Ripulisci(*trovata);
+    resto.remove_prefix(std::min(Caratteri(resto, nome.size()), resto.size()));
+    resto = Ripulisci(resto);
+
+    int k = 0;
+    size_t i = 0;
+    while (i < resto.size()) {
+      while (i < resto.size() && resto[i] == ' ') ++i;
+      if (i == resto.size()) break;
+      size_t fine = resto.find(' ', i);
+      if (fine == std::string_view::npos) fine = resto.size();
+      const std::string_view pezzo = resto.substr(i, fine - i);
+      i = fine;
+      if (++k > 5)
+        throw TErroreAppunti("Nella riga della ruota di " + NomeRuota(r) +
+                             " ci sono più di cinque numeri." + kNonEffettuabile);
+      // Sign and decimal digits; anything else is not a number and reads 0.
+      size_t j = 0;
+      const bool negativo = pezzo[0] == '-';
+      if (pezzo[0] == '+' || pezzo[0] == '-') j = 1;
+      if (j == pezzo.size()) continue;
+      long long valore = 0;
+      bool cifre = true;
+      for (; j < pezzo.size() && cifre; ++j) {
+        cifre = pezzo[j] >= '0' && pezzo[j] <= '9';
+        if (cifre && valore <= 1000) valore = valore * 10 + (pezzo[j] - '0');
+      }
+      if (!cifre) continue;
+      if (negativo && valore != 0) valore = -valore;
+      if (valore < 0 || valore > 255)
+        throw TErroreAppunti("Nella riga della ruota di " + NomeRuota(r) + " il numero " +
+                             Abbrevia(pezzo) +
+                             " non è valido: sono ammessi i valori da 0 a 255." + kNonEffettuabile);
+      numeri[5 * r + k - 1] = static_cast<uint8_t>(valore);
+    }
+  }
+  return numeri;
+}
+
+TNumeriAppunti LeggiAppunti(std::string_view testo) {
+  const std::vector<std::string> righe = RigheAppunti(testo);
+  if (!SelezioneValida(righe)) throw TErroreAppunti(kMessaggioSelezioneNonValida);
+  return LeggiNumeriRuote(righe);
+}

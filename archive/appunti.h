@@ -1,0 +1,56 @@
+// Reading a draw out of copied text: the results table of a web page, one line per wheel
+// that begins with the wheel's upper-case name and carries its five numbers separated by
+// blanks. Only the numbers come from the text; date and contest come from the calendar.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr const char* kFileIndirizzo = "Indirizzo.ini";
+inline constexpr const char* kSezioneIndirizzo = "IndirizzoPagina";
+inline constexpr const char* kChiaveIndirizzo = "Indirizzo";
+
+// The results page's address from "Indirizzo.ini" of the folder, as written there
+// (a comma is part of it); empty when the file or the key is missing.
+std::string LeggiIndirizzo(const std::string& cartella);
+
+// The 55 numbers wheel by wheel in archive order (BA1 .. NZ5); 0 = no number read.
+using TNumeriAppunti = std::array<uint8_t, 55>;
+
+// A copied text the import refuses; the message (lines separated by "\r") is shown as it
+// stands.
+class TErroreAppunti : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Lines ended by CR, LF or CR LF; a break at the very end adds no empty line.
+std::vector<std::string> DividiRighe(std::string_view testo);
+
+// One line cut into lines at the wheel names: the first ten characters stay as they are;
+// from the eleventh on each character is upper-cased (a..z only), and a line break goes
+// before every place where a wheel name starts in the text as copied.
+std::string TagliaAlleRuote(std::string_view riga);
+
+// The lines of a copied text: split, and cut at the wheel names when there is only one.
+std::vector<std::string> RigheAppunti(std::string_view testo);
+
+// Exactly eleven lines, each containing a wheel name (case-sensitive).
+bool SelezioneValida(const std::vector<std::string>& righe);
+
+// The numbers of each wheel from the first line that carries its name. A piece that is
+// not an integer reads 0; a value outside 0..255 or a sixth number: TErroreAppunti.
+// A wheel named on no line: TErroreAppunti (the text would give it another wheel's
+// numbers).
+TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe);
+
+// The whole reading: lines, SelezioneValida, LeggiNumeriRuote. TErroreAppunti with the
+// message the user sees.
+TNumeriAppunti LeggiAppunti(std::string_view testo);
+
+// The refusal of a selection that is not a results table.
+extern const char* const kMessaggioSelezioneNonValida;

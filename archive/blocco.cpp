@@ -1,0 +1,125 @@
+#include "archive/blocco.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "archive/archivio.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One descriptor per lock file in this process, with the holders of each kind.
+struct TVoce {
+  int Fd = -1;
+  int Condivisi = 0;
+  int Esclusivi = 0;
+};
+
+std::mutex Mutex;
+std::map<std::string, TVoce>& Registro() {
+  static std::map<std::string, TVoce> registro;
+  return registro;
+}
+
+std::string PercorsoBlocco(const std::string& cartella) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(cartella, ec), ec);
+  if (ec) p = fs::path(cartella).lexically_normal();
+  return (p / kNomeFileBlocco).string();
+}
+
+[[noreturn]] void Occupato(const std::string& cartella, TModoBlocco modo) {
+  if (modo == TModoBlocco::Esclusivo)
+    throw TErroreArchivio(
+        "L'archivio nella cartella " + cartella +
+        " è aperto da La Nuova Quintaria o da un altro programma: chiuderlo e riprovare "
+        "l'aggiornamento.");
+  throw TErroreArchivio("L'archivio nella cartella " + cartella +
+                        " è in aggiornamento: attendere la fine dell'aggiornamento e riprovare.");
+}
+
+}  // namespace
+
+TBloccoArchivio::TBloccoArchivio(const std::string& cartella, TModoBlocco modo) : Modo(modo) {
+  const std::string percorso = PercorsoBlocco(cartella);
+  std::lock_guard<std::mutex> guardia(Mutex);
+  auto& registro = Registro();
+  if (auto it = registro.find(percorso); it != registro.end()) {
+    TVoce& v = it->second;
+    if (modo == TModoBlocco::Esclusivo && v.Esclusivi == 0) {
+      // This process holds it shared: upgrade. A failed conversion drops the old lock on
+      // Linux, so take the shared one back before reporting.
+      if (flock(v.Fd, LOCK_EX | LOCK_NB) != 0) {
+        flock(v.Fd, LOCK_SH | LOCK_NB);
+        Occupato(cartella, modo);
+      }
+    }
+    ++(modo == TModoBlocco::Esclusivo ? v.Esclusivi : v.Condivisi);
+    Chiave = percorso;
+    return;
+  }
+
+  const int fd = open(percorso.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (modo == TModoBlocco::Condiviso) return;
+    throw TErroreArchivio("Impossibile preparare l'aggiornamento: non si può creare il file " +
+                          std::string(kNomeFileBlocco) + " nella cartella " + cartella +
+                          " (cartella di sola lettura o senza i permessi necessari).");
+  }
+  if (flock(fd, (modo == TModoBlocco::Esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    const int errore = errno;
+    close(fd);
+    if (errore == EWOULDBLOCK) Occupato(cartella, modo);
+    // A file system without locks: the shared holder goes on as before the lock existed.
+    if (modo == TModoBlocco::Condiviso) return;
+    throw TErroreArchivio("Impossibile preparare l'aggiornamento: la cartella " + cartella +
+                          " non permette di bloccare l'archivio.");
+  }
+  TVoce v;
+  v.Fd = fd;
+  ++(modo == TModoBlocco::Esclusivo ? v.Esclusivi : v.Condivisi);
+  registro.emplace(percorso, v);
+  Chiave = percorso;
+}
+
+TBloccoArchivio::~TBloccoArchivio() { Rilascia(); }
+
+TBloccoArchivio::TBloccoArchivio(TBloccoArchivio&& altro) noexcept
+    : Chiave(std::move(altro.Chiave)), Modo(altro.Modo) {
+  altro.Chiave.clear();
+}
+
+TBloccoArchivio& TBloccoArchivio::operator=(TBloccoArchivio&& altro) noexcept {
+  if (this != &altro) {
+    Rilascia();
+    Chiave = std::move(altro.Chiave);
+    Modo = altro.Modo;
+    altro.Chiave.clear();
+  }
+  return *this;
+}
+
+void TBloccoArchivio::Rilascia() {
+  if (Chiave.empty()) return;
+  std::lock_guard<std::mutex> guardia(Mutex);
+  auto& registro = Registro();
+  auto it = registro.find(Chiave);
+  Chiave.clear();
+  if (it == registro.end()) return;
+  TVoce& v = it->second;
+  --(Modo == TModoBlocco::Esclusivo ? v.Esclusivi : v.Condivisi);
+  if (v.Esclusivi == 0 && v.Condivisi == 0) {
+    close(v.Fd);  // releases the lock
+    registro.erase(it);
+  } else if (Modo == TModoBlocco::Esclusivo && v.Esclusivi == 0) {
+    flock(v.Fd, LOCK_SH);  // archives of this process are still open
+  }
+}

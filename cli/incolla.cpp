@@ -1,0 +1,70 @@
+// quintaria-cli incolla --cartella DIR [FILE]
+// The copied results text of a draw, read from FILE or standard input, appended as a new
+// draw with the proposed date and contest. Running the command is the confirmation.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "archive/appunti.h"
+#include "archive/calendario.h"
+#include "cli/argomenti.h"
+
+namespace {
+
+std::string LeggiTesto(const std::vector<std::string>& posizionali) {
+  std::ostringstream testo;
+  if (posizionali.empty()) {
+    testo << std::cin.rdbuf();
+    return testo.str();
+  }
+  std::ifstream file(posizionali.front(), std::ios::binary);
+  if (!file) throw TErroreComando("Impossibile leggere il file " + posizionali.front() + ".");
+  testo << file.rdbuf();
+  return testo.str();
+}
+
+// Messages keep the window's line breaks (a carriage return); a terminal wants line feeds.
+std::string Righe(std::string testo) {
+  for (char& c : testo)
+    if (c == '\r') c = '\n';
+  return testo;
+}
+
+}  // namespace
+
+int ComandoIncolla(const std::vector<std::string>& argomenti) {
+  const TArgomenti a(argomenti, {"cartella"}, {}, 1);
+  const std::string cartella = CartellaApplicazione(a);
+  const std::string testo = LeggiTesto(a.Posizionali());
+  TNumeriAppunti numeri;
+  try {
+    numeri = LeggiAppunti(testo);
+  } catch (const TErroreAppunti& e) {
+    std::fprintf(stderr, "%s\n", Righe(e.what()).c_str());
+    return 1;
+  }
+
+  TDatiArchivio dati;
+  ApriArchivio(dati, cartella, PasswordArchivio(), {});
+  TVistaArchivio& vista = dati.TBArchivio;
+  TProposta proposta;
+  TEventiVista eventi;
+  eventi.PrimaDiInserire = [&] { proposta = TBArchivioBeforeInsert(dati.DB, vista, cartella); };
+  eventi.NuovoRecord = [&] { TBArchivioNewRecord(vista, proposta); };
+  vista.ImpostaEventi(eventi);
+  try {
+    vista.Aggiungi();
+    for (int k = 0; k < 55; ++k) vista.ImpostaCampo(2 + k, numeri[k]);
+    vista.Registra();
+    dati.DB.ConfermaTransazione();
+  } catch (const TErroreArchivio& e) {
+    // All or nothing: the file keeps what it held before.
+    if (dati.DB.InTransazione()) dati.DB.AnnullaTransazione();
+    std::fprintf(stderr, "%s\n", Righe(e.what()).c_str());
+    return 1;
+  }
+  std::printf("%s\n", VoceElenco(vista.Corrente()).c_str());
+  return 0;
+}

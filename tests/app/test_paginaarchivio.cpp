@@ -1,0 +1,544 @@
+// The "Archivio" page: typing a draw with the proposal and the confirmation, editing,
+// deleting, the navigator, transactions left open, the import of a copied table, and the
+// main window following the changes.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fstream>
+
+#include "app/finestraprincipale.h"
+#include "app/paginaarchivio.h"
+#include "archive/appunti.h"
+#include "archive/archivio.h"
+#include "archive/guasto.h"
+#include "registratore.h"
+#include "supporto.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::vector<TEstrazione> Archivio(const std::string& cartella) {
+  TArchivio a;
+  a.Apri(cartella, PasswordArchivio());
+  return a.Estrazioni();
+}
+
+// A results table: wheel r carries 5r+1 .. 5r+5, separated as asked.
+QString Tabella(const QString& separatore = QStringLiteral(" ")) {
+  QString testo;
+  for (int r = 0; r < kNumeroRuote; ++r) {
+    testo += QString::fromLatin1(NomiRuoteMaiuscoli[r]);
+    for (int p = 1; p <= 5; ++p) testo += separatore + QString::number(5 * r + p);
+    testo += QStringLiteral("\r\n");
+  }
+  return testo;
+}
+
+// A page on its own, shown and active, on an archive of three draws in December 2007.
+struct TBanco {
+  explicit TBanco(std::vector<TEstrazione> estrazioni = {Estrazione(2007, 12, 22, 150),
+                                                         Estrazione(2007, 12, 27, 152),
+                                                         Estrazione(2007, 12, 29, 153)})
+      : Cartella(CreaArchivio(estrazioni)), Pagina(Q(Cartella)), Modificato(&Pagina, &TPaginaArchivio::ArchivioModificato) {
+    ApriArchivio(Dati, Cartella, PasswordArchivio(), {});
+    Pagina.ImpostaArchivio(&Dati);
+    Pagina.ImpostaVerificaConnessione([] { return true; });
+    Pagina.resize(600, 480);
+    Pagina.show();
+    QApplication::setActiveWindow(&Pagina);
+    Attivo = QTest::qWaitForWindowActive(&Pagina);
+  }
+  QLineEdit* Editor(const QString& nome) { return Pagina.findChild<QLineEdit*>(nome); }
+  QLineEdit* Numero(int k) {
+    return Editor(QString::fromLatin1(CodiciRuote[k / 5]) + QString::number(k % 5 + 1));
+  }
+  QAction* Azione(const char* nome) { return Pagina.findChild<QAction*>(QString::fromLatin1(nome)); }
+  // Types into the editor that has the focus and presses Enter.
+  void Digita(const QString& testo) {
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClicks(w, testo);
+    QTest::keyClick(w, Qt::Key_Return);
+  }
+  // From BA1 to NZ5, wheel r getting 10r+1 .. 10r+5 (Nazionale too), Enter after each.
+  void DigitaNumeri() {
+    for (int k = 0; k < 55; ++k) {
+      QCOMPARE(QApplication::focusWidget(), Numero(k));
+      Digita(QString::number(10 * (k / 5) % 90 + k % 5 + 1));
+    }
+  }
+  QStringList Testi() const {
+    QStringList t;
+    for (const auto& m : Servizi.Messaggi) t << m.Testo;
+    return t;
+  }
+
+  TRegistratore Servizi;
+  std::string Cartella;
+  TDatiArchivio Dati;
+  TPaginaArchivio Pagina;
+  QSignalSpy Modificato;
+  bool Attivo = false;
+};
+
+// The commands of the page that are enabled, by name.
+QString Abilitati(TBanco& b) {
+  QStringList nomi;
+  for (const char* n : {"NavInizio", "NavPrec", "NavSucc", "NavFine", "NavNuovo", "NavElimina",
+                        "NavModifica", "NavConferma", "NavAnnulla", "NavRicarica", "CopiaIncolla"})
+    if (b.Azione(n)->isEnabled()) nomi << QString::fromLatin1(n).remove(QStringLiteral("Nav"));
+  if (b.Pagina.findChild<QPushButton*>(QStringLiteral("PulsanteAggiorna"))->isEnabled())
+    nomi << QStringLiteral("Aggiorna");
+  return nomi.join(QLatin1Char(' '));
+}
+
+int16_t Digitato(int k) { return static_cast<int16_t>(10 * (k / 5) % 90 + k % 5 + 1); }
+
+}  // namespace
+
+class TestPaginaArchivio : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void NuovoProponeDataEConcorso() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("29/12/2007"));
+    QVERIFY(b.Editor("BA1")->isReadOnly());
+
+    b.Pagina.dxBarDBNavInsert1Click();
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QVERIFY(b.Dati.DB.InTransazione());
+    QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("01/01/2008"));
+    QCOMPARE(b.Editor("EditConcorso")->text(), QStringLiteral("1"));
+    QCOMPARE(b.Editor("BA1")->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+    QVERIFY(!b.Editor("BA1")->isReadOnly());
+    QVERIFY(b.Azione("NavConferma")->isEnabled());
+    QVERIFY(b.Azione("NavAnnulla")->isEnabled());
+    QVERIFY(!b.Azione("NavModifica")->isEnabled());
+    QVERIFY(!b.Azione("NavSucc")->isEnabled());
+    QVERIFY(b.Azione("NavPrec")->isEnabled());
+
+    // Enter moves from editor to editor, from the contest to the date too.
+    b.Editor("EditConcorso")->setFocus();
+    QTest::keyClick(b.Editor("EditConcorso"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), b.Editor("EditData"));
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+  }
+
+  // Nuovo, 55 numbers, Enter on NZ5: the confirmation decides.
+  void DigitareUnEstrazioneEConfermare_data() {
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("Sì") << kRispostaSi;
+    QTest::newRow("No") << kRispostaNo;
+    QTest::newRow("Annulla") << kRispostaAnnulla;
+  }
+  void DigitareUnEstrazioneEConfermare() {
+    QFETCH(int, risposta);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    const std::vector<TEstrazione> prima = b.Dati.DB.Estrazioni();
+    b.Pagina.dxBarDBNavInsert1Click();
+    b.Servizi.Risposta = risposta;
+    b.DigitaNumeri();
+
+    QCOMPARE(b.Servizi.Messaggi.size(), 1);
+    QCOMPARE(b.Servizi.Messaggi[0].Testo, QStringLiteral("Confermi i dati inseriti ?"));
+    QCOMPARE(b.Servizi.Messaggi[0].Titolo, QStringLiteral("Attenzione !!"));
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, 8227);
+    QCOMPARE(b.Servizi.Suoni, QList<int>{64});
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
+    QVERIFY(!b.Dati.DB.InTransazione());
+    const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
+    QCOMPARE(dopo, b.Dati.DB.Estrazioni());
+    if (risposta == kRispostaSi) {
+      QCOMPARE(dopo.size(), prima.size() + 1);
+      const TEstrazione& nuova = dopo.back();
+      QCOMPARE(DataInTesto(nuova.ESTRAZ), std::string("01/01/2008"));
+      QCOMPARE(nuova.CONCORSO, int16_t(1));
+      for (int k = 0; k < 55; ++k) QCOMPARE(nuova.Numeri[k], Digitato(k));
+      QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("01/01/2008"));
+      QVERIFY(b.Modificato.count() >= 1);
+      QVERIFY(b.Editor("BA1")->isReadOnly());
+    } else {
+      QCOMPARE(dopo, prima);
+      QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("29/12/2007"));
+    }
+  }
+
+  // Refused as entered: the draw stays in editing and the editor keeps the value.
+  void UnNumeroFuoriIntervalloVieneRifiutato() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Pagina.dxBarDBNavInsert1Click();
+    // An editor passed through untouched writes nothing.
+    b.Digita(QString());
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA2"));
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+    for (const char* sbagliato : {"91", "0"}) {
+      b.Servizi.Azzera();
+      b.Editor("BA1")->setFocus();
+      b.Editor("BA1")->clear();
+      b.Digita(QString::fromLatin1(sbagliato));
+      QCOMPARE(b.Testi(), QStringList{QStringLiteral("Il valore %1 non è valido per il campo BA1: "
+                                                     "sono ammessi i valori da 1 a 90.")
+                                          .arg(QString::fromLatin1(sbagliato))});
+      QCOMPARE(b.Servizi.Messaggi[0].Flags, 8240);
+      QCOMPARE(b.Servizi.Suoni, QList<int>{0});
+      QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+      QCOMPARE(b.Editor("BA1")->text(), QString::fromLatin1(sbagliato));
+      QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+      QCOMPARE(b.Dati.TBArchivio.CampoIntero("BA1"), 0);
+    }
+    // "Conferma" cannot post around a refused value either.
+    b.Editor("BA1")->setFocus();
+    QTest::keyClicks(b.Editor("BA1"), QStringLiteral("99"));
+    b.Servizi.Azzera();
+    b.Pagina.dxBarDBNavPost1Click();
+    QCOMPARE(b.Servizi.Messaggi.size(), 1);
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    // Nazionale has no range; a correct value moves on.
+    b.Editor("BA1")->clear();
+    b.Digita(QStringLiteral("7"));
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA2"));
+    b.Editor("NZ1")->setFocus();
+    b.Digita(QStringLiteral("0"));
+    QCOMPARE(b.Servizi.Messaggi.size(), 1);
+    QCOMPARE(b.Dati.TBArchivio.CampoIntero("BA1"), 7);
+  }
+
+  void ModificaEConferma() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Azione("NavPrec")->trigger();
+    QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("27/12/2007"));
+    b.Azione("NavModifica")->trigger();
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Modifica);
+    QVERIFY(!b.Dati.DB.InTransazione());  // editing starts no transaction
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+    b.Digita(QStringLiteral("88"));
+    b.Editor("NZ5")->setFocus(Qt::TabFocusReason);
+    b.Servizi.Risposta = kRispostaSi;
+    b.Digita(QStringLiteral("77"));
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi le modifiche ?")});
+    const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
+    QCOMPARE(dopo.size(), size_t(3));
+    QCOMPARE(dopo[1].Numero(BA, 1), int16_t(88));
+    QCOMPARE(dopo[1].Numero(NZ, 5), int16_t(77));
+    QCOMPARE(dopo[1].Numero(BA, 2), int16_t(2));
+  }
+
+  void Elimina_data() {
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("Sì") << kRispostaSi;
+    QTest::newRow("No") << kRispostaNo;
+    QTest::newRow("Annulla") << kRispostaAnnulla;
+  }
+  void Elimina() {
+    QFETCH(int, risposta);
+    TBanco b;
+    b.Servizi.Risposta = risposta;
+    b.Azione("NavElimina")->trigger();
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(" Confermi la cancellazione del record ?")});
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, 8227);
+    QVERIFY(b.Servizi.Suoni.isEmpty());
+    const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
+    if (risposta == kRispostaSi) {
+      QCOMPARE(dopo.size(), size_t(2));
+      QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("27/12/2007"));
+      QCOMPARE(b.Modificato.count(), 1);
+    } else {
+      QCOMPARE(dopo.size(), size_t(3));
+      QCOMPARE(b.Modificato.count(), 0);
+    }
+  }
+
+  void Navigatore() {
+    TBanco b;
+    QCOMPARE(Abilitati(b), QStringLiteral("Inizio Prec Nuovo Elimina Modifica Ricarica CopiaIncolla Aggiorna"));
+    b.Azione("NavInizio")->trigger();
+    QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("22/12/2007"));
+    QCOMPARE(Abilitati(b), QStringLiteral("Succ Fine Nuovo Elimina Modifica Ricarica CopiaIncolla Aggiorna"));
+    b.Azione("NavSucc")->trigger();
+    QCOMPARE(Abilitati(b),
+             QStringLiteral("Inizio Prec Succ Fine Nuovo Elimina Modifica Ricarica CopiaIncolla Aggiorna"));
+    b.Azione("NavModifica")->trigger();
+    QCOMPARE(Abilitati(b), QStringLiteral(
+                              "Inizio Prec Succ Fine Nuovo Elimina Conferma Annulla Ricarica CopiaIncolla Aggiorna"));
+    b.Azione("NavAnnulla")->trigger();
+    b.Pagina.ImpostaEsecuzione(true);
+    QCOMPARE(Abilitati(b), QString());
+    b.Pagina.dxBarDBNavInsert1Click();  // a run works: nothing changes
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
+    b.Pagina.ImpostaEsecuzione(false);
+    b.Pagina.ImpostaArchivio(nullptr);
+    QCOMPARE(Abilitati(b), QString());
+    QCOMPARE(b.Editor("EditData")->text(), QString());
+
+    TBanco vuoto(std::vector<TEstrazione>{});
+    QCOMPARE(Abilitati(vuoto), QStringLiteral("Nuovo Ricarica CopiaIncolla Aggiorna"));
+    vuoto.Pagina.dxBarDBNavInsert1Click();
+    QCOMPARE(vuoto.Editor("EditData")->text(), QStringLiteral("06/01/1900"));
+    QCOMPARE(vuoto.Editor("EditConcorso")->text(), QStringLiteral("1"));
+  }
+
+  // "Conferma" posts without ending the transaction: the program never ends with those
+  // draws neither saved nor knowingly discarded.
+  void UnaTransazioneApertaAllaChiusura_data() {
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("Sì") << kRispostaSi;
+    QTest::newRow("No") << kRispostaNo;
+    QTest::newRow("Annulla") << kRispostaAnnulla;
+  }
+  void UnaTransazioneApertaAllaChiusura() {
+    QFETCH(int, risposta);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Pagina.dxBarDBNavInsert1Click();
+    b.Digita(QStringLiteral("5"));
+    b.Azione("NavConferma")->trigger();
+    QCOMPARE(b.Dati.DB.Estrazioni().size(), size_t(4));
+    QVERIFY(b.Dati.DB.InTransazione());
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+
+    b.Servizi.Risposta = risposta;
+    const bool chiusura = b.Pagina.ChiusuraConsentita();
+    QCOMPARE(b.Servizi.Messaggi.size(), 1);
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, 8227);
+    QCOMPARE(chiusura, risposta != kRispostaAnnulla);
+    QCOMPARE(b.Dati.DB.InTransazione(), risposta == kRispostaAnnulla);
+    if (risposta == kRispostaAnnulla) return;
+    b.Dati.DB.Chiudi();
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(risposta == kRispostaSi ? 4 : 3));
+  }
+
+  void NienteDaSalvareNienteDomande() {
+    TBanco b;
+    b.Pagina.dxBarDBNavInsert1Click();  // an empty new draw and its transaction
+    QVERIFY(b.Pagina.ChiusuraConsentita());
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+    QVERIFY(!b.Dati.DB.InTransazione());
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
+  }
+
+  // A typed draw waiting in the editors is not lost when the updater takes over.
+  void IlPulsanteDellAggiornamento() {
+    TBanco b;
+    QSignalSpy richiesto(&b.Pagina, &TPaginaArchivio::AggiornamentoRichiesto);
+    auto* pulsante = b.Pagina.findChild<QPushButton*>(QStringLiteral("PulsanteAggiorna"));
+    QTest::mouseClick(pulsante, Qt::LeftButton);
+    QCOMPARE(richiesto.count(), 1);
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+
+    b.Pagina.dxBarDBNavInsert1Click();
+    b.Digita(QStringLiteral("5"));
+    b.Servizi.Risposta = kRispostaAnnulla;
+    QTest::mouseClick(pulsante, Qt::LeftButton);
+    QCOMPARE(richiesto.count(), 1);
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    b.Servizi.Risposta = kRispostaSi;
+    QTest::mouseClick(pulsante, Qt::LeftButton);
+    QCOMPARE(richiesto.count(), 2);
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
+  }
+
+  // A full disk while a draw is confirmed: a clear message, the draw still shown and held,
+  // nothing stored before lost; once the disk has room it is saved.
+  void UnDiscoPienoNonPerdeLEstrazione() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    TGuastoDisco guasto;
+    b.Dati.DB.Chiudi();  // reopened on the failing file layer
+    ApriArchivio(b.Dati, b.Cartella, PasswordArchivio(), {});
+    b.Pagina.ImpostaArchivio(&b.Dati);
+    b.Pagina.dxBarDBNavInsert1Click();
+    guasto.Attiva(true);
+    b.Servizi.Risposta = kRispostaSi;
+    b.DigitaNumeri();
+    QCOMPARE(b.Servizi.Messaggi.size(), 2);
+    QVERIFY2(b.Servizi.Messaggi[1].Testo.contains(QStringLiteral("il disco è pieno")),
+             qPrintable(b.Servizi.Messaggi[1].Testo));
+    QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("01/01/2008"));
+    QCOMPARE(b.Editor("NZ5")->text(), QString::number(Digitato(54)));
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+
+    guasto.Attiva(false);
+    QVERIFY(b.Pagina.ChiusuraConsentita());  // answered Yes: saved now
+    b.Dati.DB.Chiudi();
+    const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
+    QCOMPARE(dopo.size(), size_t(4));
+    QCOMPARE(dopo.back().Numero(NZ, 5), Digitato(54));
+  }
+
+  // --- "Copia e Incolla Estrazione" ------------------------------------------------------
+
+  void CopiaEIncollaPrimaDellaCopia() {
+    TBanco b;
+    b.Pagina.ImpostaVerificaConnessione([] { return false; });
+    b.Azione("CopiaIncolla")->trigger();
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(
+                            "Il Computer non è collegato ad Internet !!\r\rEffettuare la "
+                            "connessione e riprovare !!")});
+    QCOMPARE(b.Servizi.Suoni, QList<int>{0});
+    QVERIFY(!b.Pagina.AttesaAppunti());
+
+    b.Servizi.Azzera();
+    b.Pagina.ImpostaVerificaConnessione([] { return true; });
+    const QString ini = Q(b.Cartella) + QStringLiteral("/Indirizzo.ini");
+    for (const QByteArray& contenuto : {QByteArray(), QByteArray("[IndirizzoPagina]\nIndirizzo=\n"),
+                                        QByteArray("[IndirizzoPagina]\nIndirizzo=/bin/sh\n")}) {
+      QFile::remove(ini);
+      if (!contenuto.isEmpty()) {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenuto);
+      }
+      b.Servizi.Azzera();
+      b.Azione("CopiaIncolla")->trigger();
+      QCOMPARE(b.Testi(), QStringList{QStringLiteral(
+                              "L'indirizzo Internet contenuto nel file aggiornamento non sembra "
+                              "essere valido\r\rAggiornamento non effettuabile !!")});
+      QVERIFY(b.Servizi.Documenti.isEmpty());
+      QVERIFY(!b.Pagina.AttesaAppunti());
+    }
+
+    // The address as written, comma and all, goes to the browser.
+    std::ofstream(ini.toStdString()) << "[IndirizzoPagina]\r\nIndirizzo=https://www.example.org/lotto?ruote=BA,CA\r\n";
+    QGuiApplication::clipboard()->setText(QStringLiteral("testo copiato prima"));
+    b.Servizi.Azzera();
+    b.Azione("CopiaIncolla")->trigger();
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+    QCOMPARE(b.Servizi.Documenti.size(), 1);
+    QCOMPARE(b.Servizi.Documenti[0].toString(), QStringLiteral("https://www.example.org/lotto?ruote=BA,CA"));
+    QVERIFY(b.Pagina.AttesaAppunti());
+    QVERIFY(b.Pagina.findChild<QLabel*>(QStringLiteral("StatoArchivio"))->text().startsWith(
+        QStringLiteral("In attesa della tabella")));
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+  }
+
+  void LaTabellaCopiataDiventaUnaEstrazione_data() {
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("Sì") << kRispostaSi;
+    QTest::newRow("Annulla") << kRispostaAnnulla;
+  }
+  void LaTabellaCopiataDiventaUnaEstrazione() {
+    QFETCH(int, risposta);
+    TBanco b;
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Azione("CopiaIncolla")->trigger();
+    b.Servizi.Risposta = risposta;
+    // The watcher hands the copied text over; a single line is cut at the wheel names.
+    QGuiApplication::clipboard()->setText(Tabella().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi i dati inseriti ?")});
+    QCOMPARE(b.Servizi.Suoni, QList<int>{64});
+    QVERIFY(!b.Pagina.AttesaAppunti());
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    QVERIFY(!b.Dati.DB.InTransazione());
+    const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
+    QCOMPARE(dopo.size(), size_t(risposta == kRispostaSi ? 4 : 3));
+    if (risposta == kRispostaSi) {
+      QCOMPARE(DataInTesto(dopo.back().ESTRAZ), std::string("01/01/2008"));
+      for (int k = 0; k < 55; ++k) QCOMPARE(dopo.back().Numeri[k], int16_t(k + 1));
+    }
+    // Armed no more: another copy is left alone.
+    b.Servizi.Azzera();
+    QGuiApplication::clipboard()->setText(Tabella());
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+  }
+
+  void UnaSelezioneNonValidaNonAggiungeNulla() {
+    TBanco b;
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Azione("CopiaIncolla")->trigger();
+    b.Pagina.ClipViewText(QStringLiteral("Estrazione del 05/01/2008\r\n") + Tabella());
+    QCOMPARE(b.Testi(), QStringList{QString::fromUtf8(kMessaggioSelezioneNonValida)});
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, 8240);
+    // The next copy is not retried.
+    b.Pagina.ClipViewText(Tabella());
+    QCOMPARE(b.Servizi.Messaggi.size(), 1);
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+    QCOMPARE(b.Modificato.count(), 0);
+  }
+
+  // Numbers separated by tabs all read 0: BA1 is refused and the draw stays open.
+  void UnValoreRifiutatoLasciaLEstrazioneAperta() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Azione("CopiaIncolla")->trigger();
+    b.Pagina.ClipViewText(Tabella(QStringLiteral("\t")));
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(
+                            "Il valore 0 non è valido per il campo BA1: sono ammessi i valori da 1 a 90.")});
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QVERIFY(b.Dati.DB.InTransazione());
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+    QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("01/01/2008"));
+    // The user corrects it and confirms by leaving the last editor.
+    b.Servizi.Azzera();
+    b.Servizi.Risposta = kRispostaSi;
+    b.DigitaNumeri();
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi i dati inseriti ?")});
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
+  }
+
+  void DuranteUnaElaborazioneNonSiImporta() {
+    TBanco b;
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Azione("CopiaIncolla")->trigger();
+    b.Pagina.ImpostaEsecuzione(true);
+    b.Pagina.ClipViewText(Tabella());
+    QCOMPARE(b.Servizi.Messaggi.size(), 1);
+    QVERIFY(b.Servizi.Messaggi[0].Testo.startsWith(QStringLiteral("Durante un'elaborazione")));
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+  }
+
+  // The main window follows: selection rebuilt, "Estrazioni Aggiornate al:" updated.
+  void LaFinestraPrincipaleSegueLeModifiche() {
+    TRegistratore servizi;
+    const std::string cartella = CreaArchivio({Estrazione(2021, 2, 16, 20), Estrazione(2021, 3, 9, 28),
+                                               Estrazione(2021, 3, 11, 29), Estrazione(2021, 3, 13, 30)});
+    TFRMZuvizOdavez w(Q(cartella));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* pagina = w.findChild<TPaginaArchivio*>();
+    auto* aggiornate = w.findChild<QLabel*>(QStringLiteral("RxLabel7"));
+    auto* scelta = w.findChild<QComboBox*>(QStringLiteral("Combobox1"));
+    QVERIFY(pagina && aggiornate && scelta);
+    QCOMPARE(aggiornate->text(), QStringLiteral("13/03/2021"));
+    QCOMPARE(scelta->itemText(0), QStringLiteral("20 - 16/02/2021"));
+
+    pagina->dxBarDBNavInsert1Click();
+    servizi.Risposta = kRispostaSi;
+    for (int k = 0; k < 55; ++k) {
+      QWidget* f = QApplication::focusWidget();
+      QTest::keyClicks(f, QString::number(k % 90 + 1));
+      QTest::keyClick(f, Qt::Key_Return);
+    }
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    QCOMPARE(aggiornate->text(), QStringLiteral("16/03/2021"));
+    QCOMPARE(scelta->itemText(0), QStringLiteral("31 - 16/03/2021"));
+
+    servizi.Risposta = kRispostaSi;
+    pagina->dxBarDBNavDelete1Click();
+    QCOMPARE(aggiornate->text(), QStringLiteral("13/03/2021"));
+    QCOMPARE(scelta->itemText(0), QStringLiteral("20 - 16/02/2021"));
+  }
+
+};
+
+// The failing file layer of the archive tests.
+#include "archive/guasto.cpp"
+
+QTEST_MAIN(TestPaginaArchivio)
+#include "test_paginaarchivio.moc"

@@ -1,0 +1,81 @@
+// One update of the archive from a source: an http(s) address, a text file or a zip.
+//
+// The order is what keeps the archive safe: the lock first (no other program may have the
+// archive open), then the whole source downloaded into a private temporary folder inside
+// the application folder and read, then every line parsed, and only then the new draws
+// added in one transaction, committed with a flush. Draws already held are never changed;
+// a different draw on a date already held is reported as a conflict, not written.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+
+#include "archive/blocco.h"
+#include "archive/importa.h"
+#include "updater/scaricamento.h"
+
+class QThread;
+
+class TAggiornamento : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class TFase { Scaricamento, Lettura, Scrittura };
+  Q_ENUM(TFase)
+
+  explicit TAggiornamento(QObject* genitore = nullptr);
+  ~TAggiornamento() override;  // a running update is cancelled (a commit is let finish)
+
+  TScaricamento& Scaricamento() { return Rete; }
+  void ImpostaDimensioneMassima(qint64 byte);
+
+  // Starts the work; exactly one of Concluso, Fallito, Annullato follows, after Avvia returned.
+  void Avvia(const QString& cartella, const QString& sorgente);
+  // Changes nothing: before the commit the work stops; once the commit started it is
+  // short and all-or-nothing, and it is let finish.
+  void Annulla();
+  bool InCorso() const { return Attivo; }
+  bool AnnullabileOra() const { return Attivo && Stato.load() == kInCorso; }
+
+ signals:
+  void FaseCambiata(TAggiornamento::TFase fase);
+  void Avanzamento(qint64 ricevuti, qint64 totale);  // download bytes; totale -1 unknown
+  void Concluso(const TEsitoImportazione& esito);
+  void Fallito(const QString& messaggio);
+  void Annullato();
+
+ private:
+  void Inizia(const QString& sorgente);
+  void Elabora(const QString& percorso);
+  void LavoroFinito();
+  void Termina();
+  void Fallisci(const QString& messaggio);
+  void PulisciTemporanei();
+
+  TScaricamento Rete;
+  qint64 Massimo;
+  QString Cartella;
+  bool Attivo = false;
+  bool CartellaCreata = false;  // the folder did not exist before this run
+  // The point of no return is one atomic step: the worker moves kInCorso to kInScrittura,
+  // Annulla moves it to kAnnullato; whichever comes first wins.
+  static constexpr int kInCorso = 0, kAnnullato = 1, kInScrittura = 2;
+  std::atomic<int> Stato{kInCorso};
+  TBloccoArchivio Blocco;
+  QElapsedTimer AttesaBlocco;  // since the first refused try of this run
+  static constexpr int kAttesaBloccoMs = 3000;
+  std::unique_ptr<QTemporaryDir> Temporanea;
+  QThread* Lavoro = nullptr;
+  // Written by the worker thread, read after it ended.
+  TEsitoImportazione Esito;
+  QString Errore;
+  bool Scritto = false;
+};
+
+// The name pattern of the private temporary folders in the application folder.
+inline constexpr const char* kPrefissoTemporanea = ".zuntek-";

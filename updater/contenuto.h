@@ -1,0 +1,28 @@
+// What a source holds: the archive text, read whole and checked before anything is written.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "archive/estrazione.h"
+
+// Every refusal of the updater, with a message in Italian fit to show the user.
+class TErroreAggiornamento : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The official file is a few megabytes; anything far larger is not it.
+inline constexpr qint64 kDimensioneMassima = 200LL * 1024 * 1024;
+
+// Every draw held in a file: the archive text itself, or the one text file of a zip.
+// Refused with TErroreAggiornamento, before anything is written: a missing or unreadable
+// file, 0 bytes, more than massimo bytes (as stored or once unzipped), a damaged or
+// truncated zip, a zip with no text file or with several, a web page, a malformed line
+// (the message begins with the importer's "riga L: ..."), no draw at all. A plain text is
+// read as it streams, so a device or a pipe without an end meets the reader's line limit.
+std::vector<TEstrazione> EstrazioniDaFile(const QString& percorso,
+                                          qint64 massimo = kDimensioneMassima);

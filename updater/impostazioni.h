@@ -1,0 +1,28 @@
+// The updater's setting file "Aggiornamento.ini", shipped with the address of a public copy
+// of the archive:
+//   [Aggiornamento]
+//   Indirizzo=https://...
+//   TempoMassimo=30        (seconds without a byte before a download is given up)
+#pragma once
+
+#include <QString>
+
+inline constexpr const char* kFileAggiornamento = "Aggiornamento.ini";
+
+// The value of a key as raw text: section and key names without regard to case, the value
+// trimmed and otherwise as written (a comma or a semicolon survives). A missing file,
+// section or key reads as empty.
+QString ValoreIni(const QString& percorso, const QString& sezione, const QString& chiave);
+
+struct TImpostazioniAggiornamento {
+  QString Indirizzo;
+  int TempoMassimoSecondi = 30;
+};
+
+// "Aggiornamento.ini" of the application folder, else the one beside the program, else the
+// one among the installed program's shared files.
+TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartella,
+                                                          const QString& cartellaProgramma);
+
+// True for an http:// or https:// address; anything else is a file path.
+bool SorgenteInRete(const QString& sorgente);
