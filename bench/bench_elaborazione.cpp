@@ -1,9 +1,27 @@
-// The run behind "Esegui" on the real archive: the default run over all pairs, the
-// largest run the settings allow, and how the cost grows with N.
+// The run behind "Esegui" on the real archive, method 10 over all 55 pairs of wheels:
+//   - the largest run with "Vincite Singole", as a whole process;
+//   - the largest run with "Vincite Multiple" writing its ~1 GB outcome file with --esiti,
+//     as a whole process;
+//   - the window's defaults (N 30, W 10), the elaboration alone;
+// and the elaboration alone on 1 and 2 threads, for the scaling. Beside each figure the
+// bound: 1 ns per (forecast, following draw, wheel) test spread over two cores, plus the
+// outcome file written at 2.6 GB/s ("limite_ms"), and the ratio of the time to it.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
 #include <benchmark/benchmark.h>
 
 #include "elaboration/elaborazione.h"
+#include "elaboration/fileesiti.h"
 #include "supporto.h"
+
+extern char** environ;
 
 namespace {
 const TArchivio& Storico() {
@@ -12,59 +30,135 @@ const TArchivio& Storico() {
   return archivio;
 }
 
-std::string UltimaSelezionabile() {
-  const TArchivio& archivio = Storico();
-  const auto indici = IndiciSelezionabili(archivio, TSelezione::QuindiciDelMese);
-  return VoceElenco(archivio.Estrazioni()[indici.back()]);
-}
-
-void Esegui(benchmark::State& stato, TImpostazioniElaborazione impostazioni) {
-  impostazioni.Estrazione = UltimaSelezionabile();
-  TElaborazione elaborazione(Storico());
-  for (auto _ : stato) {
-    const auto risultato = elaborazione.Esegui(impostazioni, {}, nullptr);
-    benchmark::DoNotOptimize(risultato.Righe.data());
-  }
-}
-
-// Mode 4 ("Tutte" / "Tutte") at the window's defaults, method 10, "Vincite Multiple".
-void BM_TuttePerTutteMetodo10Multiple(benchmark::State& stato) {
+TImpostazioniElaborazione Impostazioni(int n, int w, TVincite vincite) {
   TImpostazioniElaborazione i;
   i.Metodo = 10;
   i.PrimaRuota = i.SecondaRuota = "Tutte";
-  i.Vincite = TVincite::Multiple;
-  Esegui(stato, i);
+  i.Verifica = n;
+  i.Gioco = w;
+  i.Vincite = vincite;
+  const auto indici = IndiciSelezionabili(Storico(), i.Selezione);
+  i.Estrazione = VoceElenco(Storico().Estrazioni()[indici.back()]);
+  return i;
 }
-BENCHMARK(BM_TuttePerTutteMetodo10Multiple)->Unit(benchmark::kMillisecond);
 
-// The largest run: mode 4, N 3000, W 100, method 1 (about 250 MB of outcome records).
-void BM_TuttePerTutteMassimaMetodo1(benchmark::State& stato) {
-  TImpostazioniElaborazione i;
-  i.Metodo = 1;
-  i.PrimaRuota = i.SecondaRuota = "Tutte";
-  i.Verifica = 3000;
-  i.Gioco = 100;
-  Esegui(stato, i);
-}
-BENCHMARK(BM_TuttePerTutteMassimaMetodo1)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The tests a run makes and the bytes it writes, measured once per setting.
+struct TMisura {
+  uint64_t Confronti = 0, Byte = 0;
+  double LimiteMs() const { return Confronti * 1e-9 / 2 * 1e3 + Byte / 2.6e9 * 1e3; }
+};
 
-// Growth in N: mode 4, method 1, W 10, "Vincite Multiple" (no position drops out early).
-void BM_CrescitaInN(benchmark::State& stato) {
-  TImpostazioniElaborazione i;
-  i.Metodo = 1;
-  i.PrimaRuota = i.SecondaRuota = "Tutte";
-  i.Verifica = static_cast<int>(stato.range(0));
-  i.Vincite = TVincite::Multiple;
-  Esegui(stato, i);
-  stato.SetComplexityN(stato.range(0));
+TMisura Misura(const TImpostazioniElaborazione& imp) {
+  static std::map<std::tuple<int, int, int>, TMisura> misure;
+  auto& m = misure[{imp.Verifica, imp.Gioco, static_cast<int>(imp.Vincite)}];
+  if (!m.Confronti) {
+    TElaborazione elaborazione;
+    const auto r = elaborazione.Esegui(TIstantaneaArchivio(Storico()), imp, {}, nullptr);
+    m.Confronti = r.Confronti;
+    m.Byte = std::filesystem::file_size(r.NomeFileEsiti);
+  }
+  return m;
 }
-BENCHMARK(BM_CrescitaInN)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
+
+void Riporta(benchmark::State& stato, const TMisura& misura) {
+  stato.counters["limite_ms"] = misura.LimiteMs();
+  stato.counters["rapporto"] = benchmark::Counter(
+      misura.LimiteMs() * 1e-3 * stato.iterations(), benchmark::Counter::kIsRate |
+                                                         benchmark::Counter::kInvert);
+  stato.counters["confronti"] = static_cast<double>(misura.Confronti);
+  stato.counters["MB"] = misura.Byte / 1e6;
+}
+
+std::string Cli() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quintaria-cli").string();
+}
+
+// quintaria-cli elabora as a user runs it, from start to exit.
+void Processo(benchmark::State& stato, TVincite vincite, bool esiti) {
+  const auto imp = Impostazioni(3000, 100, vincite);
+  const TMisura misura = Misura(imp);
+  const std::string cartella = NuovaCartellaTemporanea();
+  std::vector<std::string> argomenti = {Cli(), "elabora", "--cartella", CartellaStorico(),
+                                        "--metodo", "10", "--prima", "Tutte", "--seconda", "Tutte",
+                                        "--verifica", "3000", "--gioco", "100", "--vincite",
+                                        vincite == TVincite::Singole ? "singole" : "multiple",
+                                        "--csv"};
+  if (esiti) argomenti.insert(argomenti.end(), {"--esiti", cartella + "/esiti.bin"});
+  std::vector<char*> argv;
+  for (std::string& a : argomenti) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // The processor time of the children (user + system, every thread): on a shared
+  // machine the wall time also holds the others' work.
+  auto processore = [] {
+    rusage r{};
+    ::getrusage(RUSAGE_CHILDREN, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
+           (r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-3;
+  };
+  const double inizio = processore();
+  for (auto _ : stato) {
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ) != 0) {
+      stato.SkipWithError("quintaria-cli non avviato");
+      break;
+    }
+    posix_spawn_file_actions_destroy(&azioni);
+    int uscita = 0;
+    ::waitpid(pid, &uscita, 0);
+    if (!WIFEXITED(uscita) || WEXITSTATUS(uscita) != 0) {
+      stato.SkipWithError("quintaria-cli non riuscito");
+      break;
+    }
+  }
+  std::filesystem::remove(cartella + "/esiti.bin");
+  Riporta(stato, misura);
+  stato.counters["cpu_ms"] = (processore() - inizio) / static_cast<double>(stato.iterations());
+}
+
+void BM_ProcessoMassimaSingole(benchmark::State& stato) {
+  Processo(stato, TVincite::Singole, false);
+}
+BENCHMARK(BM_ProcessoMassimaSingole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_ProcessoMassimaMultipleConEsiti(benchmark::State& stato) {
+  Processo(stato, TVincite::Multiple, true);
+}
+BENCHMARK(BM_ProcessoMassimaMultipleConEsiti)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The elaboration alone (the archive is open; the snapshot is taken inside), on
+// range(0) threads.
+void Elaborazione(benchmark::State& stato, const TImpostazioniElaborazione& imp) {
+  const TMisura misura = Misura(imp);
+  TElaborazione elaborazione(Storico());
+  elaborazione.ImpostaLavoratori(static_cast<int>(stato.range(0)));
+  for (auto _ : stato) {
+    const auto risultato = elaborazione.Esegui(imp, {}, nullptr);
+    benchmark::DoNotOptimize(risultato.Righe.data());
+  }
+  Riporta(stato, misura);
+}
+
+void BM_PredefinitaSingole(benchmark::State& stato) {
+  Elaborazione(stato, Impostazioni(30, 10, TVincite::Singole));
+}
+BENCHMARK(BM_PredefinitaSingole)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The snapshot the window takes on its own thread before a run starts.
+void BM_Istantanea(benchmark::State& stato) {
+  for (auto _ : stato) benchmark::DoNotOptimize(TIstantaneaArchivio(Storico()).Conteggio());
+}
+BENCHMARK(BM_Istantanea)->Unit(benchmark::kMicrosecond);
+
+void BM_MassimaSingole(benchmark::State& stato) {
+  Elaborazione(stato, Impostazioni(3000, 100, TVincite::Singole));
+}
+BENCHMARK(BM_MassimaSingole)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();

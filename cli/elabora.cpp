@@ -1,12 +1,9 @@
 // quintaria-cli elabora: one run exactly as "Esegui" of the window.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -43,51 +40,6 @@ void StampaAllineata(const std::vector<TRigaRisultato>& righe) {
   };
   stampa({kTitoli[0], kTitoli[1], kTitoli[2], kTitoli[3], kTitoli[4]});
   for (const TRigaRisultato& riga : righe) stampa(riga.Celle);
-}
-
-// A copy of the outcome file, written beside the destination and renamed into place, so
-// the destination is either the whole copy or untouched.
-void CopiaEsiti(const std::string& sorgente, const std::string& destinazione) {
-  auto errore = [&](const std::string& azione, int codice) {
-    return std::runtime_error("Impossibile " + azione + " \"" + destinazione +
-                              "\": " + DescrizioneErrore(codice) + ".");
-  };
-  const int in = ::open(sorgente.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) throw errore("leggere il file degli esiti da copiare in", errno);
-  std::string temporaneo = destinazione + ".XXXXXX";
-  const int out = ::mkstemp(temporaneo.data());
-  if (out < 0) {
-    const int codice = errno;
-    ::close(in);
-    throw errore("scrivere", codice);
-  }
-  int codice = 0;
-  std::vector<char> buffer(1 << 20);
-  for (;;) {
-    const ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0) codice = errno;
-      break;
-    }
-    for (ssize_t scritti = 0; scritti < n && !codice;) {
-      const ssize_t w = ::write(out, buffer.data() + scritti, n - scritti);
-      if (w < 0 && errno != EINTR) codice = errno;
-      if (w > 0) scritti += w;
-    }
-    if (codice) break;
-  }
-  ::close(in);
-  // The permissions an ordinary new file gets, not mkstemp's private ones.
-  const mode_t maschera = ::umask(0);
-  ::umask(maschera);
-  ::fchmod(out, 0666 & ~maschera);
-  if (::close(out) != 0 && !codice) codice = errno;
-  if (!codice && ::rename(temporaneo.c_str(), destinazione.c_str()) != 0) codice = errno;
-  if (codice) {
-    ::unlink(temporaneo.c_str());
-    throw errore("scrivere", codice);
-  }
 }
 
 // The progress bar of a run on a terminal, redrawn at most ten times a second.
@@ -182,6 +134,19 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
     throw TErroreComando("La data di --estrazione deve essere una data vera nel formato "
                          "GG/MM/AAAA (per esempio 17/08/2026).");
 
+  // The outcome file is opened before any work, so a name that cannot be written (a
+  // folder, a missing or read-only folder) is refused at once. The run writes its records
+  // there, and only there.
+  TFileEsiti esiti;
+  const auto fileEsiti = a.Opzione("esiti");
+  if (fileEsiti) {
+    try {
+      esiti.ApriDestinazione(*fileEsiti);
+    } catch (const TErroreElaborazione& e) {
+      throw TErroreComando(e.what());
+    }
+  }
+
   TDatiArchivio dati;
   const std::vector<std::string> voci = VociSelezionabili(dati, cartella, impostazioni.Selezione);
   if (voci.empty())
@@ -216,14 +181,15 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
     std::fprintf(stderr, "%s\n", testo.c_str());
   };
 
-  TElaborazione elaborazione(dati.DB);
-  const TRisultatoElaborazione risultato = elaborazione.Esegui(impostazioni, avanzamento, nullptr);
+  TElaborazione elaborazione;
+  const TIstantaneaArchivio istantanea(dati.DB);
+  const TRisultatoElaborazione risultato = elaborazione.Esegui(
+      istantanea, impostazioni, avanzamento, nullptr, fileEsiti ? &esiti : nullptr);
   barra.reset();
   if (risultato.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata) {
     std::fprintf(stderr, "%s\n", risultato.Avviso.c_str());
     return kStatoRifiutata;
   }
-  if (const auto esiti = a.Opzione("esiti")) CopiaEsiti(risultato.NomeFileEsiti, *esiti);
   if (a.Flag("csv"))
     std::fputs(TestoCsv(risultato.Righe).c_str(), stdout);
   else

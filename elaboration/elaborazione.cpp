@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "elaboration/catenaordinata.h"
 #include "elaboration/coppieruote.h"
 #include "elaboration/esecuzione.h"
 #include "elaboration/ritardi.h"
@@ -15,15 +17,13 @@ namespace {
 constexpr const char* kTutte = "Tutte";
 constexpr const char* kNessuna = "Nessuna";
 constexpr const char* kNessunaPrevisione = "Nessuna Previsione Valida";
+constexpr uint8_t kMaiVinta = 0xFF;  // a lane minimum no sum reaches
+// Tasks computed ahead of the one being written: a little more than a draw of mode 4.
+constexpr int kFinestra = 64;
 
 template <typename F, typename... A>
 void Chiama(const F& funzione, A&&... argomenti) {
   if (funzione) funzione(std::forward<A>(argomenti)...);
-}
-
-uint8_t NumeroLotto(int16_t valore) {
-  // Only 1..90 is a Lotto number; anything else reads as an empty field.
-  return valore >= 1 && valore <= 90 ? static_cast<uint8_t>(valore) : 0;
 }
 }  // namespace
 
@@ -36,44 +36,315 @@ std::string TestoOrario(std::chrono::milliseconds durata) {
 }
 
 // ---------------------------------------------------------------------------------------
+// One thread's work.
 
-TArchivioCompatto::TArchivioCompatto(const TArchivio& archivio) {
-  const auto& estrazioni = archivio.Estrazioni();
-  Date.reserve(estrazioni.size());
-  Concorsi.reserve(estrazioni.size());
-  Ruote.resize(estrazioni.size() * kNumeroRuote);
-  TRuotaEstratta* ruota = Ruote.data();
-  for (const TEstrazione& e : estrazioni) {
-    Date.push_back(e.ESTRAZ);
-    // The record keeps a byte; no real contest number comes near 255.
-    Concorsi.push_back(static_cast<uint8_t>(std::clamp<int>(e.CONCORSO, 0, 255)));
-    for (int r = 0; r < kNumeroRuote; ++r, ++ruota) {
-      for (int p = 1; p <= 5; ++p) {
-        const uint8_t n = NumeroLotto(e.Numero(r, p));
-        ruota->Numeri[p - 1] = n;
-        if (n && !ruota->Maschera.Aggiungi(n)) ruota->Ripetuti = true;
+TLavoratore::TLavoratore(const TPianoElaborazione& piano)
+    : Piano(piano),
+      Gruppi(piano.Descrizione->NumeroGruppi),
+      GruppiPosizione{},
+      MemoriaTabella(new uint8_t[(kRigheTabella + 1) * kPassoTabella + 32]()),
+      Confronta(ConfrontoCorsie()) {
+  // The kernel reads whole 32-byte units.
+  for (int g = 0; g < Gruppi; ++g)
+    for (int k = 0; k < 13; ++k) {
+      Posti[NumeroPosti] = static_cast<uint8_t>(g * 13 + k);
+      GruppoPosto[NumeroPosti++] = static_cast<uint8_t>(g);
+    }
+  auto indirizzo = reinterpret_cast<uintptr_t>(MemoriaTabella.get());
+  Tabella = MemoriaTabella.get() + ((32 - indirizzo % 32) % 32);
+}
+
+void TLavoratore::Costruisci(int indice, int blocco) {
+  const TIstantaneaArchivio& archivio = *Piano.Archivio;
+  const auto& ruote = Piano.Ruote[blocco];
+  const uint8_t* a;
+  const uint8_t* b;
+  if (Piano.Modo == 1 || Piano.Modo == 3) {
+    // The same wheel in the draw before, in the complete archive; the first draw of the
+    // archive pairs with itself.
+    a = archivio.Numeri(indice, ruote[0]);
+    b = archivio.Numeri(indice > 0 ? indice - 1 : 0, ruote[0]);
+  } else {
+    // The lower wheel of the pair first, whatever the order of the choosers.
+    a = archivio.Numeri(indice, ruote[0]);
+    b = archivio.Numeri(indice, ruote[1]);
+  }
+  TNumeri13 prima, seconda;
+  for (int p = 1; p <= 5; ++p) {
+    prima[p] = a[p - 1];
+    seconda[p] = b[p - 1];
+  }
+  ElaboraPrevisione(Piano.Metodo, prima, seconda, Elenco);
+}
+
+void TLavoratore::ImparaPosti(int posizione, int v) {
+  // Riempi writes only the method's own places; the others stay 0 from the start. A
+  // record without zeros fills every one of them, so its non-zero cells are the places
+  // to read from then on.
+  const TPrevisione& record = Elenco.Previsione(posizione);
+  for (int b = 0; b < record.Lunghezza; ++b)
+    if (record.Byte[b] == 0) return;
+  NumeroPosti = 0;
+  for (int g = 0; g < Gruppi; ++g) {
+    PortataGruppo[g] = 0;
+    for (int k = 0; k < 13; ++k)
+      if (GruppiPosizione[v].Gruppi.Gruppi[g].Posti[k]) {
+        Posti[NumeroPosti] = static_cast<uint8_t>(g * 13 + k);
+        GruppoPosto[NumeroPosti++] = static_cast<uint8_t>(g);
+        PortataGruppo[g] = static_cast<uint8_t>(k + 1);
+      }
+  }
+  PostiNoti = true;
+}
+
+bool TLavoratore::HaNumeri(int v) const {
+  // Every place the method does not write is 0, so the whole group area can be read.
+  return QualcheByteNonNullo(reinterpret_cast<const uint8_t*>(&GruppiPosizione[v]), Gruppi * 13);
+}
+
+void TLavoratore::Aggiungi(int v) {
+  // Without branches: an empty place (0) counts in the spare row, which no draw reads.
+  const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[0].Posti.data();
+  uint8_t* const tabella = Tabella + v * Gruppi;
+  const uint8_t* posti = Posti.data();
+  const uint8_t* gruppi = GruppoPosto.data();
+  const uint32_t* righe = InizioRiga.data();
+  for (int i = 0, n = NumeroPosti; i < n; ++i) ++tabella[righe[celle[posti[i]]] + gruppi[i]];
+}
+
+void TLavoratore::SvuotaTabella() {
+  // Rows are contiguous: clearing them all at once is cheaper than cell by cell.
+  std::memset(Tabella, 0, static_cast<size_t>(kRigheTabella + 1) * Passo);
+}
+
+void TLavoratore::AggiornaUnitaVive() {
+  int vive = 0;
+  uint8_t* lista = UnitaVive.data();
+  uint8_t* indice = IndiceViva.data();
+  const uint8_t* corsie = CorsieVive.data();
+  for (int u = 0, n = Unita; u < n; ++u) {
+    indice[u] = corsie[u] ? static_cast<uint8_t>(vive) : kUnitaMorta;
+    lista[vive] = static_cast<uint8_t>(u);
+    vive += corsie[u] != 0;
+  }
+  NumeroVive = vive;
+}
+
+uint8_t* TLavoratore::SpazioRecord(TUscitaVerifica& uscita) {
+  if (uscita.Record.size() - uscita.Usati < kDimensioneEsito)
+    uscita.Record.resize(std::max<size_t>(uscita.Record.size() * 2, 1 << 12));
+  uint8_t* record = uscita.Record.data() + uscita.Usati;
+  uscita.Usati += kDimensioneEsito;
+  return record;
+}
+
+void TLavoratore::Verifica(int indice, int blocco, TUscitaVerifica& uscita) {
+  uscita.Usati = 0;
+  uscita.Vincite.fill(0);
+  uscita.Confronti = 0;
+  const TIstantaneaArchivio& archivio = *Piano.Archivio;
+
+  // The table of this block's forecasts, each expanded once, empty ones left out, rows
+  // as wide as they need to be.
+  Costruisci(indice, blocco);
+  Conteggio = 0;
+  for (int p = 0; p < Elenco.Conteggio(); ++p) {
+    if (Elenco.Vuota(p)) continue;
+    Elenco.Riempi(p, GruppiPosizione[Conteggio].Gruppi);
+    if (!PostiNoti) ImparaPosti(p, Conteggio);
+    if (HaNumeri(Conteggio)) Posizione[Conteggio++] = static_cast<uint8_t>(p);
+  }
+  Attive = Conteggio;
+  const int corsie = Conteggio * Gruppi;
+  Unita = (corsie + kCorsieUnita - 1) / kCorsieUnita;
+  Passo = Unita * kCorsieUnita;
+  for (int n = 1; n < kRigheTabella; ++n) InizioRiga[n] = static_cast<uint32_t>(n * Passo);
+  InizioRiga[0] = static_cast<uint32_t>(kRigheTabella * Passo);
+  for (int v = 0; v < Conteggio; ++v) Aggiungi(v);
+  std::memcpy(Minimi.data(), Piano.MinimiPieni.data(), corsie);
+  std::memset(Minimi.data() + corsie, kMaiVinta, Passo - corsie);
+  for (int u = 0; u < Unita; ++u)
+    CorsieVive[u] = static_cast<uint8_t>(std::min(kCorsieUnita, corsie - u * kCorsieUnita));
+  AggiornaUnitaVive();
+
+  // The tail of every record of this draw: Data (a double, little-endian) and Concorso.
+  const double data = archivio.Data(indice);
+  uint64_t bit;
+  std::memcpy(&bit, &data, sizeof bit);
+  for (int i = 0; i < 8; ++i) ModelloRecord[i] = static_cast<uint8_t>(bit >> (8 * i));
+  ModelloRecord[8] = archivio.Concorso(indice);
+
+  const int ruote = Piano.NumeroRuote[blocco];
+  for (int colpo = 1; colpo <= Piano.Gioco && indice + colpo < archivio.Conteggio() && Attive > 0;
+       ++colpo) {
+    const uint8_t* estratti[2];
+    uint32_t vinte = 0;
+    for (int k = 0; k < ruote; ++k) {
+      estratti[k] = archivio.Numeri(indice + colpo, Piano.Ruote[blocco][k]);
+      const uint8_t* righe[5];
+      for (int i = 0; i < 5; ++i) righe[i] = Tabella + estratti[k][i] * Passo;
+      vinte |= Confronta(righe, Minimi.data(), UnitaVive.data(), NumeroVive, Maschere[k].data());
+    }
+    uscita.Confronti += static_cast<uint64_t>(Attive) * ruote;
+    if (vinte) RegistraVincite(colpo, estratti, blocco, uscita);
+  }
+  SvuotaTabella();
+}
+
+void TLavoratore::RegistraVincite(int colpo, const uint8_t* const estratti[2], int blocco,
+                                  TUscitaVerifica& uscita) {
+  const int ruote = Piano.NumeroRuote[blocco];
+  // How many times each number was drawn on each wheel: the matches of a cell. An empty
+  // field (0) matches nothing.
+  for (int k = 0; k < ruote; ++k) {
+    for (int i = 0; i < 5; ++i) ++Estratti[k][estratti[k][i]];
+    Estratti[k][0] = 0;
+  }
+  // The winning groups of forecast v on wheel k as bits 0..G-1: its lanes lie in one unit
+  // or straddle two, and a unit no longer read has no winning lane.
+  auto gruppiVinti = [this](int k, int base) {
+    const int u = base >> 5, spostamento = base & 31;
+    uint64_t parola = 0;
+    if (IndiceViva[u] != kUnitaMorta) parola = Maschere[k][IndiceViva[u]];
+    if (spostamento + Gruppi > kCorsieUnita && IndiceViva[u + 1] != kUnitaMorta)
+      parola |= uint64_t{Maschere[k][IndiceViva[u + 1]]} << 32;
+    return static_cast<uint32_t>(parola >> spostamento) & ((1u << Gruppi) - 1);
+  };
+  bool morte = false;
+  int ultima = -1;
+  // Positions in order, then wheels, then groups: the order the rules find the wins in.
+  for (int i = 0; i < NumeroVive; ++i) {
+    for (uint32_t parola = Maschere[0][i] | Maschere[1][i]; parola; parola &= parola - 1) {
+      const int corsia = UnitaVive[i] * kCorsieUnita + __builtin_ctz(parola);
+      const int v = Piano.PosizioneCorsia[corsia];
+      if (v == ultima) continue;  // its lanes were all seen with its first one
+      ultima = v;
+      const int base = v * Gruppi;
+      const int p = Posizione[v];
+      for (int k = 0; k < ruote; ++k) {
+        uint32_t vinti = gruppiVinti(k, base);
+        if (!vinti) continue;
+        const int ruota = Piano.Ruote[blocco][k];
+        const uint8_t* conta = Estratti[k].data();
+        for (; vinti; vinti &= vinti - 1) {
+          const int g = __builtin_ctz(vinti);
+          const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[g].Posti.data();
+          uint8_t* r = SpazioRecord(uscita);
+          std::memcpy(r, celle, 13);
+          r[13] = static_cast<uint8_t>(ruota);
+          r[14] = static_cast<uint8_t>(Piano.NumeroBlocchi == 1 ? ruota : blocco);
+          r[15] = static_cast<uint8_t>(p + 1);
+          r[16] = static_cast<uint8_t>(colpo);
+          std::memset(r + 18, 0, 14);  // Vincenti and the padding after it
+          // Each cell as often as it was drawn, in the order of the cells; m counts them all.
+          int m = 0;
+          for (int c = 0; c < PortataGruppo[g]; ++c)
+            for (int volte = conta[celle[c]]; volte > 0; --volte, ++m)
+              if (m < 13) r[18 + m] = celle[c];
+          r[17] = static_cast<uint8_t>(m);
+          std::memcpy(r + 32, ModelloRecord.data(), 16);
+          ++uscita.Vincite[p];
+          if (Piano.Singole) break;
+        }
+        if (Piano.Singole) break;
+      }
+      if (Piano.Singole) {
+        // Examined no more: its lanes can no longer win; a unit left without a live lane
+        // is no longer read.
+        std::memset(Minimi.data() + base, kMaiVinta, Gruppi);
+        const int prima = base >> 5, ultimaUnita = (base + Gruppi - 1) >> 5;
+        const int nellaPrima = prima == ultimaUnita ? Gruppi : (prima + 1) * kCorsieUnita - base;
+        morte |= (CorsieVive[prima] -= static_cast<uint8_t>(nellaPrima)) == 0;
+        if (ultimaUnita != prima)
+          morte |= (CorsieVive[ultimaUnita] -= static_cast<uint8_t>(Gruppi - nellaPrima)) == 0;
+        --Attive;
       }
     }
   }
+  for (int k = 0; k < ruote; ++k)
+    for (int i = 0; i < 5; ++i) Estratti[k][estratti[k][i]] = 0;
+  if (morte) AggiornaUnitaVive();
+}
+
+void TLavoratore::Statistica(int indiceSelezionata, int indiceStatistica, int blocco,
+                             const std::array<int32_t, kContatori>& frequenze,
+                             TUscitaStatistica& uscita) {
+  const int primo = blocco * kPosizioni;
+  int r = 0;
+  int32_t massimo = 0;
+  for (int k = 1; k <= kPosizioni; ++k)
+    if (frequenze[primo + k - 1] > massimo) {
+      massimo = frequenze[primo + k - 1];
+      r = k;
+    }
+  uscita = {};
+  uscita.Numero = r;
+  const auto& ruote = Piano.Ruote[blocco];
+  const int numeroRuote = Piano.NumeroRuote[blocco];
+  for (int k = 0; k < numeroRuote; ++k) (uscita.Riga.Celle[0] += CodiciRuote[ruote[k]]) += ' ';
+
+  // A block that never won has no best forecast: "Nessuna Previsione Valida".
+  Costruisci(indiceSelezionata, blocco);
+  TGruppi gruppi{};
+  bool valida = false;
+  if (r >= 1 && r <= Elenco.Conteggio() && !Elenco.Vuota(r - 1)) {
+    Elenco.Riempi(r - 1, gruppi.Gruppi);
+    PerOgniByteNonNullo(gruppi.Gruppi.Gruppi[0].Posti.data(), Gruppi * 13,
+                        [&](int, uint8_t) { valida = true; });
+  }
+  if (!valida) {
+    uscita.Riga.Celle[1] = kNessunaPrevisione;
+    return;
+  }
+
+  // The counting table of this one forecast: 16 lanes, one per group.
+  uint8_t* tabella = TabellaStatistica.data();
+  std::fill(TabellaStatistica.begin(), TabellaStatistica.end(), 0);
+  uint8_t* minimi = tabella + kRigheTabella * 16;
+  for (int g = 0; g < 16; ++g) minimi[g] = g < Gruppi ? Piano.Descrizione->Minimo[g] : kMaiVinta;
+  PerOgniByteNonNullo(gruppi.Gruppi.Gruppi[0].Posti.data(), Gruppi * 13,
+                      [&](int i, uint8_t numero) { ++tabella[numero * 16 + i / 13]; });
+
+  // From the selected draw (distance 0) back to the first draw of the archive. Further
+  // wins in a draw that has already won change nothing (the counter is then 0), so both
+  // kinds of counting stop at the first one.
+  const TIstantaneaArchivio& archivio = *Piano.Archivio;
+  TStatisticaRitardi ritardi;
+  for (int estrazione = indiceStatistica; estrazione >= 0; --estrazione) {
+    for (int k = 0; k < numeroRuote; ++k) {
+      const uint8_t* e = archivio.Numeri(estrazione, ruote[k]);
+      const uint8_t* righe[5] = {tabella + e[0] * 16, tabella + e[1] * 16, tabella + e[2] * 16,
+                                 tabella + e[3] * 16, tabella + e[4] * 16};
+      if (VinceUnaCorsia16(righe, minimi)) {
+        ritardi.Vincita();
+        break;
+      }
+    }
+    ritardi.Avanza();
+  }
+  uscita.ConStatistica = true;
+  uscita.Passi = indiceStatistica + 1;
+  uscita.Riga.Celle[1] = TestoPrevisione(Piano.Metodo, gruppi.Gruppi);
+  uscita.Riga.Celle[2] = std::to_string(frequenze[primo + r - 1]);
+  uscita.Riga.Celle[3] = std::to_string(ritardi.RitardoAttuale());
+  uscita.Riga.Celle[4] = std::to_string(ritardi.RitardoStorico());
 }
 
 // ---------------------------------------------------------------------------------------
+// The run.
 
-TEsecuzione::TEsecuzione(const TArchivio& archivio,
+TEsecuzione::TEsecuzione(const TIstantaneaArchivio& archivio,
                          const TImpostazioniElaborazione& impostazioni,
                          const TAvanzamento& avanzamento, const std::atomic<bool>* interruzione,
-                         std::array<int32_t, kContatori>& frequenze, TFileEsiti& fileEsiti)
+                         std::array<int32_t, kContatori>& frequenze, TFileEsiti& fileEsiti,
+                         int lavoratori)
     : Archivio(archivio),
       Impostazioni(impostazioni),
       Avanzamento(avanzamento),
       Interruzione(interruzione),
       FileEsiti(fileEsiti),
-      Metodo(DescrizioneMetodo(impostazioni.Metodo)),
-      Compatto(archivio),
-      FrequenzaPrevisioni(frequenze) {
-  MinimoMinore = *std::min_element(Metodo.Minimo.begin(),
-                                   Metodo.Minimo.begin() + Metodo.NumeroGruppi);
-}
+      NumeroLavoratori(lavoratori > 0 ? lavoratori : LavoratoriMacchina()),
+      FrequenzaPrevisioni(frequenze) {}
 
 void TEsecuzione::Rifiuta(std::string avviso) {
   Risultato.Esito = TRisultatoElaborazione::TEsitoComando::Rifiutata;
@@ -82,8 +353,8 @@ void TEsecuzione::Rifiuta(std::string avviso) {
 
 TRisultatoElaborazione TEsecuzione::Esegui() {
   // Position on the selected draw: the nearest draw of the view at or after its date.
-  Vista = IndiciSelezionabili(Archivio, Impostazioni.Selezione);
-  if (Vista.empty()) {
+  Vista = &Archivio.Selezionabili(Impostazioni.Selezione);
+  if (Vista->empty()) {
     Rifiuta("Nessuna estrazione da elaborare: l'archivio non ha estrazioni per la selezione "
             "scelta.");
     return Risultato;
@@ -96,17 +367,17 @@ TRisultatoElaborazione TEsecuzione::Esegui() {
   }
   DataSelezionata = *data;
   PosizioneSelezionata = static_cast<int>(
-      std::partition_point(Vista.begin(), Vista.end(),
-                           [&](int i) { return Compatto.Data(i) < DataSelezionata; }) -
-      Vista.begin());
-  if (PosizioneSelezionata == static_cast<int>(Vista.size())) {
+      std::partition_point(Vista->begin(), Vista->end(),
+                           [&](int i) { return Archivio.Data(i) < DataSelezionata; }) -
+      Vista->begin());
+  if (PosizioneSelezionata == static_cast<int>(Vista->size())) {
     Rifiuta("Non c'è un'estrazione da elaborare dal " + DataInTesto(DataSelezionata) +
             " in poi: sceglierla dall'elenco.");
     return Risultato;
   }
   const TData dataBarra = DataBarraAvanzamento(Impostazioni.Estrazione)
-                              .value_or(Compatto.Data(Vista.back()));
-  MassimoBarra = CalcolaEstrazioni(Compatto.Data(Vista.back()), DecodificaData(dataBarra).Anno);
+                              .value_or(Archivio.Data(Vista->back()));
+  MassimoBarra = CalcolaEstrazioni(Archivio.Data(Vista->back()), DecodificaData(dataBarra).Anno);
 
   // The decision table, rows tested in order.
   const std::string& prima = Impostazioni.PrimaRuota;
@@ -175,6 +446,40 @@ void TEsecuzione::ElaboraTutte() {
   CicloVerifica();
 }
 
+void TEsecuzione::PreparaPiano() {
+  Piano = std::make_unique<TPianoElaborazione>();
+  TPianoElaborazione& p = *Piano;
+  p.Archivio = &Archivio;
+  p.Metodo = Impostazioni.Metodo;
+  p.Descrizione = &DescrizioneMetodo(Impostazioni.Metodo);
+  p.Modo = Modo;
+  p.NumeroBlocchi = NumeroBlocchi;
+  p.Gioco = Impostazioni.Gioco;
+  p.Singole = Impostazioni.Vincite == TVincite::Singole;
+  for (int b = 0; b < NumeroBlocchi; ++b) {
+    if (Modo == 3) {
+      p.Ruote[b] = {static_cast<uint8_t>(b), 0};
+      p.NumeroRuote[b] = 1;
+    } else if (Modo == 4) {
+      p.Ruote[b] = CoppieRuote[b];
+      p.NumeroRuote[b] = 2;
+    } else {
+      int n = 0;
+      for (int r = 0; r < kNumeroRuote; ++r)
+        if (RuoteSelezionate[r]) p.Ruote[b][n++] = static_cast<uint8_t>(r);
+      p.NumeroRuote[b] = static_cast<uint8_t>(n);
+    }
+  }
+  const int gruppi = p.Descrizione->NumeroGruppi;
+  for (int corsia = 0; corsia < kPassoTabella; ++corsia) {
+    const bool usata = corsia < kPosizioni * gruppi;
+    p.MinimiPieni[corsia] = usata ? p.Descrizione->Minimo[corsia % gruppi] : kMaiVinta;
+    p.PosizioneCorsia[corsia] = static_cast<uint8_t>(usata ? corsia / gruppi : 0);
+  }
+  Lavoratori.clear();
+  for (int l = 0; l < NumeroLavoratori; ++l) Lavoratori.push_back(std::make_unique<TLavoratore>(p));
+}
+
 void TEsecuzione::CicloVerifica() {
   const bool tutte = Modo >= 3;
   MigliorePrevisione = 0;
@@ -188,25 +493,42 @@ void TEsecuzione::CicloVerifica() {
   Chiama(Avanzamento.MostraBarra, MassimoBarra);
   const int n = Impostazioni.Verifica;
   Chiama(Avanzamento.MostraBarra, n);
-  if (!tutte) {
-    PrimoNumeroBlocco = 1;
-    SelezionaRuoteBlocco(0);
-  }
+  PreparaPiano();
 
-  // From the draw before the selected one back, at most N + 1 draws.
+  // From the draw before the selected one back, at most N + 1 draws; task t is block
+  // t % B of the (t / B)-th of them.
+  const int estrazioni = std::min(n + 1, PosizioneSelezionata);
+  const int blocchi = NumeroBlocchi;
   int j = 0;
-  for (int k = PosizioneSelezionata - 1; k >= 0 && j <= n; --k) {
-    if (tutte && InterruzioneRichiesta()) {
-      Interrotta = true;
-      break;
-    }
-    ElaboraEstrazione(Vista[k]);
-    ++j;
-    if (j % 5 == 0) {
-      Chiama(Avanzamento.PosizioneBarra, j);
-      if (tutte) AggiornaStima(j);
-    }
-  }
+  std::vector<iovec> daScrivere;
+  TCatenaOrdinata<TUscitaVerifica> catena(kFinestra);
+  catena.Esegui(
+      estrazioni * blocchi, NumeroLavoratori,
+      [&](int t, int lavoratore, TUscitaVerifica& uscita) {
+        const int indice = (*Vista)[PosizioneSelezionata - 1 - t / blocchi];
+        Lavoratori[lavoratore]->Verifica(indice, t % blocchi, uscita);
+      },
+      [&](int t, TUscitaVerifica& uscita) {
+        const int blocco = t % blocchi;
+        // Polled before each draw, as the rules poll it: a draw is finished or not begun.
+        if (blocco == 0 && tutte && InterruzioneRichiesta()) {
+          Interrotta = true;
+          return false;
+        }
+        int32_t* contatori = FrequenzaPrevisioni.data() + blocco * kPosizioni;
+        for (int p = 0; p < kPosizioni; ++p) contatori[p] += uscita.Vincite[p];
+        Risultato.Confronti += uscita.Confronti;
+        if (uscita.Usati) daScrivere.push_back({uscita.Record.data(), uscita.Usati});
+        if (blocco == blocchi - 1 && ++j % 5 == 0) {
+          Chiama(Avanzamento.PosizioneBarra, j);
+          if (tutte) AggiornaStima(j);
+        }
+        return true;
+      },
+      [&] {
+        FileEsiti.Scrivi(daScrivere);
+        daScrivere.clear();
+      });
   Chiama(Avanzamento.NascondiBarra);
   if (!Interrotta) PassaggioFinale();
   Chiama(Avanzamento.Stato, std::string());
@@ -226,298 +548,39 @@ void TEsecuzione::AggiornaStima(int j) {
          "Tempo Impiegato: " + TestoOrario(trascorso) + " Stimato: " + TestoStima);
 }
 
-void TEsecuzione::SelezionaRuoteBlocco(int blocco) {
-  if (Modo == 3) {
-    RuoteSelezionate = {};
-    RuoteSelezionate[blocco] = true;
-  } else if (Modo == 4) {
-    RuoteSelezionate = {};
-    RuoteSelezionate[CoppieRuote[blocco][0]] = true;
-    RuoteSelezionate[CoppieRuote[blocco][1]] = true;
-  }
-  RuoteVerifica.clear();
-  for (int r = 0; r < kNumeroRuote; ++r)
-    if (RuoteSelezionate[r]) RuoteVerifica.push_back(r);
-}
-
-void TEsecuzione::CaricaNumeri(int indice) {
-  NumeriPrimaRuota = {};
-  NumeriSecondaRuota = {};
-  const int prima = RuoteVerifica.empty() ? 0 : RuoteVerifica.front();
-  if (Modo == 1 || Modo == 3) {
-    // The same wheel in the draw before, in the complete archive; the first draw of the
-    // archive pairs with itself.
-    const auto& adesso = Compatto.Ruota(indice, prima).Numeri;
-    const auto& precedente = Compatto.Ruota(indice > 0 ? indice - 1 : 0, prima).Numeri;
-    for (int p = 1; p <= 5; ++p) {
-      NumeriPrimaRuota[p] = adesso[p - 1];
-      NumeriSecondaRuota[p] = precedente[p - 1];
-    }
-  } else {
-    // The lower wheel of the pair first, whatever the order of the choosers.
-    const int seconda = RuoteVerifica.back();
-    const auto& a = Compatto.Ruota(indice, prima).Numeri;
-    const auto& c = Compatto.Ruota(indice, seconda).Numeri;
-    for (int p = 1; p <= 5; ++p) {
-      NumeriPrimaRuota[p] = a[p - 1];
-      NumeriSecondaRuota[p] = c[p - 1];
-    }
-  }
-}
-
-void TEsecuzione::ElaboraEstrazione(int indice) {
-  for (int blocco = 0; blocco < NumeroBlocchi; ++blocco) {
-    DataEstrazione = Compatto.Data(indice);
-    NumeroConcorso = Compatto.Concorso(indice);
-    if (Modo >= 3) {
-      SelezionaRuoteBlocco(blocco);
-      BloccoCorrente = blocco;
-    }
-    CaricaNumeri(indice);
-    if (Modo >= 3) PrimoNumeroBlocco = blocco * kPosizioni + 1;
-    ElaboraPrevisione(Impostazioni.Metodo, NumeriPrimaRuota, NumeriSecondaRuota,
-                      ElencoPrevisioni);
-    VerificaUscite(DataEstrazione);
-  }
-}
-
-void TEsecuzione::PreparaPosizione(int posizione, TPosizioneVerifica& p) {
-  p.Unione = {};
-  p.Ripetuti = false;
-  p.Valida = false;
-  if (ElencoPrevisioni.Vuota(posizione)) return;
-  // The places the method never writes stay 0 from the start, so only its own are read.
-  ElencoPrevisioni.Riempi(posizione, p.Gruppi);
-  if (!PostiNoti) ImparaPosti(posizione, p.Gruppi);
-  bool ripetuti = false;
-  for (int g = 0; g < Metodo.NumeroGruppi; ++g) {
-    // Branch-free: an empty place (0) lands on bit 0 of Basso, which no number uses.
-    uint64_t basso = 0, alto = 0;
-    const uint8_t* celle = p.Gruppi.Gruppi[g].Posti.data();
-    for (int k = 0; k < PostiGruppo[g]; ++k) {
-      const unsigned c = celle[k];
-      const uint64_t bit = uint64_t{1} << (c & 63);
-      const uint64_t inBasso = 0 - uint64_t{c < 64};
-      ripetuti |= (((basso & bit & inBasso) | (alto & bit & ~inBasso)) != 0) & (c != 0);
-      basso |= bit & inBasso;
-      alto |= bit & ~inBasso;
-    }
-    p.Maschere[g] = {basso & ~uint64_t{1}, alto};
-    p.Unione |= p.Maschere[g];
-  }
-  p.Ripetuti = ripetuti;
-  p.Valida = p.Unione.Basso != 0 || p.Unione.Alto != 0;
-}
-
-void TEsecuzione::ImparaPosti(int posizione, const TGruppiPrevisione& gruppi) {
-  // A record without zeros fills every place its method writes: the last non-zero place
-  // of each group is then how far that group reaches.
-  const TPrevisione& record = ElencoPrevisioni.Previsione(posizione);
-  for (int b = 0; b < record.Lunghezza; ++b)
-    if (record.Byte[b] == 0) return;
-  for (int g = 0; g < 12; ++g) {
-    int ultimo = 0;
-    for (int k = 0; k < 13; ++k)
-      if (gruppi.Gruppi[g].Posti[k]) ultimo = k + 1;
-    PostiGruppo[g] = static_cast<uint8_t>(ultimo);
-  }
-  PostiNoti = true;
-}
-
-int TEsecuzione::Corrispondenze(const TPosizioneVerifica& p, int g,
-                                const TArchivioCompatto::TRuotaEstratta& r) const {
-  // A number twice in a group or in a draw: every equal (place, number) pair is a match.
-  int m = 0;
-  for (uint8_t c : p.Gruppi.Gruppi[g].Posti)
-    if (c)
-      for (uint8_t n : r.Numeri) m += c == n;
-  return m;
-}
-
-inline bool TEsecuzione::PuoVincere(const TPosizioneVerifica& p,
-                                    const TArchivioCompatto::TRuotaEstratta& r) const {
-  // No group reaches a minimum that the numbers of all groups together miss.
-  return p.Ripetuti | r.Ripetuti | (p.Unione & r.Maschera).Almeno(MinimoMinore);
-}
-
-// Calls vincita(g, m) for each winning group g (0-based) in order while it returns true.
-template <typename F>
-inline void TEsecuzione::GruppiVincenti(const TPosizioneVerifica& p,
-                                        const TArchivioCompatto::TRuotaEstratta& r,
-                                        F&& vincita) const {
-  const int gruppi = Metodo.NumeroGruppi;
-  if (!p.Ripetuti && !r.Ripetuti) {
-    for (int g = 0; g < gruppi; ++g) {
-      const TMaschera comuni = p.Maschere[g] & r.Maschera;
-      if (comuni.Almeno(Metodo.Minimo[g]) && !vincita(g, comuni.Conta())) return;
-    }
-    return;
-  }
-  for (int g = 0; g < gruppi; ++g) {
-    const int m = Corrispondenze(p, g, r);
-    if (m >= Metodo.Minimo[g] && !vincita(g, m)) return;
-  }
-}
-
-bool TEsecuzione::Vince(const TPosizioneVerifica& p,
-                        const TArchivioCompatto::TRuotaEstratta& r) const {
-  if (!PuoVincere(p, r)) return false;
-  bool vinto = false;
-  GruppiVincenti(p, r, [&](int, int) { return !(vinto = true); });
-  return vinto;
-}
-
-bool TEsecuzione::VerificaPosizione(int posizione, int colpo, unsigned candidate,
-                                    const TArchivioCompatto::TRuotaEstratta* const* estratti,
-                                    bool singole) {
-  const TPosizioneVerifica& p = Posizioni[posizione];
-  bool vinta = false;
-  for (size_t k = 0; k < RuoteVerifica.size(); ++k) {
-    if (!(candidate >> k & 1)) continue;
-    const auto& r = *estratti[k];
-    GruppiVincenti(p, r, [&](int g, int m) {
-      RegistraVincita(posizione, p.Gruppi.Gruppi[g], RuoteVerifica[k], colpo, m, r);
-      vinta = true;
-      return !singole;
-    });
-    if (singole && vinta) return true;
-  }
-  return vinta;
-}
-
-void TEsecuzione::RegistraVincita(int posizione, const TNumeri13& gruppo, int ruota, int colpo,
-                                  int m, const TArchivioCompatto::TRuotaEstratta& estratti) {
-  TEsito esito;
-  esito.Previsione = gruppo.Posti;
-  esito.Ruota = static_cast<uint8_t>(ruota);
-  esito.Blocco = static_cast<uint8_t>(NumeroBlocchi == 1 ? ruota : BloccoCorrente);
-  esito.Posizione = static_cast<uint8_t>(posizione + 1);
-  esito.Colpo = static_cast<uint8_t>(colpo);
-  esito.Sorte = static_cast<uint8_t>(m);
-  int v = 0;
-  for (uint8_t c : gruppo.Posti)
-    if (c)
-      for (uint8_t n : estratti.Numeri)
-        if (c == n && v < 13) esito.Vincenti[v++] = c;
-  esito.Data = static_cast<double>(DataEstrazione);
-  esito.Concorso = static_cast<uint8_t>(NumeroConcorso);
-  FileEsiti.Scrivi(esito);
-  ++FrequenzaPrevisioni[PrimoNumeroBlocco + posizione - 1];
-}
-
-void TEsecuzione::VerificaUscite(TData data) {
-  const int indice = Archivio.IndiceDi(data);
-  if (indice < 0) {
-    Chiama(Avanzamento.Informazione, std::string("non trovato !!"));
-    return;
-  }
-  DataEstrazione = Compatto.Data(indice);
-  NumeroConcorso = Compatto.Concorso(indice);
-
-  Attive.clear();
-  for (int p = 0; p < ElencoPrevisioni.Conteggio(); ++p) {
-    PreparaPosizione(p, Posizioni[p]);
-    // A position without numbers can never win: it is left out from the start.
-    if (Posizioni[p].Valida) Attive.push_back(p);
-  }
-  const bool singole = Impostazioni.Vincite == TVincite::Singole;
-  const int gioco = Impostazioni.Gioco;
-  const size_t ruote = RuoteVerifica.size();
-  for (int colpo = 1; colpo <= gioco && indice + colpo < Compatto.Conteggio(); ++colpo) {
-    const TArchivioCompatto::TRuotaEstratta* estratti[kNumeroRuote];
-    for (size_t k = 0; k < ruote; ++k)
-      estratti[k] = &Compatto.Ruota(indice + colpo, RuoteVerifica[k]);
-    // First the wheels each position could win on at all, without branches; most
-    // positions stop here. Then the candidates in position order, so records keep it.
-    for (size_t i = 0; i < Attive.size(); ++i) {
-      const TPosizioneVerifica& p = Posizioni[Attive[i]];
-      unsigned candidate = 0;
-      for (size_t k = 0; k < ruote; ++k) candidate |= unsigned{PuoVincere(p, *estratti[k])} << k;
-      Candidate[i] = static_cast<uint16_t>(candidate);
-    }
-    size_t restano = 0;
-    for (size_t i = 0; i < Attive.size(); ++i) {
-      const int p = Attive[i];
-      const bool vinta = Candidate[i] && VerificaPosizione(p, colpo, Candidate[i], estratti, singole);
-      // With "Vincite Singole" a position that has won is examined no more.
-      if (!(singole && vinta)) Attive[restano++] = p;
-    }
-    Attive.resize(restano);
-  }
-}
-
-std::string TEsecuzione::TestoRuote() const {
-  std::string testo;
-  for (int r = 0; r < kNumeroRuote; ++r)
-    if (RuoteSelezionate[r]) (testo += CodiciRuote[r]) += ' ';
-  return testo;
-}
-
 void TEsecuzione::PassaggioFinale() {
-  const int selezionata = Vista[PosizioneSelezionata];
-  for (int blocco = 0; blocco < NumeroBlocchi; ++blocco) {
-    BloccoCorrente = blocco;
-    const int primo = blocco * kPosizioni;
-    MigliorePrevisione = 0;
-    int32_t massimo = 0;
-    for (int k = 1; k <= kPosizioni; ++k)
-      if (FrequenzaPrevisioni[primo + k - 1] > massimo) {
-        massimo = FrequenzaPrevisioni[primo + k - 1];
-        MigliorePrevisione = primo + k;
-      }
-    SelezionaRuoteBlocco(blocco);
-    CaricaNumeri(selezionata);
-    PrimoNumeroBlocco = primo + 1;
-    ElaboraPrevisione(Impostazioni.Metodo, NumeriPrimaRuota, NumeriSecondaRuota,
-                      ElencoPrevisioni);
-    // A block that never won has no best forecast: 0 here, "Nessuna Previsione Valida".
-    const int r = MigliorePrevisione == 0 ? 0 : MigliorePrevisione - primo;
-    if (Modo >= 3) MigliorePerBlocco[blocco] = static_cast<uint8_t>(r);
-    VediStatisticaPrevisione(r);
-  }
-}
-
-void TEsecuzione::VediStatisticaPrevisione(int r) {
-  Chiama(Avanzamento.Stato, std::string("Elaborazione Statistica Previsione..."));
-  TPosizioneVerifica previsione;
-  if (r >= 1 && r <= ElencoPrevisioni.Conteggio()) PreparaPosizione(r - 1, previsione);
-
-  TRigaRisultato riga;
-  riga.Celle[0] = TestoRuote();
-  if (!previsione.Valida) {
-    riga.Celle[1] = kNessunaPrevisione;
-  } else {
-    Chiama(Avanzamento.MostraBarra, MassimoBarra);
-    TStatisticaRitardi ritardi;
-    int j = 0;
-    // From the selected draw (distance 0) back to the first draw of the archive. Further
-    // wins in a draw that has already won change nothing (the counter is then 0), so
-    // both kinds of counting stop at the first one.
-    for (int estrazione = Archivio.IndiceVicino(DataSelezionata); estrazione >= 0;
-         --estrazione) {
-      for (const int ruota : RuoteVerifica)
-        if (Vince(previsione, Compatto.Ruota(estrazione, ruota))) {
-          ritardi.Vincita();
-          break;
+  const int selezionata = (*Vista)[PosizioneSelezionata];
+  const int statistica = Archivio.IndiceVicino(DataSelezionata);
+  int prossimaRiga = 1;
+  TCatenaOrdinata<TUscitaStatistica> catena(kFinestra);
+  catena.Esegui(
+      NumeroBlocchi, NumeroLavoratori,
+      [&](int blocco, int lavoratore, TUscitaStatistica& uscita) {
+        Lavoratori[lavoratore]->Statistica(selezionata, statistica, blocco, FrequenzaPrevisioni,
+                                           uscita);
+      },
+      [&](int blocco, TUscitaStatistica& uscita) {
+        // The reports of VediStatisticaPrevisione, in block order as one thread makes them.
+        Chiama(Avanzamento.Stato, std::string("Elaborazione Statistica Previsione..."));
+        if (uscita.ConStatistica) {
+          Chiama(Avanzamento.MostraBarra, MassimoBarra);
+          if (Avanzamento.PosizioneBarra)
+            for (int j = 10; j <= uscita.Passi; j += 10) Avanzamento.PosizioneBarra(j);
+          Chiama(Avanzamento.NascondiBarra);
         }
-      ritardi.Avanza();
-      if (++j % 10 == 0) Chiama(Avanzamento.PosizioneBarra, j);
-    }
-    Chiama(Avanzamento.NascondiBarra);
-    riga.Celle[1] = TestoPrevisione(Impostazioni.Metodo, previsione.Gruppi);
-    riga.Celle[2] = std::to_string(FrequenzaPrevisioni[BloccoCorrente * kPosizioni + r - 1]);
-    riga.Celle[3] = std::to_string(ritardi.RitardoAttuale());
-    riga.Celle[4] = std::to_string(ritardi.RitardoStorico());
-  }
-  Chiama(Avanzamento.Riga, ProssimaRiga, riga);
-  Risultato.Righe.push_back(std::move(riga));
-  ++ProssimaRiga;
-  Chiama(Avanzamento.Stato, std::string());
+        Chiama(Avanzamento.Riga, prossimaRiga++, uscita.Riga);
+        Risultato.Righe.push_back(uscita.Riga);
+        Chiama(Avanzamento.Stato, std::string());
+        MigliorePrevisione = uscita.Numero ? blocco * kPosizioni + uscita.Numero : 0;
+        if (Modo >= 3) MigliorePerBlocco[blocco] = static_cast<uint8_t>(uscita.Numero);
+        return true;
+      },
+      [] {});
 }
 
 // ---------------------------------------------------------------------------------------
 
-TElaborazione::TElaborazione(const TArchivio& archivio) : Archivio(archivio) {}
+TElaborazione::TElaborazione(const TArchivio& archivio) : Archivio(&archivio) {}
 
 TElaborazione::~TElaborazione() { CancellaFileEsiti(); }
 
@@ -530,6 +593,16 @@ void TElaborazione::CancellaFileEsiti() {
 TRisultatoElaborazione TElaborazione::Esegui(const TImpostazioniElaborazione& impostazioni,
                                              const TAvanzamento& avanzamento,
                                              const std::atomic<bool>* interruzione) {
+  if (!Archivio) throw std::logic_error("elaborazione senza archivio: passare un'istantanea");
+  const TIstantaneaArchivio istantanea(*Archivio);
+  return Esegui(istantanea, impostazioni, avanzamento, interruzione);
+}
+
+TRisultatoElaborazione TElaborazione::Esegui(const TIstantaneaArchivio& archivio,
+                                             const TImpostazioniElaborazione& impostazioni,
+                                             const TAvanzamento& avanzamento,
+                                             const std::atomic<bool>* interruzione,
+                                             TFileEsiti* destinazione) {
   if (!MetodoValido(impostazioni.Metodo))
     throw TErroreElaborazione("Il metodo " + std::to_string(impostazioni.Metodo) +
                               " non esiste: scegliere un metodo da 1 a 11.");
@@ -539,26 +612,34 @@ TRisultatoElaborazione TElaborazione::Esegui(const TImpostazioniElaborazione& im
   if (impostazioni.Gioco < 1 || impostazioni.Gioco > 100)
     throw TErroreElaborazione("Le estrazioni di gioco della previsione devono essere da 1 a 100.");
 
-  // A refused choice still starts a new, empty outcome file, like any other command.
-  TFileEsiti file;
+  // A refused choice still starts a new, empty outcome file, like any other command; a
+  // destination the caller opened is left as it was.
+  TFileEsiti privato;
   CancellaFileEsiti();
-  NomeFile = GeneraNome();
-  file.Crea(NomeFile);
+  TFileEsiti& file = destinazione ? *destinazione : privato;
+  if (!destinazione) {
+    NomeFile = GeneraNome();
+    file.Crea(NomeFile);
+  }
   Frequenze.fill(0);
 
   TRisultatoElaborazione risultato;
   try {
     // On the heap: its working arrays need not fit a worker thread's stack.
-    auto esecuzione = std::make_unique<TEsecuzione>(Archivio, impostazioni, avanzamento,
-                                                    interruzione, Frequenze, file);
+    auto esecuzione = std::make_unique<TEsecuzione>(archivio, impostazioni, avanzamento,
+                                                    interruzione, Frequenze, file, Lavoratori);
     risultato = esecuzione->Esegui();
-    file.Chiudi();
+    if (destinazione && risultato.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata)
+      file.Abbandona();
+    else
+      file.Chiudi();
   } catch (...) {
     // The file is closed by now (TFileEsiti); the window gets its bar and status back.
+    file.Abbandona();
     Chiama(avanzamento.NascondiBarra);
     Chiama(avanzamento.Stato, std::string());
     throw;
   }
-  risultato.NomeFileEsiti = NomeFile;
+  risultato.NomeFileEsiti = file.Nome();
   return risultato;
 }

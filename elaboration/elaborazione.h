@@ -1,19 +1,23 @@
 // The run behind "Esegui": the backtest of one method over the monthly draws before the
 // selected one, in its four modes, with verification, statistics and the outcome file.
 //
-// A run works on a snapshot of its settings and reads the archive only, so the window
-// can run it on a worker thread; every report goes through TAvanzamento.
+// A run works on a snapshot of its settings and on a snapshot of the archive
+// (TIstantaneaArchivio) taken on the thread that owns the archive, so the window can run
+// it on a worker thread and edit the archive meanwhile. Every report goes through
+// TAvanzamento, on the thread that called Esegui; the run itself uses every core.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "archive/archivio.h"
 #include "elaboration/cartellatemporanea.h"  // GeneraNome
+#include "elaboration/istantanea.h"
 #include "elaboration/selezione.h"
 #include "engine/previsioni.h"
 
@@ -51,7 +55,7 @@ inline constexpr int kDimensioneEsito = 48;
 void ScriviEsito(const TEsito& esito, uint8_t (&record)[kDimensioneEsito]);
 TEsito LeggiEsito(const uint8_t (&record)[kDimensioneEsito]);
 
-// Reports of a run, called on the thread that runs it. Any may be left empty.
+// Reports of a run, called on the thread that called Esegui. Any may be left empty.
 struct TAvanzamento {
   std::function<void(int massimo)> MostraBarra;        // VisualizzaProgressBar
   std::function<void(int posizione)> PosizioneBarra;
@@ -72,6 +76,8 @@ struct TRisultatoElaborazione {
   int MigliorePrevisione = 0;
   std::array<uint8_t, kBlocchiMassimi> MigliorePerBlocco{};
   std::string NomeFileEsiti;
+  // (forecast, following draw, wheel) tests made: what the run's cost is measured by.
+  uint64_t Confronti = 0;
 };
 
 // Failures that end a command (outcome file not writable, full disk, bad draw text):
@@ -82,22 +88,39 @@ class TErroreElaborazione : public std::runtime_error {
 };
 
 
+class TFileEsiti;
+
 class TElaborazione {
  public:
+  TElaborazione() = default;  // runs only on a snapshot handed to Esegui
   explicit TElaborazione(const TArchivio& archivio);
   ~TElaborazione();   // deletes the last outcome file
 
-  // ToolbarButton971Click without the window. interruzione may be null.
+  // ToolbarButton971Click without the window, on a snapshot of the archive given at
+  // construction taken here, on the calling thread. interruzione may be null.
   TRisultatoElaborazione Esegui(const TImpostazioniElaborazione& impostazioni,
                                 const TAvanzamento& avanzamento,
                                 const std::atomic<bool>* interruzione);
+  // The same on a snapshot taken earlier (on the thread that owns the archive): the run
+  // never reads the live archive. With a destination already open (ApriDestinazione),
+  // the records go there instead of a new file in the private folder; it is closed (put
+  // in place) at the end, or abandoned untouched when the choice is refused.
+  TRisultatoElaborazione Esegui(const TIstantaneaArchivio& archivio,
+                                const TImpostazioniElaborazione& impostazioni,
+                                const TAvanzamento& avanzamento,
+                                const std::atomic<bool>* interruzione,
+                                TFileEsiti* destinazione = nullptr);
+
+  // Threads a run uses; 0 (the default) means as many as the machine has.
+  void ImpostaLavoratori(int numero) { Lavoratori = numero; }
 
   const std::string& NomeFileEsiti() const { return NomeFile; }
   void CancellaFileEsiti();   // shutdown and the next run
   const std::array<int32_t, kContatori>& FrequenzaPrevisioni() const { return Frequenze; }
 
  private:
-  const TArchivio& Archivio;
+  const TArchivio* Archivio = nullptr;
+  int Lavoratori = 0;
   std::string NomeFile;
   std::array<int32_t, kContatori> Frequenze{};
 };

@@ -1,83 +1,137 @@
-// One "Esegui" from the choice of the draw to the last grid row: the run state the
-// command, the four modes, the verification and the statistics share.
+// One "Esegui" from the choice of the draw to the last grid row: the command, the four
+// modes, the verification and the statistics.
+//
+// The run is split into tasks, one per (draw, block) of the verification loop and one per
+// block of the final pass. Tasks are independent: each reads only the archive snapshot
+// and leaves its records, counts and row in an output of its own. They run on every core
+// (TCatenaOrdinata) and are consumed on the calling thread in the order one thread would
+// have produced them, so records, counters, rows and progress reports are the same
+// whatever the number of threads.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "elaboration/conteggi.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
+#include "elaboration/istantanea.h"
 
-// The numbers 1..90 as bits, for membership and match counts without loops.
-struct TMaschera {
-  uint64_t Basso = 0;  // numbers 1..63
-  uint64_t Alto = 0;   // numbers 64..90
-
-  // Returns false when the number was already there.
-  bool Aggiungi(uint8_t numero) {
-    uint64_t& parola = numero < 64 ? Basso : Alto;
-    const uint64_t bit = uint64_t{1} << (numero & 63);
-    const bool nuovo = !(parola & bit);
-    parola |= bit;
-    return nuovo;
-  }
-  TMaschera operator&(const TMaschera& m) const { return {Basso & m.Basso, Alto & m.Alto}; }
-  TMaschera& operator|=(const TMaschera& m) {
-    Basso |= m.Basso;
-    Alto |= m.Alto;
-    return *this;
-  }
-  // Kernighan's count: the sets compared here hold a handful of numbers, and it needs no
-  // popcount instruction the baseline x86-64 target lacks.
-  int Conta() const {
-    int n = 0;
-    for (uint64_t b = Basso; b; b &= b - 1) ++n;
-    for (uint64_t a = Alto; a; a &= a - 1) ++n;
-    return n;
-  }
-  // Whether at least k bits are set; for k = 1, 2 (the catalogue's minimums) without
-  // counting and without branches.
-  bool Almeno(int k) const {
-    if (k <= 1) return (Basso | Alto) != 0;
-    if (k == 2)
-      return (((Basso & (Basso - 1)) | (Alto & (Alto - 1))) != 0) | ((Basso != 0) & (Alto != 0));
-    return Conta() >= k;
-  }
+// What one task of the verification loop leaves: its records, built in place where the
+// outcome file is written from, and the wins of each forecast position of its block.
+struct TUscitaVerifica {
+  std::vector<uint8_t> Record;
+  size_t Usati = 0;
+  std::array<int32_t, kPosizioni> Vincite{};
+  uint64_t Confronti = 0;
 };
 
-// The archive as a run reads it, built once per run: the five numbers of every wheel of
-// every draw as bytes (1..90, 0 for an empty or impossible field) with their mask.
-class TArchivioCompatto {
- public:
-  struct TRuotaEstratta {
-    TMaschera Maschera;
-    std::array<uint8_t, 5> Numeri{};
-    bool Ripetuti = false;  // a number twice: matches must then be counted pair by pair
-  };
+// What one block of the final pass leaves: its grid row and what its statistics walk
+// reported.
+struct TUscitaStatistica {
+  TRigaRisultato Riga;
+  bool ConStatistica = false;  // a valid forecast: the walk ran, with its progress bar
+  int Passi = 0;               // draws walked
+  int Numero = 0;              // r, the block's best forecast number (0: none)
+};
 
-  explicit TArchivioCompatto(const TArchivio& archivio);
-  int Conteggio() const { return static_cast<int>(Date.size()); }
-  TData Data(int estrazione) const { return Date[estrazione]; }
-  uint8_t Concorso(int estrazione) const { return Concorsi[estrazione]; }
-  const TRuotaEstratta& Ruota(int estrazione, int ruota) const {
-    return Ruote[estrazione * kNumeroRuote + ruota];
-  }
+// The shape of a run once the wheel choice is decided, shared read-only by the tasks.
+struct TPianoElaborazione {
+  const TIstantaneaArchivio* Archivio = nullptr;
+  TMetodo Metodo = 1;
+  const TDescrizioneMetodo* Descrizione = nullptr;
+  int Modo = 0;
+  int NumeroBlocchi = 0;
+  int Gioco = 10;
+  bool Singole = true;
+  // The flagged wheels of each block in TRuota order (one or two).
+  std::array<std::array<uint8_t, 2>, kBlocchiMassimi> Ruote{};
+  std::array<uint8_t, kBlocchiMassimi> NumeroRuote{};
+  // Minimum matches per lane (group g of every forecast) and the forecast of each lane.
+  alignas(32) std::array<uint8_t, kPassoTabella> MinimiPieni{};
+  std::array<uint8_t, kPassoTabella> PosizioneCorsia{};
+};
+
+// The private working state of one thread: the forecasts of the block it works on, their
+// groups and the counting table.
+class TLavoratore {
+ public:
+  explicit TLavoratore(const TPianoElaborazione& piano);
+
+  // Builds and verifies the forecasts of one block of the draw (archive index).
+  void Verifica(int indice, int blocco, TUscitaVerifica& uscita);
+  // The final pass of one block: its best forecast number r (most wins, the lowest on
+  // ties; none when it never won) built from the selected draw, and its delays measured
+  // back from the draw at indiceStatistica.
+  void Statistica(int indiceSelezionata, int indiceStatistica, int blocco,
+                  const std::array<int32_t, kContatori>& frequenze, TUscitaStatistica& uscita);
 
  private:
-  std::vector<TData> Date;
-  std::vector<uint8_t> Concorsi;
-  std::vector<TRuotaEstratta> Ruote;
+  // Groups of one forecast, padded so that they can be read 16 bytes at a time.
+  struct alignas(16) TGruppi {
+    TGruppiPrevisione Gruppi;
+    uint8_t Margine[4] = {};
+  };
+
+  // ElaboraPrevisione on the block's two groups of five of the draw.
+  void Costruisci(int indice, int blocco);
+  void ImparaPosti(int posizione, int v);
+  bool HaNumeri(int v) const;
+  // Adds the cells of forecast v to the table.
+  void Aggiungi(int v);
+  void SvuotaTabella();
+  // The list of units that still hold a lane that can win.
+  void AggiornaUnitaVive();
+  void RegistraVincite(int colpo, const uint8_t* const estratti[2], int blocco,
+                       TUscitaVerifica& uscita);
+  uint8_t* SpazioRecord(TUscitaVerifica& uscita);
+
+  const TPianoElaborazione& Piano;
+  const int Gruppi;  // G, lanes per forecast
+  TElencoPrevisioni Elenco;
+  std::array<TGruppi, kPosizioni> GruppiPosizione;  // by table index v
+  std::array<uint8_t, kPosizioni> Posizione{};      // forecast position p of table index v
+  static constexpr int kUnitaMassime = kPassoTabella / kCorsieUnita;
+  static constexpr uint8_t kUnitaMorta = 0xFF;
+  int Conteggio = 0;                                 // forecasts in the table
+  int Attive = 0;                                    // of those, still examined
+  int Unita = 0;                                     // 32-lane units of a row
+  int Passo = 0;                                     // bytes from a row to the next
+  // The places the method writes (cell index in TGruppi) with their group; every place
+  // until they are learnt.
+  static constexpr int kPostiMassimi = 12 * 13;
+  std::array<uint8_t, kPostiMassimi> Posti{}, GruppoPosto{};
+  std::array<uint8_t, 12> PortataGruppo{13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13};
+  int NumeroPosti = 0;
+  bool PostiNoti = false;
+  std::unique_ptr<uint8_t[]> MemoriaTabella;
+  uint8_t* Tabella = nullptr;  // rows 1..90 of Passo bytes; row 0 (empty field) stays 0,
+                               // row 91 takes the empty places
+  std::array<uint32_t, kRigheTabella> InizioRiga{};  // of each number's row; 0 -> row 91
+  alignas(32) std::array<uint8_t, kPassoTabella> Minimi{};
+  // Units still read by the kernel, and for each unit its index in that list.
+  std::array<uint8_t, kUnitaMassime> UnitaVive{}, IndiceViva{}, CorsieVive{};
+  int NumeroVive = 0;
+  // The kernel's masks of the two wheels, by index in UnitaVive.
+  std::array<std::array<uint32_t, kUnitaMassime>, 2> Maschere{};
+  // How often each number was drawn on each wheel of the draw being recorded.
+  std::array<std::array<uint8_t, kRigheTabella>, 2> Estratti{};
+  TConfrontaCorsie Confronta;
+  alignas(16) std::array<uint8_t, 16> ModelloRecord{};  // Data and Concorso of the draw
+  alignas(16) std::array<uint8_t, kRigheTabella * 16 + 16> TabellaStatistica{};
 };
 
 class TEsecuzione {
  public:
-  TEsecuzione(const TArchivio& archivio, const TImpostazioniElaborazione& impostazioni,
+  TEsecuzione(const TIstantaneaArchivio& archivio, const TImpostazioniElaborazione& impostazioni,
               const TAvanzamento& avanzamento, const std::atomic<bool>* interruzione,
-              std::array<int32_t, kContatori>& frequenze, TFileEsiti& fileEsiti);
+              std::array<int32_t, kContatori>& frequenze, TFileEsiti& fileEsiti, int lavoratori);
 
   // From the selected draw and the wheel choice to the last grid row; the outcome file
   // is already open and is closed by the caller.
@@ -89,86 +143,38 @@ class TEsecuzione {
   void ElaboraUnaPerTutte();
   void ElaboraTutte();
 
-  // The forecasts in ElencoPrevisioni, built from the draw of that date, checked against
-  // the following draws.
-  void VerificaUscite(TData data);
-  // The statistics and the grid row of forecast number r (1..100) of the current block.
-  void VediStatisticaPrevisione(int r);
-
  private:
-  // The groups of one forecast position, expanded once and kept as masks.
-  struct TPosizioneVerifica {
-    TMaschera Unione;        // every number of every group
-    bool Ripetuti = false;   // a group holds a number twice
-    bool Valida = false;     // some number in some group
-    std::array<TMaschera, 12> Maschere;
-    TGruppiPrevisione Gruppi;
-  };
-
   void Rifiuta(std::string avviso);
-  void CicloVerifica();                  // the frame the four modes share
-  void ElaboraEstrazione(int indice);    // every block of one draw
-  void SelezionaRuoteBlocco(int blocco);
-  void CaricaNumeri(int indice);
+  void PreparaPiano();
+  void CicloVerifica();  // the frame the four modes share
   void PassaggioFinale();
   void AggiornaStima(int j);
-  void PreparaPosizione(int posizione, TPosizioneVerifica& p);
-  void ImparaPosti(int posizione, const TGruppiPrevisione& gruppi);
-  template <typename F>
-  void GruppiVincenti(const TPosizioneVerifica& p, const TArchivioCompatto::TRuotaEstratta& r,
-                      F&& vincita) const;
-  // Matches m of group g (0-based) on the wheel of a draw, counted pair by pair.
-  int Corrispondenze(const TPosizioneVerifica& p, int g,
-                     const TArchivioCompatto::TRuotaEstratta& r) const;
-  bool PuoVincere(const TPosizioneVerifica& p, const TArchivioCompatto::TRuotaEstratta& r) const;
-  bool Vince(const TPosizioneVerifica& p, const TArchivioCompatto::TRuotaEstratta& r) const;
-  // One position against the candidate wheels (bit k: RuoteVerifica[k]) of one following
-  // draw: records and counts its wins.
-  bool VerificaPosizione(int posizione, int colpo, unsigned candidate,
-                         const TArchivioCompatto::TRuotaEstratta* const* estratti, bool singole);
-  void RegistraVincita(int posizione, const TNumeri13& gruppo, int ruota, int colpo, int m,
-                       const TArchivioCompatto::TRuotaEstratta& estratti);
-  std::string TestoRuote() const;
   bool InterruzioneRichiesta() const {
     return Interruzione && Interruzione->load(std::memory_order_relaxed);
   }
 
-  const TArchivio& Archivio;
+  const TIstantaneaArchivio& Archivio;
   const TImpostazioniElaborazione& Impostazioni;
   const TAvanzamento& Avanzamento;
   const std::atomic<bool>* Interruzione;
   TFileEsiti& FileEsiti;
-  const TDescrizioneMetodo& Metodo;
-  int MinimoMinore = 1;  // the lowest winning minimum among the method's groups
-  TArchivioCompatto Compatto;
+  const int NumeroLavoratori;
   TRisultatoElaborazione Risultato;
+  std::unique_ptr<TPianoElaborazione> Piano;
+  std::vector<std::unique_ptr<TLavoratore>> Lavoratori;
 
   // The elaboration view as indices into the archive, and the selected draw.
-  std::vector<int> Vista;
+  const std::vector<int>* Vista = nullptr;
   TData DataSelezionata = 0;
   int PosizioneSelezionata = 0;  // in Vista: the nearest draw at or after the date
   int MassimoBarra = 0;          // the progress bar's estimate (CalcolaEstrazioni)
   int Modo = 0;
 
-  // Run state.
   std::array<bool, kNumeroRuote> RuoteSelezionate{};
-  std::vector<int> RuoteVerifica;  // the flagged wheels in TRuota order
-  TNumeri13 NumeriPrimaRuota, NumeriSecondaRuota;
-  TData DataEstrazione = 0;
-  int32_t NumeroConcorso = 0;
   std::array<int32_t, kContatori>& FrequenzaPrevisioni;
-  int PrimoNumeroBlocco = 1;
-  int BloccoCorrente = 0;
   int NumeroBlocchi = 0;
   int MigliorePrevisione = 0;
   std::array<uint8_t, kBlocchiMassimi> MigliorePerBlocco{};
-  int ProssimaRiga = 1;
-  TElencoPrevisioni ElencoPrevisioni;
-  std::array<TPosizioneVerifica, kPosizioni> Posizioni;
-  std::vector<int> Attive;  // positions still examined by the verification
-  std::array<uint16_t, kPosizioni> Candidate{};
-  std::array<uint8_t, 12> PostiGruppo{13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13};
-  bool PostiNoti = false;
   bool Interrotta = false;
 
   // Time estimate of modes 3 and 4.

@@ -1,8 +1,13 @@
 // The outcome file: its record and its writer.
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "elaboration/fileesiti.h"
@@ -54,19 +59,76 @@ TEsito LeggiEsito(const uint8_t (&record)[kDimensioneEsito]) {
 
 TFileEsiti::~TFileEsiti() {
   if (Descrittore >= 0) ::close(Descrittore);
+  Rimuovi();
 }
 
 void TFileEsiti::Crea(const std::string& nome) {
-  Nome = nome;
+  Avviata = true;
+  NomeFile = nome;
+  Temporaneo.clear();
   // The name repeats every second: a leftover of an earlier run is removed first.
   if (::unlink(nome.c_str()) != 0 && errno != ENOENT) Fallisci("eliminare", errno);
   do {
     Descrittore = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   } while (Descrittore < 0 && errno == EINTR);
   if (Descrittore < 0) Fallisci("creare", errno);
-  Buffer.resize(kDimensioneBuffer);
   Usati = 0;
   Scritti = 0;
+}
+
+void TFileEsiti::ApriDestinazione(const std::string& percorso) {
+  Avviata = false;
+  NomeFile = percorso;
+  Temporaneo.clear();
+  Usati = 0;
+  Scritti = 0;
+  if (percorso.empty()) throw TErroreElaborazione("Il nome del file degli esiti è vuoto.");
+  struct stat s{};
+  bool esiste = ::lstat(percorso.c_str(), &s) == 0;
+  if (!esiste && errno != ENOENT) Fallisci("aprire", errno);
+  if (esiste && S_ISDIR(s.st_mode))
+    throw TErroreElaborazione("Il file degli esiti \"" + percorso +
+                              "\" è una cartella: indicare il nome di un file. L'elaborazione "
+                              "non è stata avviata.");
+  if (esiste && !S_ISREG(s.st_mode)) {
+    // A device, a FIFO, a symbolic link: what the user points at gets the records, as
+    // with any program's output; nothing beside it is created or renamed.
+    do {
+      Descrittore = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (Descrittore < 0 && errno == EINTR);
+    if (Descrittore < 0) Fallisci("aprire", errno);
+    Avviata = true;
+    return;
+  }
+  if (esiste) {
+    if (::faccessat(AT_FDCWD, percorso.c_str(), W_OK, AT_EACCESS) != 0) Fallisci("scrivere", errno);
+    Permessi = s.st_mode & 07777;
+  } else {
+    const mode_t maschera = ::umask(0);
+    ::umask(maschera);
+    Permessi = 0666 & ~maschera;
+  }
+  // The replacement beside it, in the same folder so that the rename is atomic. This is
+  // also the check of the folder: missing, not a folder or not writable fails here.
+  const size_t barra = percorso.rfind('/');
+  const std::string cartella = barra == std::string::npos ? "."
+                               : barra == 0                ? "/"
+                                                           : percorso.substr(0, barra);
+  struct stat c{};
+  if (::stat(cartella.c_str(), &c) != 0)
+    throw TErroreElaborazione("Impossibile creare il file degli esiti \"" + percorso +
+                              "\": la cartella \"" + cartella + "\" " +
+                              (errno == ENOENT ? std::string("non esiste")
+                                               : "non è accessibile (" + DescrizioneErrore(errno) + ")") +
+                              ". L'elaborazione non è stata avviata.");
+  std::string modello = percorso + ".XXXXXX";
+  do {
+    Descrittore = ::mkostemp(modello.data(), O_CLOEXEC);
+  } while (Descrittore < 0 && errno == EINTR);
+  if (Descrittore < 0) Fallisci("creare", errno);
+  Temporaneo = modello;
+  if (::fchmod(Descrittore, Permessi) != 0) Fallisci("creare", errno);
+  Avviata = true;
 }
 
 void TFileEsiti::Svuota() {
@@ -80,6 +142,36 @@ void TFileEsiti::Svuota() {
     scritti += static_cast<size_t>(n);
   }
   Usati = 0;
+  if (Buffer.empty()) Buffer.resize(kDimensioneBuffer);
+}
+
+void TFileEsiti::Scrivi(const std::vector<iovec>& blocchi) {
+  if (Usati) Svuota();
+  // writev takes at most IOV_MAX pieces at a time and may write fewer bytes than asked.
+  std::vector<iovec> resto(blocchi);
+  for (size_t inizio = 0; inizio < resto.size(); inizio += IOV_MAX)
+    ScriviTutto(resto.data() + inizio, static_cast<int>(std::min<size_t>(IOV_MAX, resto.size() - inizio)));
+  for (const iovec& b : blocchi) Scritti += b.iov_len / kDimensioneEsito;
+}
+
+void TFileEsiti::ScriviTutto(iovec* blocchi, int numero) {
+  while (numero > 0) {
+    const ssize_t n = ::writev(Descrittore, blocchi, numero);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fallisci("scrivere", errno);
+    }
+    size_t scritti = static_cast<size_t>(n);
+    while (numero > 0 && scritti >= blocchi->iov_len) {
+      scritti -= blocchi->iov_len;
+      ++blocchi;
+      --numero;
+    }
+    if (numero > 0) {
+      blocchi->iov_base = static_cast<uint8_t*>(blocchi->iov_base) + scritti;
+      blocchi->iov_len -= scritti;
+    }
+  }
 }
 
 void TFileEsiti::Chiudi() {
@@ -89,6 +181,23 @@ void TFileEsiti::Chiudi() {
   Descrittore = -1;
   // close() reports the late errors of some file systems (NFS, quotas).
   if (::close(descrittore) != 0 && errno != EINTR) Fallisci("chiudere", errno);
+  if (!Temporaneo.empty()) {
+    if (::rename(Temporaneo.c_str(), NomeFile.c_str()) != 0) Fallisci("scrivere", errno);
+    Temporaneo.clear();
+  }
+}
+
+void TFileEsiti::Abbandona() {
+  if (Descrittore >= 0) ::close(Descrittore);
+  Descrittore = -1;
+  Usati = 0;
+  Rimuovi();
+}
+
+void TFileEsiti::Rimuovi() {
+  if (Temporaneo.empty()) return;
+  ::unlink(Temporaneo.c_str());
+  Temporaneo.clear();
 }
 
 void TFileEsiti::Fallisci(const char* azione, int errore) {
@@ -97,7 +206,9 @@ void TFileEsiti::Fallisci(const char* azione, int errore) {
     Descrittore = -1;
   }
   Usati = 0;
+  Rimuovi();
   throw TErroreElaborazione(std::string("Impossibile ") + azione + " il file degli esiti \"" +
-                            Nome + "\": " + DescrizioneErrore(errore) +
-                            ". L'elaborazione è stata interrotta.");
+                            NomeFile + "\": " + DescrizioneErrore(errore) +
+                            (Avviata ? ". L'elaborazione è stata interrotta."
+                                     : ". L'elaborazione non è stata avviata."));
 }

@@ -1,6 +1,10 @@
 // The outcome file while a run writes it: created exclusively, filled through a large
-// buffer, always closed (RAII), every failure an Italian TErroreElaborazione.
+// buffer or straight from the buffers its records were built in, always closed (RAII),
+// every failure an Italian TErroreElaborazione.
 #pragma once
+
+#include <sys/types.h>
+#include <sys/uio.h>
 
 #include <cstdint>
 #include <string>
@@ -18,23 +22,41 @@ class TFileEsiti {
 
   // Deletes a leftover of the same name, then creates the file empty and exclusively.
   void Crea(const std::string& nome);
+  // A file the user named, opened before the run so that a bad name costs no work. A
+  // regular file, or none yet: the records go to a new file beside it that Chiudi renames
+  // over it, keeping its permissions, so it is always the old or the complete new file. A
+  // device, a FIFO or a symbolic link: opened and written as any program would. A folder,
+  // a folder that does not exist or cannot be written, a file we may not write: refused.
+  void ApriDestinazione(const std::string& percorso);
   void Scrivi(const TEsito& esito) {
     if (Buffer.size() - Usati < kDimensioneEsito) Svuota();
     ScriviEsito(esito, *reinterpret_cast<uint8_t(*)[kDimensioneEsito]>(Buffer.data() + Usati));
     Usati += kDimensioneEsito;
     ++Scritti;
   }
-  // Writes what is buffered and closes; a failure is reported after the file is closed.
+  // Whole records, written from where they lie, in order (after any buffered record).
+  void Scrivi(const std::vector<iovec>& blocchi);
+  // Writes what is buffered and closes (and puts a replacement in place); a failure is
+  // reported after the file is closed.
   void Chiudi();
+  // Closes without a word: a replacement not yet in place is removed, a file the user
+  // named stays as it was.
+  void Abbandona();
   bool Aperto() const { return Descrittore >= 0; }
   uint64_t Record() const { return Scritti; }
+  const std::string& Nome() const { return NomeFile; }
 
  private:
   void Svuota();
+  void ScriviTutto(iovec* blocchi, int numero);
+  void Rimuovi();
   [[noreturn]] void Fallisci(const char* azione, int errore);
 
   int Descrittore = -1;
-  std::string Nome;
+  std::string NomeFile;
+  std::string Temporaneo;  // the replacement being written beside NomeFile, if any
+  mode_t Permessi = 0;
+  bool Avviata = false;  // a failure before the run says that nothing was done
   std::vector<uint8_t> Buffer;
   size_t Usati = 0;
   uint64_t Scritti = 0;

@@ -1,0 +1,43 @@
+// The archive as a run reads it: a copy of every draw's date, contest and numbers taken
+// on the thread that owns the archive, so the run's threads never touch the live archive
+// while the window edits it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "archive/archivio.h"
+#include "elaboration/selezione.h"
+
+class TIstantaneaArchivio {
+ public:
+  // A millisecond or so for the whole real archive: cheap enough for the interface thread.
+  explicit TIstantaneaArchivio(const TArchivio& archivio);
+
+  int Conteggio() const { return static_cast<int>(Date.size()); }
+  TData Data(int estrazione) const { return Date[estrazione]; }
+  // The record keeps a byte: saturated to 0..255.
+  uint8_t Concorso(int estrazione) const { return Concorsi[estrazione]; }
+  // The five numbers of a wheel (1..90, 0 for an empty or impossible field) in their
+  // stored order, padded to eight bytes.
+  const uint8_t* Numeri(int estrazione, int ruota) const {
+    return Ruote[static_cast<size_t>(estrazione) * kNumeroRuote + ruota].data();
+  }
+
+  // As TArchivio's: -1 when no draw has the date; the first draw not earlier, or
+  // Conteggio() when none.
+  int IndiceDi(TData data) const;
+  int IndiceVicino(TData data) const;
+
+  // The elaboration view under the mode (IndiciSelezionabili at the time of the copy).
+  const std::vector<int>& Selezionabili(TSelezione selezione) const {
+    return selezione == TSelezione::UltimaDelMese ? Ultime : Quindici;
+  }
+
+ private:
+  std::vector<TData> Date;
+  std::vector<uint8_t> Concorsi;
+  std::vector<std::array<uint8_t, 8>> Ruote;
+  std::vector<int> Quindici, Ultime;
+};
