@@ -103,8 +103,7 @@ TEST(FileIndirizzo, LIndirizzoSiLeggeComeStaNelFile) {
 
 // The file shipped with the program names the operator's results page.
 TEST(FileIndirizzo, QuelloDistribuitoHaUnIndirizzoWeb) {
-  const std::string cartella = fs::path(__FILE__).parent_path().parent_path().parent_path() /
-                               "app" / "cartella";
+  const std::string cartella = fs::path(QUINTARIA_SORGENTI) / "app" / "cartella";
   const std::string indirizzo = LeggiIndirizzo(cartella);
   EXPECT_EQ(indirizzo.rfind("https://", 0), 0u) << indirizzo;
 }
