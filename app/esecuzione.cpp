@@ -127,13 +127,17 @@ void TFRMZuvizOdavez::ToolbarButton971Click() {
 
   TElaborazione* motore = Motore.get();
   const std::atomic<bool>* interruzione = &InterruzioneRichiesta;
-  Esecuzione.setFuture(QtConcurrent::run(&PoolElaborazione, [motore, impostazioni, avanzamento, interruzione] {
+  // The run reads its own copy of the draws, taken here on the interface thread: an edit
+  // of the archive made before or after cannot race with it.
+  auto istantanea = std::make_shared<const TIstantaneaArchivio>(Dati->DB);
+  Esecuzione.setFuture(QtConcurrent::run(&PoolElaborazione, [motore, istantanea, impostazioni,
+                                                             avanzamento, interruzione] {
     TFineElaborazione fine;
     // The window's thread must win the processor over the run: a run only gets slower,
     // a window that waits looks frozen. The pool's one thread serves runs alone.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioritaLavoro);
     try {
-      fine.Risultato = motore->Esegui(impostazioni, avanzamento, interruzione);
+      fine.Risultato = motore->Esegui(*istantanea, impostazioni, avanzamento, interruzione);
     } catch (const std::exception& e) {
       fine.Errore = e.what();
     }

@@ -492,12 +492,15 @@ void TEsecuzione::CicloVerifica() {
   Chiama(Avanzamento.Stato, std::string("Elaborazione Previsione in corso..."));
   Chiama(Avanzamento.MostraBarra, MassimoBarra);
   const int n = Impostazioni.Verifica;
-  Chiama(Avanzamento.MostraBarra, n);
+  // From the draw before the selected one back, at most N + 1 draws; task t is block
+  // t % B of the (t / B)-th of them. The bar and the estimate count N, or the draws
+  // there are when fewer: with N above the archive's monthly draws, N itself would leave
+  // the bar a third full and triple the estimate.
+  const int estrazioni = std::min(n + 1, PosizioneSelezionata);
+  DaElaborare = std::max(1, std::min(n, PosizioneSelezionata));
+  Chiama(Avanzamento.MostraBarra, DaElaborare);
   PreparaPiano();
 
-  // From the draw before the selected one back, at most N + 1 draws; task t is block
-  // t % B of the (t / B)-th of them.
-  const int estrazioni = std::min(n + 1, PosizioneSelezionata);
   const int blocchi = NumeroBlocchi;
   int j = 0;
   std::vector<iovec> daScrivere;
@@ -537,9 +540,9 @@ void TEsecuzione::CicloVerifica() {
 void TEsecuzione::AggiornaStima(int j) {
   const auto trascorso = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - Inizio);
-  // Projected over N draws although the loop may do N + 1; the shown estimate never grows.
+  // Projected over the draws the run processes; the shown estimate never grows.
   const double proiezione =
-      static_cast<double>(Impostazioni.Verifica) * static_cast<double>(trascorso.count()) / j;
+      static_cast<double>(DaElaborare) * static_cast<double>(trascorso.count()) / j;
   if (proiezione < StimaMigliore) {
     StimaMigliore = proiezione;
     TestoStima = TestoOrario(std::chrono::milliseconds(static_cast<long long>(proiezione)));

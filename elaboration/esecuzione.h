@@ -181,6 +181,7 @@ class TEsecuzione {
   std::chrono::steady_clock::time_point Inizio;
   double StimaMigliore = 0;
   std::string TestoStima;
+  int DaElaborare = 1;           // draws the verification loop will process
 };
 
 // "hh:mm:ss" of a duration as a time of day (it wraps after 24 hours).

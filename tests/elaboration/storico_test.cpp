@@ -145,6 +145,31 @@ struct TRegistro {
   }
 };
 
+// N above the monthly draws the archive holds: the bar is sized on the draws there are,
+// so it fills up, and the estimate is projected on them.
+TEST(Storico, BarraSulleEstrazioniDisponibili) {
+  TImpostazioniElaborazione imp;
+  imp.Metodo = 1;
+  imp.PrimaRuota = "Tutte";
+  imp.Verifica = 3000;
+  imp.Estrazione = Ultima();
+  TRegistro registro;
+  TElaborazione elaborazione(Storico());
+  elaborazione.Esegui(imp, registro.Avanzamento(), nullptr);
+  const auto& v = registro.Voci;
+  ASSERT_GE(v.size(), 4u);
+  ASSERT_EQ(v[3].rfind("mostra ", 0), 0u) << v[3];
+  const int massimo = std::stoi(v[3].substr(7));
+  EXPECT_GT(massimo, 900);
+  EXPECT_LT(massimo, 1000);
+  int ultima = 0;
+  for (const std::string& voce : v) {
+    if (voce == "nascondi") break;
+    if (voce.rfind("posizione ", 0) == 0) ultima = std::stoi(voce.substr(10));
+  }
+  EXPECT_GT(ultima, massimo - 5);
+}
+
 TEST(Storico, AvanzamentoDiUnElaborazioneSuTutteLeCoppie) {
   TImpostazioniElaborazione imp;
   imp.Metodo = 1;
