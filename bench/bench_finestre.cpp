@@ -15,44 +15,10 @@
 #include "app/finestraprincipale.h"
 #include "finestratest.h"
 #include "views/servizi.h"
+#include "bancofinestre.h"
 #include "supporto.h"
 
 namespace {
-
-// Times every event the user-interface thread handles, outermost only: the longest one is
-// the longest time our own code kept the window from answering. The timer's lateness
-// below also holds the time the system did not schedule the thread at all, which on a
-// shared two-core machine alone reaches tens of milliseconds.
-class TApplicazioneMisurata : public QApplication {
- public:
-  using QApplication::QApplication;
-  double EventoMassimoMs = 0;
-
-  bool notify(QObject* destinatario, QEvent* evento) override {
-    if (Profondita++ > 0) {
-      const bool esito = QApplication::notify(destinatario, evento);
-      --Profondita;
-      return esito;
-    }
-    QElapsedTimer durata;
-    durata.start();
-    const bool esito = QApplication::notify(destinatario, evento);
-    --Profondita;
-    EventoMassimoMs = std::max(EventoMassimoMs, durata.nsecsElapsed() / 1e6);
-    return esito;
-  }
-
- private:
-  int Profondita = 0;
-};
-
-// Nothing may be shown or sounded while measuring.
-class TServiziMuti : public TServiziPiattaforma {
- public:
-  int MostraMessaggio(const QString&, const QString&, int) override { return kRispostaOk; }
-  void Beep(int) override {}
-  bool ApriDocumento(const QUrl&) override { return true; }
-};
 
 void BM_AvvioFinestra(benchmark::State& state) {
   const QString cartella = QString::fromStdString(CartellaStorico());
@@ -113,15 +79,4 @@ BENCHMARK(BM_BloccoInterfacciaModo4)->Unit(benchmark::kMillisecond)->Arg(30)->Ar
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  TApplicazioneMisurata app(argc, argv);
-  TServiziMuti servizi;
-  InstallaServizi(&servizi);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  InstallaServizi(nullptr);
-  return 0;
-}
+int main(int argc, char** argv) { return EseguiBenchmarkFinestre(argc, argv); }

@@ -10,6 +10,7 @@
 #include "supporto.h"
 #include "views/grafici.h"
 #include "views/servizi.h"
+#include "bancofinestre.h"
 
 namespace {
 
@@ -59,23 +60,7 @@ void BM_SpostamentoEtichetta(benchmark::State& stato) {
 }
 BENCHMARK(BM_SpostamentoEtichetta)->Unit(benchmark::kMicrosecond);
 
-class TServiziMuti : public TServiziPredefiniti {
- public:
-  int MostraMessaggio(const QString&, const QString&, int) override { return kRispostaOk; }
-  void Beep(int) override {}
-};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  TServiziMuti servizi;
-  InstallaServizi(&servizi);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  InstallaServizi(nullptr);
-  return 0;
-}
+int main(int argc, char** argv) { return EseguiBenchmarkFinestre(argc, argv); }
