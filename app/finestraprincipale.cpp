@@ -46,23 +46,6 @@ QWidget* Distanziatore(QWidget* genitore) {
   return w;
 }
 
-QAction* Comando(QToolBar* barra, const QString& testo, const QString& suggerimento,
-                 TIcona icona) {
-  QAction* a = barra->addAction(Icona(icona), testo);
-  a->setToolTip(suggerimento);
-  a->setStatusTip(QString());
-  return a;
-}
-
-QLabel* Etichetta(const QString& testo, QWidget* genitore, bool grassetto = false) {
-  auto* l = new QLabel(testo, genitore);
-  if (grassetto) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  return l;
-}
 
 }  // namespace
 

@@ -46,20 +46,6 @@ constexpr const char* kOrdinale = "ordinale";
 
 QString Testo(const std::string& s) { return QString::fromStdString(s); }
 
-QAction* Comando(QToolBar* barra, const QString& testo, const QString& suggerimento, TIcona icona) {
-  QAction* a = barra->addAction(Icona(icona), testo);
-  a->setToolTip(suggerimento);
-  a->setStatusTip(QString());
-  return a;
-}
-
-QLabel* Etichetta(const QString& testo, QWidget* genitore) {
-  auto* l = new QLabel(testo, genitore);
-  QFont f = l->font();
-  f.setBold(true);
-  l->setFont(f);
-  return l;
-}
 
 // One editor of a field; the text it accepts is checked again when it is written.
 QLineEdit* CampoArchivio(const QString& nome, int ordinale, int larghezza, int lunghezza,
@@ -182,12 +168,12 @@ void TPaginaArchivio::CreaCorpo() {
   estrazione->setHorizontalSpacing(4);
   estrazione->setVerticalSpacing(3);
   auto* intestazione = new QHBoxLayout();
-  intestazione->addWidget(Etichetta(QStringLiteral("Concorso n."), riquadro));
+  intestazione->addWidget(Etichetta(QStringLiteral("Concorso n."), riquadro, true));
   EditConcorso = CampoArchivio(QStringLiteral("EditConcorso"), kOrdinaleConcorso, 54, 5,
                                QStringLiteral("\\d{0,5}"), riquadro);
   intestazione->addWidget(EditConcorso);
   intestazione->addSpacing(10);
-  intestazione->addWidget(Etichetta(QStringLiteral("Del"), riquadro));
+  intestazione->addWidget(Etichetta(QStringLiteral("Del"), riquadro, true));
   EditData = CampoArchivio(QStringLiteral("EditData"), kOrdinaleEstraz, 96, 10,
                            QStringLiteral("[0-9/]{0,10}"), riquadro);
   EditData->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
@@ -199,7 +185,7 @@ void TPaginaArchivio::CreaCorpo() {
   EditConcorso->installEventFilter(this);
   EditData->installEventFilter(this);
   for (int r = 0; r < kNumeroRuote; ++r) {
-    auto* nome = Etichetta(QString::fromUtf8(NomiRuoteMaiuscoli[r]), riquadro);
+    auto* nome = Etichetta(QString::fromUtf8(NomiRuoteMaiuscoli[r]), riquadro, true);
     nome->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
     estrazione->addWidget(nome, r + 1, 0);
     for (int p = 1; p <= 5; ++p) {

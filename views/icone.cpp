@@ -1,5 +1,9 @@
 #include "views/icone.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QToolBar>
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -177,4 +181,21 @@ QIcon Icona(TIcona icona) {
   Disegna(p, icona);
   p.end();
   return QIcon(immagine);
+}
+
+QAction* Comando(QToolBar* barra, const QString& testo, const QString& suggerimento, TIcona icona) {
+  QAction* a = barra->addAction(Icona(icona), testo);
+  a->setToolTip(suggerimento);
+  a->setStatusTip(QString());
+  return a;
+}
+
+QLabel* Etichetta(const QString& testo, QWidget* genitore, bool grassetto) {
+  auto* l = new QLabel(testo, genitore);
+  if (grassetto) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
 }

@@ -12,3 +12,13 @@ enum class TIcona {
 };
 
 QIcon Icona(TIcona icona);
+
+class QAction;
+class QLabel;
+class QToolBar;
+class QWidget;
+
+// A tool bar command with its glyph and hint (no status-bar text).
+QAction* Comando(QToolBar* barra, const QString& testo, const QString& suggerimento, TIcona icona);
+// A label, bold when asked.
+QLabel* Etichetta(const QString& testo, QWidget* genitore, bool grassetto = false);
