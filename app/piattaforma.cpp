@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include "archive/ini.h"
 #include "archive/installazione.h"
 
 QString CartellaDaArgomenti(const QStringList& argomenti, const QString& cartellaEseguibile) {
@@ -63,20 +63,21 @@ QString FileImpostazioni(const QString& cartella) {
 }  // namespace
 
 QString FormatoDataBreve(const QString& cartella) {
-  QSettings impostazioni(FileImpostazioni(cartella), QSettings::IniFormat);
-  const QVariant valore = impostazioni.value(QString::fromLatin1(kChiaveFormatoData));
-  if (!valore.isValid()) return QString::fromLatin1(kFormatoDataRichiesto);
-  // A value with a comma comes back as a list; joined again it still differs from the
-  // required format, which is all the check needs.
-  if (valore.typeId() == QMetaType::QStringList) return valore.toStringList().join(QLatin1Char(','));
-  return valore.toString();
+  const TFileIni ini(FileImpostazioni(cartella).toStdString());
+  const auto valore = ini.Valore(kSezioneRegionali, kChiaveFormatoData);
+  return valore ? QString::fromStdString(*valore) : QString::fromLatin1(kFormatoDataRichiesto);
 }
 
 bool ImpostaFormatoDataBreve(const QString& cartella, const QString& formato) {
-  QSettings impostazioni(FileImpostazioni(cartella), QSettings::IniFormat);
-  impostazioni.setValue(QString::fromLatin1(kChiaveFormatoData), formato);
-  impostazioni.sync();
-  return impostazioni.status() == QSettings::NoError;
+  const std::string percorso = FileImpostazioni(cartella).toStdString();
+  TFileIni ini(percorso);
+  ini.ScriviTesto(kSezioneRegionali, kChiaveFormatoData, formato.toStdString());
+  try {
+    ini.Salva(percorso);
+  } catch (const TErroreIni&) {
+    return false;
+  }
+  return true;
 }
 
 void SostituisciProgrammaInAttesa(const QString& cartella) {

@@ -23,7 +23,8 @@ void PreparaCartellaApplicazione(const QString& cartella, const QString& cartell
 
 // The settings file of the application folder that holds the short date format.
 inline constexpr const char* kFileImpostazioni = "Quintaria.ini";
-inline constexpr const char* kChiaveFormatoData = "Regionali/FormatoDataBreve";
+inline constexpr const char* kSezioneRegionali = "Regionali";
+inline constexpr const char* kChiaveFormatoData = "FormatoDataBreve";
 inline constexpr const char* kFormatoDataRichiesto = "dd/MM/yyyy";
 
 // The short date format the application runs with: the setting, "dd/MM/yyyy" when absent.

@@ -4,31 +4,12 @@
 #include <QFile>
 #include <QStringList>
 
+#include "archive/ini.h"
 #include "archive/installazione.h"
 
 QString ValoreIni(const QString& percorso, const QString& sezione, const QString& chiave) {
-  QFile file(percorso);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
-  // Ini files of this kind are small; anything else is not read past a sane size.
-  const QString testo = QString::fromUtf8(file.read(1024 * 1024));
-  bool nellaSezione = false;
-  for (QString riga : testo.split(QLatin1Char('\n'))) {
-    riga = riga.trimmed();
-    if (riga.startsWith(QChar(0xFEFF))) riga.remove(0, 1);  // a byte-order mark
-    if (riga.isEmpty() || riga.startsWith(QLatin1Char(';')) || riga.startsWith(QLatin1Char('#')))
-      continue;
-    if (riga.startsWith(QLatin1Char('['))) {
-      const int fine = riga.indexOf(QLatin1Char(']'));
-      nellaSezione = fine > 0 && riga.mid(1, fine - 1).trimmed().compare(sezione, Qt::CaseInsensitive) == 0;
-      continue;
-    }
-    if (!nellaSezione) continue;
-    const int uguale = riga.indexOf(QLatin1Char('='));
-    if (uguale <= 0) continue;
-    if (riga.left(uguale).trimmed().compare(chiave, Qt::CaseInsensitive) == 0)
-      return riga.mid(uguale + 1).trimmed();
-  }
-  return QString();
+  return QString::fromStdString(
+      TFileIni(percorso.toStdString()).LeggiTesto(sezione.toStdString(), chiave.toStdString()));
 }
 
 TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartella,
@@ -45,11 +26,10 @@ TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartell
     file = QDir(c).filePath(QString::fromLatin1(kFileAggiornamento));
     if (QFile::exists(file)) break;
   }
-  const QString sezione = QStringLiteral("Aggiornamento");
-  impostazioni.Indirizzo = ValoreIni(file, sezione, QStringLiteral("Indirizzo"));
-  bool ok = false;
-  const int secondi = ValoreIni(file, sezione, QStringLiteral("TempoMassimo")).toInt(&ok);
-  if (ok && secondi >= 1 && secondi <= 3600) impostazioni.TempoMassimoSecondi = secondi;
+  const TFileIni ini(file.toStdString());
+  impostazioni.Indirizzo = QString::fromStdString(ini.LeggiTesto("Aggiornamento", "Indirizzo"));
+  const int secondi = ini.LeggiIntero("Aggiornamento", "TempoMassimo", 0);
+  if (secondi >= 1 && secondi <= 3600) impostazioni.TempoMassimoSecondi = secondi;
   return impostazioni;
 }
 
