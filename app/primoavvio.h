@@ -36,13 +36,6 @@ class TFRMPrimoAvvio : public QDialog {
   // The choice of a file, empty when none is chosen; tests replace the file dialog.
   std::function<QString(QWidget*)> ScegliFile;
 
-  QPushButton* PulsanteIncluso = nullptr;
-  QPushButton* PulsanteFile = nullptr;
-  QPushButton* PulsanteAggiornamento = nullptr;
-  QPushButton* PulsanteContinua = nullptr;
-  QPushButton* PulsanteEsci = nullptr;
-  QProgressBar* Progresso = nullptr;
-  QLabel* Stato = nullptr;
 
  signals:
   // Thousandths of the import done; emitted by the worker thread.
@@ -62,4 +55,13 @@ class TFRMPrimoAvvio : public QDialog {
   QString Incluso;       // the shipped archive text, empty when there is none
   QString Aggiornatore;  // the updater beside the executable, empty when there is none
   QFutureWatcher<QString> Lavoro;  // the import; its result is the error, empty on success
+
+  // Tests find them by object name.
+  QPushButton* PulsanteIncluso = nullptr;
+  QPushButton* PulsanteFile = nullptr;
+  QPushButton* PulsanteAggiornamento = nullptr;
+  QPushButton* PulsanteContinua = nullptr;
+  QPushButton* PulsanteEsci = nullptr;
+  QProgressBar* Progresso = nullptr;
+  QLabel* Stato = nullptr;
 };

@@ -232,6 +232,8 @@ TFRMVerificaEsiti::TFRMVerificaEsiti(QWidget* genitore) : QDialog(genitore) {
   verticale->addWidget(Griglia, 1);
   verticale->addWidget(StatusBar1);
 
+  Timer1.setParent(this);
+  Timer1.setObjectName(QStringLiteral("Timer1"));
   Timer1.setSingleShot(true);
   Timer1.setInterval(kIntervalloTimer);
   connect(&Timer1, &QTimer::timeout, this, &TFRMVerificaEsiti::Timer1Timer);

@@ -113,17 +113,8 @@ class TFRMVerificaEsiti : public QDialog {
   void dxBarButton3Click();  // "Stampa"
   void BtnEsciClick();
 
-  // Controls (design names).
-  QToolBar* Comandi = nullptr;
-  QAction* dxBarButton3 = nullptr;
-  QAction* BtnEsci = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QLabel* RxLabel1 = nullptr;
-  QTableView* Griglia = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
-  QLabel* Pannello0 = nullptr;
-  QTimer Timer1;
-  int BloccoScelto = 0;
+  // The block of the wheel list's choice (0 in one-block runs).
+  int BloccoCorrente() const { return BloccoScelto; }
 
  signals:
   // A reading has reached the end of the file (or failed); tests and benchmarks wait on it.
@@ -151,4 +142,17 @@ class TFRMVerificaEsiti : public QDialog {
   uint64_t Lettura = 0;       // number of the reading whose rows are shown
   bool InLettura = false;
   bool FineConTesto = false;  // the reading of a chosen wheel ends with " - Lettura terminata"
+  int BloccoScelto = 0;
+
+  // Controls (design names); tests find them by object name. The timer that starts the
+  // reading is the child "Timer1".
+  QToolBar* Comandi = nullptr;
+  QAction* dxBarButton3 = nullptr;
+  QAction* BtnEsci = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QLabel* RxLabel1 = nullptr;
+  QTableView* Griglia = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* Pannello0 = nullptr;
+  QTimer Timer1;
 };

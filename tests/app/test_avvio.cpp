@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QProcess>

@@ -14,6 +14,7 @@
 #include "app/piattaforma.h"
 #include "app/primoavvio.h"
 #include "archive/archivio.h"
+#include "finestratest.h"
 #include "registratore.h"
 #include "supporto.h"
 
@@ -70,18 +71,18 @@ class TestPrimoAvvio : public QObject {
 
     TFRMPrimoAvvio w(cartella, inst.Bin());
     w.show();
-    QVERIFY(w.PulsanteIncluso->isEnabled());
-    QVERIFY(w.PulsanteIncluso->isDefault());
-    QVERIFY(w.PulsanteIncluso->property("description").toString().contains(
+    QVERIFY(Controllo<QPushButton>(w, "PulsanteIncluso")->isEnabled());
+    QVERIFY(Controllo<QPushButton>(w, "PulsanteIncluso")->isDefault());
+    QVERIFY(Controllo<QPushButton>(w, "PulsanteIncluso")->property("description").toString().contains(
         QStringLiteral("dal 07/01/1939 al 21/08/2026")));
-    QVERIFY(w.PulsanteFile->isEnabled());
-    QVERIFY(!w.PulsanteAggiornamento->isEnabled());  // no updater beside the program
+    QVERIFY(Controllo<QPushButton>(w, "PulsanteFile")->isEnabled());
+    QVERIFY(!Controllo<QPushButton>(w, "PulsanteAggiornamento")->isEnabled());  // no updater beside the program
 
     QList<int> valori;
-    connect(w.Progresso, &QProgressBar::valueChanged, this, [&](int v) { valori << v; });
-    w.PulsanteIncluso->click();
+    connect(Controllo<QProgressBar>(w, "ProgressoImportazione"), &QProgressBar::valueChanged, this, [&](int v) { valori << v; });
+    Controllo<QPushButton>(w, "PulsanteIncluso")->click();
     QVERIFY(w.InCorso());
-    QVERIFY(!w.PulsanteEsci->isEnabled());
+    QVERIFY(!Controllo<QPushButton>(w, "PulsanteEsci")->isEnabled());
     QTest::keyClick(&w, Qt::Key_Escape);  // while the one transaction works: refused
     QVERIFY(w.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 30000);
@@ -112,16 +113,16 @@ class TestPrimoAvvio : public QObject {
 
     TFRMPrimoAvvio w(cartella, inst.Bin());
     w.show();
-    QVERIFY(!w.PulsanteIncluso->isEnabled());  // installed without the archive
+    QVERIFY(!Controllo<QPushButton>(w, "PulsanteIncluso")->isEnabled());  // installed without the archive
     QString scelto;
     w.ScegliFile = [&](QWidget*) { return scelto; };
 
-    w.PulsanteFile->click();
+    Controllo<QPushButton>(w, "PulsanteFile")->click();
     QVERIFY(!w.InCorso());
     QVERIFY(w.isVisible());
 
     scelto = errato;
-    w.PulsanteFile->click();
+    Controllo<QPushButton>(w, "PulsanteFile")->click();
     QTRY_VERIFY(!w.InCorso() && !servizi.Messaggi.isEmpty());
     QCOMPARE(servizi.Messaggi.size(), 1);
     QVERIFY(servizi.Messaggi[0].Testo.startsWith(
@@ -131,10 +132,10 @@ class TestPrimoAvvio : public QObject {
     QCOMPARE(servizi.Suoni.size(), 1);
     QVERIFY(!TArchivio::Esiste(cartella.toStdString()));
     QVERIFY(w.isVisible());
-    QVERIFY(w.PulsanteFile->isEnabled() && w.PulsanteEsci->isEnabled());
+    QVERIFY(Controllo<QPushButton>(w, "PulsanteFile")->isEnabled() && Controllo<QPushButton>(w, "PulsanteEsci")->isEnabled());
 
     scelto = buono;
-    w.PulsanteFile->click();
+    Controllo<QPushButton>(w, "PulsanteFile")->click();
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(NumeroEstrazioni(cartella), 2);
@@ -156,21 +157,21 @@ class TestPrimoAvvio : public QObject {
 
     TFRMPrimoAvvio w(cartella, inst.Bin());
     w.show();
-    QVERIFY(w.PulsanteAggiornamento->isEnabled());
-    QVERIFY(!w.PulsanteContinua->isVisible());
-    w.PulsanteAggiornamento->click();
+    QVERIFY(Controllo<QPushButton>(w, "PulsanteAggiornamento")->isEnabled());
+    QVERIFY(!Controllo<QPushButton>(w, "PulsanteContinua")->isVisible());
+    Controllo<QPushButton>(w, "PulsanteAggiornamento")->click();
     QTRY_VERIFY(QFile::exists(ricevuti));
     QCOMPARE(Leggi(ricevuti), (QStringLiteral("--cartella\n") + cartella + QLatin1Char('\n')).toUtf8());
-    QVERIFY(w.PulsanteContinua->isVisible());
+    QVERIFY(Controllo<QPushButton>(w, "PulsanteContinua")->isVisible());
 
-    w.PulsanteContinua->click();
+    Controllo<QPushButton>(w, "PulsanteContinua")->click();
     QCOMPARE(servizi.Messaggi.size(), 1);
     QVERIFY(servizi.Messaggi[0].Testo.contains(QStringLiteral("non è ancora presente")));
     QVERIFY(w.isVisible());
 
     QVERIFY(QDir().mkpath(cartella));
     TArchivio::Crea(cartella.toStdString(), PasswordArchivio());
-    w.PulsanteContinua->click();
+    Controllo<QPushButton>(w, "PulsanteContinua")->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Accepted));
   }
@@ -182,7 +183,7 @@ class TestPrimoAvvio : public QObject {
     const QString cartella = dati.filePath(QStringLiteral("quintaria"));
     TFRMPrimoAvvio w(cartella, inst.Bin());
     w.show();
-    w.PulsanteEsci->click();
+    Controllo<QPushButton>(w, "PulsanteEsci")->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QVERIFY(!QFileInfo::exists(cartella));

@@ -14,6 +14,7 @@
 
 #include "esitiprova.h"
 #include "letturapdf.h"
+#include "finestratest.h"
 #include "registratore.h"
 #include "views/stampa.h"
 #include "views/verificaesiti.h"
@@ -47,7 +48,7 @@ QString Ruote(const TModelloEsiti& m) {
 
 struct TFinestra {
   TFinestra() {
-    W.Timer1.setInterval(0);  // the 500 ms are not what is tested here
+    Controllo<QTimer>(W, "Timer1")->setInterval(0);  // the 500 ms are not what is tested here
   }
   bool Apri(const TDatiVerificaEsiti& dati) {
     if (!W.Prepara(dati, true)) return false;
@@ -126,22 +127,22 @@ class TestVerificaEsiti : public QObject {
         EsitoProva(18, NA, NA, 2, {2}, {2}),
     });
     TFinestra f;
-    f.W.Timer1.setInterval(500);
+    Controllo<QTimer>(f.W, "Timer1")->setInterval(500);
     QVERIFY(f.Apri(Dati(file, 1)));
     QCOMPARE(f.W.windowTitle(), QStringLiteral("Verifica Uscite Previsione - L'Ambata Secca"));
-    QCOMPARE(f.W.RxLabel1->text(), QStringLiteral("Posizione n.:17"));
-    QVERIFY(!f.W.ComboBox1->isEnabled());
-    QCOMPARE(f.W.ComboBox1->count(), 0);
+    QCOMPARE(Controllo<QLabel>(f.W, "RxLabel1")->text(), QStringLiteral("Posizione n.:17"));
+    QVERIFY(!Controllo<QComboBox>(f.W, "ComboBox1")->isEnabled());
+    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->count(), 0);
     QCOMPARE(f.M.rowCount(), 14);
     // Reading starts on the timer, half a second after showing.
-    QVERIFY(f.W.Timer1.isActive());
+    QVERIFY(Controllo<QTimer>(f.W, "Timer1")->isActive());
     QVERIFY(!f.W.LetturaInCorso());
     QVERIFY(f.AttendiFine());
     QCOMPARE(Riga(f.M, 0), (QStringList{"45-05/05/2007", "12.45", "NA", "3", "Ambo", "12.45"}));
     QCOMPARE(f.M.rowCount(), 14);
     QCOMPARE(f.M.RigheLette(), 1);
     QCOMPARE(Riga(f.M, 1), QStringList(6, QString()));
-    QCOMPARE(f.W.Pannello0->text(), QStringLiteral("Previsione lette: 1"));
+    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 1"));
     QCOMPARE(f.M.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Estraz."));
     QCOMPARE(f.M.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 128, 0));
     QCOMPARE(f.M.headerData(5, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
@@ -158,7 +159,7 @@ class TestVerificaEsiti : public QObject {
     QVERIFY(f.AttendiFine());
     QCOMPARE(f.M.rowCount(), 20);
     QCOMPARE(f.M.Testo(19, 3), QStringLiteral("20"));
-    QCOMPARE(f.W.Pannello0->text(), QStringLiteral("Previsione lette: 20"));
+    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 20"));
   }
 
   // Millions of rows never reach the table at once: the first thousand do, the rest as it
@@ -200,31 +201,31 @@ class TestVerificaEsiti : public QObject {
     d.MigliorePerBlocco[54] = 9;
     TFinestra f;
     QVERIFY(f.Apri(d));
-    QVERIFY(f.W.ComboBox1->isEnabled());
-    QCOMPARE(f.W.ComboBox1->count(), 55);
-    QCOMPARE(f.W.ComboBox1->itemText(0), QStringLiteral("BA - CA"));
-    QCOMPARE(f.W.ComboBox1->itemText(10), QStringLiteral("CA - FI"));
-    QCOMPARE(f.W.ComboBox1->itemText(54), QStringLiteral("VE - NZ"));
-    QCOMPARE(f.W.RxLabel1->text(), QStringLiteral("Posizione n.: 5"));
+    QVERIFY(Controllo<QComboBox>(f.W, "ComboBox1")->isEnabled());
+    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->count(), 55);
+    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->itemText(0), QStringLiteral("BA - CA"));
+    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->itemText(10), QStringLiteral("CA - FI"));
+    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->itemText(54), QStringLiteral("VE - NZ"));
+    QCOMPARE(Controllo<QLabel>(f.W, "RxLabel1")->text(), QStringLiteral("Posizione n.: 5"));
     QVERIFY(f.AttendiFine());
     QCOMPARE(Ruote(f.M), QStringLiteral("BC"));
     QCOMPARE(f.M.rowCount(), 13);
-    QCOMPARE(f.W.Pannello0->text(), QStringLiteral("Previsione lette: 2 - Lettura terminata"));
+    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 2 - Lettura terminata"));
 
-    Scegli(*f.W.ComboBox1, 54);
-    QCOMPARE(f.W.BloccoScelto, 54);
-    QCOMPARE(f.W.RxLabel1->text(), QStringLiteral("Posizione n.: 9"));
+    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 54);
+    QCOMPARE(f.W.BloccoCorrente(), 54);
+    QCOMPARE(Controllo<QLabel>(f.W, "RxLabel1")->text(), QStringLiteral("Posizione n.: 9"));
     QVERIFY(f.AttendiFine());
     QCOMPARE(Ruote(f.M), QStringLiteral("VN"));
     QCOMPARE(f.M.Testo(1, 3), QStringLiteral("6"));
 
-    Scegli(*f.W.ComboBox1, 1);  // BA - FI: nothing
+    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 1);  // BA - FI: nothing
     QVERIFY(f.AttendiFine());
     QCOMPARE(f.M.RigheLette(), 0);
-    QCOMPARE(f.W.RxLabel1->text(), QStringLiteral("Posizione n.: 0"));
-    QCOMPARE(f.W.Pannello0->text(), QStringLiteral("Previsione lette: 0 - Lettura terminata"));
+    QCOMPARE(Controllo<QLabel>(f.W, "RxLabel1")->text(), QStringLiteral("Posizione n.: 0"));
+    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 0 - Lettura terminata"));
 
-    Scegli(*f.W.ComboBox1, 0);
+    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 0);
     QVERIFY(f.AttendiFine());
     QCOMPARE(Ruote(f.M), QStringLiteral("BC"));
   }
@@ -236,9 +237,9 @@ class TestVerificaEsiti : public QObject {
     d.MigliorePerBlocco[10] = 7;
     TFinestra f;
     QVERIFY(f.Apri(d));
-    QCOMPARE(f.W.ComboBox1->count(), 11);
-    QCOMPARE(f.W.ComboBox1->itemText(5), QStringLiteral("NA"));
-    Scegli(*f.W.ComboBox1, 10);
+    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->count(), 11);
+    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->itemText(5), QStringLiteral("NA"));
+    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 10);
     QVERIFY(f.AttendiFine());
     QCOMPARE(Ruote(f.M), QStringLiteral("N"));
   }
@@ -252,13 +253,13 @@ class TestVerificaEsiti : public QObject {
     TFinestra f;
     QVERIFY(f.Apri(d));
     QTRY_VERIFY_WITH_TIMEOUT(f.M.RigheLette() > 0, 10000);
-    Scegli(*f.W.ComboBox1, 1);
+    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 1);
     QCOMPARE(f.M.RigheLette(), 0);
     QVERIFY(f.AttendiFine());
     QCOMPARE(f.Fine.size(), 1);  // the reading replaced never ends for the window
     QTest::qWait(200);
     QCOMPARE(Ruote(f.M), QStringLiteral("FFFFF"));
-    QCOMPARE(f.W.Pannello0->text(), QStringLiteral("Previsione lette: 5 - Lettura terminata"));
+    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 5 - Lettura terminata"));
   }
 
   // Opening again (another run) while the one-block reading of the last opening runs.
@@ -278,7 +279,7 @@ class TestVerificaEsiti : public QObject {
     QVERIFY(f.AttendiFine());
     QTest::qWait(200);
     QCOMPARE(Ruote(f.M), QStringLiteral("NNNNNNNNNN"));
-    QCOMPARE(f.W.Pannello0->text(), QStringLiteral("Previsione lette: 10"));
+    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 10"));
   }
 
   // The main window stops the reading before a run deletes the file.
@@ -303,14 +304,14 @@ class TestVerificaEsiti : public QObject {
     QVERIFY(f.Apri(Dati(ScriviFileEsiti({EsitoProva(17, 0, BA, 1, {1}, {1})}), 1)));
     QTest::keyClick(&f.W, Qt::Key_Escape);
     QVERIFY(f.W.isVisible());
-    f.W.BtnEsci->trigger();
+    Controllo<QAction>(f.W, "BtnEsci")->trigger();
     QVERIFY(!f.W.isVisible());
   }
 
   // Shown modally by Apri, as "Dettagli" does.
   void ApriModale() {
     TFinestra f;
-    f.W.Timer1.setInterval(500);
+    Controllo<QTimer>(f.W, "Timer1")->setInterval(500);
     int righe = -1;
     QTimer::singleShot(1500, &f.W, [&] {
       righe = f.M.RigheLette();
@@ -337,7 +338,7 @@ class TestVerificaEsiti : public QObject {
       stampante.setOutputFileName(pdf);
       return true;
     });
-    f.W.dxBarButton3->trigger();
+    Controllo<QAction>(f.W, "dxBarButton3")->trigger();
     InstallaDialogoStampante({});
     const auto pagine = ParolePdf(pdf);
     QCOMPARE(pagine.size(), 1);
