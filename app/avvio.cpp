@@ -60,13 +60,10 @@ void TFRMZuvizOdavez::FormShow() {
   } else {
     TeThemePageControl1->setCurrentIndex(0);
     NascondiProgressBar();
-    Dati = std::make_unique<TDatiArchivio>();
     SostituisciProgrammaInAttesa(CartellaApplicazione);
     if (!ApriArchivioApplicazione()) {
-      Dati.reset();
       RichiediTerminazione();
     } else {
-      Motore = std::make_unique<TElaborazione>(Dati->DB);
       MetodoSelezionato = 1;
       AssegnaMetodo();
       StatisticaElaborata = false;
@@ -115,7 +112,11 @@ void TFRMZuvizOdavez::ErroreAvvio(const QString& testo) {
   Avvisa(testo);
 }
 
+// Opens the archive into a new TDatiArchivio and makes the run's engine on it; on a failure
+// both stay empty.
 bool TFRMZuvizOdavez::ApriArchivioApplicazione() {
+  Motore.reset();
+  Dati = std::make_unique<TDatiArchivio>();
   const std::string cartella = QDir::toNativeSeparators(CartellaApplicazione).toStdString();
   if (!TArchivio::Esiste(cartella)) {
     ErroreAvvio(QStringLiteral("L'archivio delle estrazioni non è stato trovato nella cartella\r%1\r\r"
@@ -123,6 +124,7 @@ bool TFRMZuvizOdavez::ApriArchivioApplicazione() {
                           "quintaria-cli importa --cartella %1 FILE\r\r"
                           "La Nuova Quintaria verrà chiusa.")
                .arg(CartellaApplicazione));
+    Dati.reset();
     return false;
   }
   try {
@@ -132,8 +134,10 @@ bool TFRMZuvizOdavez::ApriArchivioApplicazione() {
     ErroreAvvio(QStringLiteral("Impossibile aprire l'archivio delle estrazioni.\r%1\r\r"
                           "La Nuova Quintaria verrà chiusa.")
                .arg(QString::fromUtf8(e.what())));
+    Dati.reset();
     return false;
   }
+  Motore = std::make_unique<TElaborazione>(Dati->DB);
   return true;
 }
 
@@ -315,14 +319,10 @@ void TFRMZuvizOdavez::LMDButton1Click() {
     Griglia->setUpdatesEnabled(true);
     Avvisa(QStringLiteral("Impossibile avviare il programma di aggiornamento dell'archivio:\r%1")
                .arg(programma));
-    Motore.reset();
-    Dati = std::make_unique<TDatiArchivio>();
     if (!ApriArchivioApplicazione()) {
-      Dati.reset();
       RichiediTerminazione();
       return;
     }
-    Motore = std::make_unique<TElaborazione>(Dati->DB);
     GroupEstrazioniClick();
     PaginaArchivio->ImpostaArchivio(Dati.get());
     return;
