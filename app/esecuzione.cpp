@@ -118,11 +118,6 @@ void TFRMZuvizOdavez::ToolbarButton971Click() {
       ProssimaRiga = riga + 1;
     });
   };
-  avanzamento.Informazione = [inUi](const std::string& testo) {
-    inUi([t = QString::fromStdString(testo)] {
-      MostraMessaggio(t, QCoreApplication::applicationName(), kMessaggioInformazione);
-    });
-  };
   avanzamento.InterrompiAbilitato = [inUi, this] { inUi([this] { BTNStop->setEnabled(true); }); };
 
   TElaborazione* motore = Motore.get();

@@ -177,9 +177,6 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
     barra = std::make_unique<TBarraTerminale>();
     avanzamento = barra->Avanzamento();
   }
-  avanzamento.Informazione = [](const std::string& testo) {
-    std::fprintf(stderr, "%s\n", testo.c_str());
-  };
 
   TElaborazione elaborazione;
   const TIstantaneaArchivio istantanea(dati.DB);

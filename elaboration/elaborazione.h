@@ -62,7 +62,6 @@ struct TAvanzamento {
   std::function<void()> NascondiBarra;                  // NascondiProgressBar
   std::function<void(const std::string&)> Stato;       // panel 0 of the status bar
   std::function<void(int riga, const TRigaRisultato&)> Riga;   // row 1, 2, ...
-  std::function<void(const std::string&)> Informazione;        // plain message ("non trovato !!")
   std::function<void()> InterrompiAbilitato;            // modes 3 and 4 start
 };
 

@@ -136,7 +136,6 @@ struct TRegistro {
     a.NascondiBarra = [this] { Voci.push_back("nascondi"); };
     a.Stato = [this](const std::string& s) { Voci.push_back("stato " + s); };
     a.Riga = [this](int r, const TRigaRisultato&) { Voci.push_back("riga " + std::to_string(r)); };
-    a.Informazione = [this](const std::string& s) { Voci.push_back("informazione " + s); };
     a.InterrompiAbilitato = [this, interruzione, fermaA] {
       Voci.push_back("interrompi");
       if (interruzione && fermaA == 0) *interruzione = true;
