@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACCHETTI=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev
   libsqlcipher-dev
   libquazip1-qt6-dev
