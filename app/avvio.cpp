@@ -194,7 +194,8 @@ bool TFRMZuvizOdavez::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void TFRMZuvizOdavez::ApriHelp() {
-  const QString pagina = QDir(CartellaApplicazione).filePath(QStringLiteral("metodi.html"));
+  // The player's page, else the one installed with the program.
+  const QString pagina = PaginaGuida(CartellaApplicazione);
   if (ApriDocumento(QUrl::fromLocalFile(pagina))) return;
   Avvisa(QStringLiteral("Impossibile aprire la guida: nessun programma per le pagine web è "
                         "disponibile.\rLa guida si trova in:\r%1")

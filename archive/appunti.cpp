@@ -4,6 +4,7 @@
 
 #include "archive/estrazione.h"
 #include "archive/ini.h"
+#include "archive/percorsi.h"
 
 const char* const kMessaggioSelezioneNonValida =
     "La selezione dei dati effettuata non sembra essere valida, ripetere l'operazione di "
@@ -49,7 +50,7 @@ std::string Abbrevia(std::string_view pezzo) {
 }  // namespace
 
 std::string LeggiIndirizzo(const std::string& cartella) {
-  const TFileIni ini((std::filesystem::path(cartella) / kFileIndirizzo).string());
+  const TFileIni ini(CercaFileApplicazione(cartella, kFileIndirizzo));
   return ini.LeggiTesto(kSezioneIndirizzo, kChiaveIndirizzo);
 }
 
