@@ -29,7 +29,10 @@ std::string FileGiorniEstrazioneDaLeggere(const std::string& cartella) {
 }
 
 TGiorniEstrazione LeggiGiorniEstrazione(const std::string& cartella) {
-  const TFileIni ini(FileGiorniEstrazioneDaLeggere(cartella));
+  return GiorniDaFile(TFileIni(FileGiorniEstrazioneDaLeggere(cartella)));
+}
+
+TGiorniEstrazione GiorniDaFile(const TFileIni& ini) {
   if (!ini.Esiste()) return TGiorniEstrazione::Predefiniti();
   TGiorniEstrazione g;
   for (int d = 0; d < 7; ++d) g.Giorni[d] = ini.LeggiIntero(kSezioneGiorni, ChiaviGiorni[d], 0) != 0;

@@ -326,9 +326,8 @@ TEST(ComandoImporta, RigaErrataEConflitti) {
 }
 
 TEST(ComandoImporta, ErroriDiUso) {
-  // Without a file the shipped archive is imported (installazione_test); without a folder
-  // nothing is.
-  EXPECT_EQ(Esegui("importa", "QUINTARIA_DIR=").Stato, 2);
+  // Without a file the shipped archive is imported, without a folder the window's folder
+  // is used (installazione_test).
   EXPECT_EQ(Esegui("importa --cartella /tmp a b").Stato, 2);
 }
 

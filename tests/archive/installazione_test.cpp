@@ -120,6 +120,39 @@ TEST(Installazione, ImportaSenzaFileDaUnProgrammaInstallato) {
   EXPECT_EQ(due.Errori, "Argomento non previsto: \"b.txt\".\n");  // as every command says
 }
 
+// Installed, the command works where the window does when no folder is named: the user's
+// data folder, with the calendar shipped in <root>/usr/share/quintaria until the player
+// has one of his own.
+TEST(Installazione, IlProgrammaInstallatoUsaLaCartellaDellaFinestra) {
+  if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
+  const fs::path radice = NuovaCartellaTemporanea();
+  fs::create_directories(radice / "usr/bin");
+  fs::copy_file(QUINTARIA_CLI, radice / "usr/bin/quintaria-cli");
+  ScriviFile(radice / "usr/share/quintaria/storico.txt", kDueEstrazioni);  // Tue 2, Thu 4
+  ScriviFile(radice / "usr/share/quintaria/GiorniEstrazione.ini",
+             "[Giorni]\nMartedi=1\nGiovedi=1\nVenerdi=1\nSabato=1\n");
+  const fs::path casa = NuovaCartellaTemporanea();
+  const std::string programma = "env -u QUINTARIA_DIR -u XDG_DATA_HOME XDG_DATA_DIRS=/nonexistent HOME='" +
+                                casa.string() + "' '" + (radice / "usr/bin/quintaria-cli").string();
+  const std::string comando = programma + "'";
+  auto lancia = [&](const std::string& argomenti) {
+    const std::string uscite = NuovaCartellaTemporanea();
+    const int stato = std::system((comando + " " + argomenti + " >'" + uscite + "/out' 2>'" +
+                                   uscite + "/err'").c_str());
+    return TUscita{WIFEXITED(stato) ? WEXITSTATUS(stato) : -1, Leggi(uscite + "/out"),
+                   Leggi(uscite + "/err")};
+  };
+  const TUscita importa = lancia("importa");
+  EXPECT_EQ(importa.Stato, 0) << importa.Errori;
+  const fs::path cartella = casa / ".local/share/quintaria";
+  EXPECT_TRUE(fs::is_regular_file(cartella / "ESTRATTI.db"));
+  EXPECT_EQ(lancia("estrazioni").Stato, 0);
+  // After Thursday 04/01/2024 the shipped calendar proposes Friday.
+  EXPECT_EQ(lancia("proposta").Output, "05/01/2024\t3\n");
+  ScriviFile(cartella / "GiorniEstrazione.ini", "[Giorni]\nSabato=1\n");
+  EXPECT_EQ(lancia("proposta").Output, "06/01/2024\t3\n");
+}
+
 // From the build tree the command imports the official archive of the source tree.
 TEST(Installazione, ImportaSenzaFileDallAlberoDiCompilazione) {
   if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
