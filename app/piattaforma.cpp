@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include <QApplication>
 #include <QDir>
 #include <QObject>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include "app/primoavvio.h"
+#include "archive/archivio.h"
 #include "archive/ini.h"
 #include "archive/installazione.h"
 #include "archive/percorsi.h"
@@ -40,7 +43,15 @@ void PreparaCartellaApplicazione(const QString& cartella) {
 bool ContinuaComePrimaCopia(TIstanzaUnica& istanza, const QString& cartella) {
   switch (istanza.Avvia()) {
     case TIstanzaUnica::TStato::Prima:
-      QObject::connect(&istanza, &TIstanzaUnica::Richiesta, &istanza, &PortaInPrimoPiano);
+      QObject::connect(&istanza, &TIstanzaUnica::Richiesta, &istanza, [cartella] {
+        PortaInPrimoPiano();
+        // The updater started from the first-start window comes back this way: with the
+        // archive now there, the first start is over.
+        auto* primo = qobject_cast<TFRMPrimoAvvio*>(QApplication::activeModalWidget());
+        if (primo && !primo->InCorso() &&
+            TArchivio::Esiste(QDir::toNativeSeparators(cartella).toStdString()))
+          primo->Continua();
+      });
       return true;
     case TIstanzaUnica::TStato::Richiamata:
       std::fprintf(stdout, "%s\n",

@@ -10,7 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/piattaforma.h"
+#include "app/primoavvio.h"
+#include "archive/archivio.h"
 #include "archiviotest.h"
+#include "registratore.h"
 #include "avvio/avvio.h"
 #include "supporto.h"
 
@@ -165,6 +169,39 @@ class TestAvvioProgramma : public QObject {
       QVERIFY2(u.Output.contains(c.Output), descrizione.constData());
       QVERIFY2(u.Errori.contains(c.Errori), descrizione.constData());
     }
+  }
+
+  // "Torna a La Nuova Quintaria" of the updater started from the first-start window is a
+  // second start: it calls the first-start window forward, which goes on once the archive
+  // is there.
+  void TornaDallAggiornamento() {
+    TRegistratore servizi;
+    QTemporaryDir runtime, dati;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString cartella = dati.filePath(QStringLiteral("quintaria"));
+    TIstanzaUnica istanza(cartella);
+    QVERIFY(ContinuaComePrimaCopia(istanza, cartella));
+    TFRMPrimoAvvio w(cartella, QFileInfo(QStringLiteral(QUINTARIA_PROGRAMMA)).path());
+    w.setWindowModality(Qt::ApplicationModal);
+    w.show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &w);
+    auto torna = [&] {
+      QLocalSocket presa;
+      presa.connectToServer(istanza.NomeServer());
+      QVERIFY(presa.waitForConnected(2000));
+      presa.write("avanti\n");
+      QVERIFY(presa.waitForBytesWritten(2000));
+      QTRY_VERIFY(presa.bytesAvailable() > 0 || presa.waitForReadyRead(10));
+      QCOMPARE(presa.readAll(), QByteArray("ok\n"));
+    };
+    torna();  // no archive yet: the window stays, with nothing to say
+    QVERIFY(w.isVisible());
+    QVERIFY(servizi.Messaggi.isEmpty());
+    QVERIFY(QDir().mkpath(cartella));
+    TArchivio::Crea(cartella.toStdString(), PasswordArchivio());
+    torna();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
   }
 
   // A second start on the same folder calls the first forward and ends; when the first is
