@@ -39,7 +39,7 @@ QString Aiuto(const TProgrammaFinestra& p) {
       "                  per il programma installato, la cartella del programma se avviato\n"
       "                  dalla cartella di compilazione\n");
   if (!p.Argomento.isEmpty())
-    testo += QStringLiteral("  %1%2\n").arg(p.Argomento.leftJustified(15), p.DescrizioneArgomento);
+    testo += QStringLiteral("  %1%2\n").arg(p.Argomento.leftJustified(16), p.DescrizioneArgomento);
   testo += QStringLiteral(
       "  -h, --help      mostra questo aiuto\n"
       "  -v, --version   mostra la versione\n");
@@ -84,7 +84,7 @@ TRigaComando LeggiRigaComando(const QStringList& argomenti, const TProgrammaFine
   if (!parser.parse(argomenti)) {
     const QStringList sconosciute = parser.unknownOptionNames();
     errore = sconosciute.isEmpty()
-                 ? QStringLiteral("Manca il valore di un'opzione (--cartella DIR).")
+                 ? QStringLiteral("Manca il valore dell'opzione %1.").arg(argomenti.last())
                  : QStringLiteral("Opzione sconosciuta: %1.").arg(sconosciute.first());
   } else if (parser.isSet(aiuto)) {
     Scrivi(stdout, Aiuto(programma));
