@@ -284,22 +284,21 @@ std::string TestoP(double p, char separatore) {
 }
 
 std::string FraseConfronto(const TConfrontoBlocco& blocco, int simulazioni) {
-  auto volte = [](const std::string& quante) { return quante == "1" ? " volta" : " volte"; };
   const std::string media = TestoMedia(blocco.Media, ',');
   std::string frase = simulazioni == 1 ? "In 1 archivio estratto a caso"
                                        : "In " + std::to_string(simulazioni) +
                                              " archivi estratti a caso";
-  frase += " la migliore previsione ha vinto in media " + media + volte(media);
+  frase += " la migliore previsione ha vinto in media " + media + " volte";
   if (!blocco.Osservata)
     return frase + ": questa riga non ha una previsione valida, quindi non c'è una frequenza "
                    "da confrontare.";
   const std::string osservata = std::to_string(*blocco.Osservata);
   const int c = blocco.AlmenoOsservata;
   if (c == 0) {
-    frase += " e mai " + osservata + " o più" + volte(osservata);
+    frase += " e mai " + osservata + " o più volte";
   } else {
     const long long percento = std::llround(100.0 * c / simulazioni);
-    frase += " e " + osservata + " o più" + volte(osservata) +
+    frase += " e " + osservata + " o più volte" +
              (percento == 0 ? " in meno dell'1 % dei casi"
                             : " nel " + std::to_string(percento) + " % dei casi");
   }
