@@ -41,7 +41,11 @@ QString Orario(qint64 millisecondi) {
 
 QString DescrizioneCorsa(const TImpostazioniElaborazione& imp) {
   QString ruote = QString::fromStdString(imp.PrimaRuota);
-  if (imp.SecondaRuota != "Nessuna") ruote += QStringLiteral(" e ") + QString::fromStdString(imp.SecondaRuota);
+  if (imp.PrimaRuota == "Tutte")
+    ruote = imp.SecondaRuota == "Tutte" ? QStringLiteral("tutte le coppie")
+                                        : QStringLiteral("tutte, una per volta");
+  else if (imp.SecondaRuota != "Nessuna")
+    ruote += QStringLiteral(" e ") + QString::fromStdString(imp.SecondaRuota);
   const QString metodo = MetodoValido(imp.Metodo)
                              ? QString::fromUtf8(DescrizioneMetodo(imp.Metodo).Didascalia)
                              : QString::number(imp.Metodo);
@@ -142,7 +146,10 @@ TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
   Pagine->addWidget(avanzamento);
 
   // Results.
-  auto* risultati = new QSplitter(Qt::Vertical, Pagine);
+  auto* paginaRisultati = new QWidget(Pagine);
+  auto* colonnaRisultati = new QVBoxLayout(paginaRisultati);
+  colonnaRisultati->setContentsMargins(0, 0, 0, 0);
+  auto* risultati = new QSplitter(Qt::Vertical, paginaRisultati);
   Modello = new TModelloConfrontoCaso(this);
   Tabella = new QTableView(risultati);
   Tabella->setObjectName(QStringLiteral("TabellaCaso"));
@@ -159,26 +166,23 @@ TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
   VistaGrafico->setObjectName(QStringLiteral("GraficoCaso"));
   VistaGrafico->setRenderHint(QPainter::Antialiasing);
   VistaGrafico->setMinimumHeight(220);
-  auto* testi = new QWidget(risultati);
-  auto* colonnaTesti = new QVBoxLayout(testi);
-  colonnaTesti->setContentsMargins(4, 4, 4, 4);
-  TestoFrase = new QLabel(testi);
+  TestoFrase = new QLabel(paginaRisultati);
   TestoFrase->setObjectName(QStringLiteral("FraseCaso"));
   TestoFrase->setWordWrap(true);
   TestoFrase->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  TestoBlocchi = new QLabel(testi);
+  TestoBlocchi = new QLabel(paginaRisultati);
   TestoBlocchi->setObjectName(QStringLiteral("NotaBlocchiCaso"));
   TestoBlocchi->setWordWrap(true);
   TestoBlocchi->setStyleSheet(QStringLiteral("color: #555;"));
-  colonnaTesti->addWidget(TestoFrase);
-  colonnaTesti->addWidget(TestoBlocchi);
-  colonnaTesti->addStretch();
+  TestoFrase->setStyleSheet(QStringLiteral("font-weight: bold;"));
   risultati->addWidget(Tabella);
   risultati->addWidget(VistaGrafico);
-  risultati->addWidget(testi);
   risultati->setStretchFactor(0, 2);
   risultati->setStretchFactor(1, 3);
-  Pagine->addWidget(risultati);
+  colonnaRisultati->addWidget(risultati, 1);
+  colonnaRisultati->addWidget(TestoFrase);
+  colonnaRisultati->addWidget(TestoBlocchi);
+  Pagine->addWidget(paginaRisultati);
 
   PulsanteChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
   PulsanteChiudi->setObjectName(QStringLiteral("PulsanteChiudiCaso"));
