@@ -12,7 +12,13 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "app/finestraprincipale.h"
+#include "app/informazioni.h"
+#include "app/primoavvio.h"
 #include "archiviotest.h"
 #include "elaboration/caso.h"
 #include "elaboration/fileesiti.h"
@@ -165,6 +171,29 @@ class TestConfrontoCaso : public QObject {
     QVERIFY(servizi.Messaggi.isEmpty());
     // The run's grid is left as it was.
     QCOMPARE(Modello(w)->Riga(1), w.UltimoRisultato().Righe[0].Celle);
+  }
+
+  void AvvisoDiGiocoResponsabileNeiTrePosti() {
+    const QStringList parti = {QStringLiteral("18 anni"), QStringLiteral("Nessun metodo"),
+                               QStringLiteral("Telefono Verde nazionale"),
+                               QStringLiteral("800 558822")};
+    TFRMInformazioni informazioni;
+    TFRMPrimoAvvio primo(QString::fromStdString(NuovaCartellaTemporanea()),
+                         QString::fromStdString(NuovaCartellaTemporanea()));
+    for (QObject* finestra : {static_cast<QObject*>(&informazioni), static_cast<QObject*>(&primo)}) {
+      const QString testo = Controllo<QLabel>(*finestra, "AvvisoGioco")->text();
+      for (const QString& p : parti) QVERIFY2(testo.contains(p), qPrintable(testo));
+      QVERIFY(!testo.contains(QStringLiteral("vincente")));
+    }
+    QFile guida(QFileInfo(QStringLiteral(QUINTARIA_PROGRAMMA)).dir().filePath(QStringLiteral("metodi.html")));
+    QVERIFY(guida.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(guida.readAll());
+    const qsizetype avviso = html.lastIndexOf(QStringLiteral("<h2>Gioco responsabile</h2>"));
+    QVERIFY(avviso > 0);
+    QVERIFY(html.indexOf(QStringLiteral("<h2>"), avviso + 1) < 0);  // the last section
+    for (const QString& p : {QStringLiteral("18 anni"), QStringLiteral("nessun metodo"),
+                             QStringLiteral("Telefono Verde nazionale"), QStringLiteral("800 558822")})
+      QVERIFY2(html.indexOf(p, avviso) > 0, qPrintable(p));
   }
 };
 
