@@ -16,7 +16,7 @@
 #include "letturapdf.h"
 #include "finestratest.h"
 #include "registratore.h"
-#include "views/stampa.h"
+#include "views/stampante.h"
 #include "views/verificaesiti.h"
 
 namespace {
