@@ -54,13 +54,18 @@ class TPittore {
     P.restore();
   }
 
-  // A detail cell: the whole text inside the box (less the frame's indent). One line at
-  // `punti` if it fits; else one line at a smaller size, down to kRiduzioneRiga of it; else
-  // wrapped between words at the largest size whose lines the box holds; at the smallest
-  // size anything left is broken anywhere.
+  // A detail cell, drawn with the painter's font of `punti` points: the whole text inside
+  // the box (less the frame's indent). One line at `punti` if it fits; else one line at a
+  // smaller size, down to kRiduzioneRiga of it; else wrapped between words at the largest
+  // size whose lines the box holds; at the smallest size anything left is broken anywhere.
   void TestoAdattato(const QRectF& r, double punti, const QString& testo) {
     if (testo.isEmpty()) return;
     const QRectF area = r.adjusted(kRientro * Scala, 0, -kRientro * Scala, 0);
+    // Nearly every cell fits as it is: measured once, drawn without a search.
+    if (P.fontMetrics().horizontalAdvance(testo) <= area.width()) {
+      P.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, testo);
+      return;
+    }
     auto misura = [&](double p, int modo) {
       return QFontMetricsF(Carattere(p), P.device())
           .boundingRect(area, Qt::AlignCenter | modo, testo)
@@ -135,6 +140,7 @@ void DisegnaTestata(TPittore& d, const TGeometriaReport& g, const TContenutoRepo
 
 void DisegnaDettaglio(TPittore& d, const TGeometriaReport& g, const TContenutoReport& c,
                       int riga, double alto) {
+  d.P.setFont(Carattere(g.PuntiTesto));
   for (size_t k = 0; k < g.Colonne.size(); ++k) {
     const TColonnaReport& colonna = g.Colonne[k];
     const QRectF r = d.Rettangolo(colonna.Sinistra, alto, colonna.Larghezza, g.AltezzaDettaglio);
