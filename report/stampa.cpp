@@ -56,8 +56,9 @@ class TPittore {
 
   // A detail cell, drawn with the painter's font of `punti` points: the whole text inside
   // the box (less the frame's indent). One line at `punti` if it fits; else one line at a
-  // smaller size, down to kRiduzioneRiga of it; else wrapped between words at the largest
-  // size whose lines the box holds; at the smallest size anything left is broken anywhere.
+  // smaller size, down to kRiduzioneRiga of it; else wrapped between words, then anywhere,
+  // at the largest size whose lines the box holds. Only what even the smallest size cannot
+  // hold is cut, from its end.
   void TestoAdattato(const QRectF& r, double punti, const QString& testo) {
     if (testo.isEmpty()) return;
     const QRectF area = r.adjusted(kRientro * Scala, 0, -kRientro * Scala, 0);
@@ -66,27 +67,36 @@ class TPittore {
       P.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, testo);
       return;
     }
-    auto misura = [&](double p, int modo) {
-      return QFontMetricsF(Carattere(p), P.device())
-          .boundingRect(area, Qt::AlignCenter | modo, testo)
-          .size();
-    };
-    auto entra = [&](const QSizeF& s) {
+    auto entra = [&](double p, int modo) {
+      const QSizeF s = QFontMetricsF(Carattere(p), P.device())
+                           .boundingRect(area, Qt::AlignCenter | modo, testo)
+                           .size();
       return s.width() <= area.width() && s.height() <= area.height();
     };
-    int modo = Qt::TextSingleLine;
-    double p = punti;
-    while (p > punti * kRiduzioneRiga && !entra(misura(p, modo))) p -= kPassoPunti;
-    if (!entra(misura(p, modo))) {
-      modo = Qt::TextWordWrap;
-      for (p = punti; p > kPuntiMinimi && !entra(misura(p, modo)); p -= kPassoPunti) {
+    struct TProva {
+      int Modo;
+      double Minimo;
+    };
+    const TProva prove[] = {{Qt::TextSingleLine, punti * kRiduzioneRiga},
+                            {Qt::TextWordWrap, kPuntiMinimi},
+                            {Qt::TextWrapAnywhere, kPuntiMinimi}};
+    int allineamento = Qt::AlignTop | Qt::AlignHCenter;
+    int modo = Qt::TextWrapAnywhere;
+    double p = kPuntiMinimi;
+    for (const TProva& prova : prove) {
+      double q = punti;
+      while (q > prova.Minimo && !entra(q, prova.Modo)) q -= kPassoPunti;
+      if (entra(q, prova.Modo)) {
+        allineamento = Qt::AlignCenter;
+        modo = prova.Modo;
+        p = q;
+        break;
       }
-      if (!entra(misura(p, modo))) modo = Qt::TextWrapAnywhere;
     }
     P.save();
     P.setFont(Carattere(p));
     P.setClipRect(r, Qt::IntersectClip);
-    P.drawText(area, Qt::AlignCenter | modo, testo);
+    P.drawText(area, allineamento | modo, testo);
     P.restore();
   }
 

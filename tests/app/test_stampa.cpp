@@ -2,6 +2,7 @@
 // texts at their places in millimetres, the framed rows, the pages and their numbers, the
 // cut fields, long texts kept whole inside their boxes.
 #include <QPrinter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -230,8 +231,8 @@ class TestStampa : public QObject {
          "8", "208"},
         {"BA CA ", "70 11-70 43-70 7-70 39-70 46-70 8-70 42-70 4-70 73-70 35-70 15-70 67", "18",
          "1", "107"},
-        // Wider still than any forecast: wrapped over the row's height.
-        {"MI NA ", QString(QStringLiteral("88 88-")).repeated(13).chopped(1).toStdString(), "1",
+        // The field's whole 80 characters.
+        {"MI NA ", QString(QStringLiteral("88 88-")).repeated(14).left(80).toStdString(), "1",
          "2", "3"},
     };
     QTemporaryDir cartella;
@@ -246,6 +247,34 @@ class TestStampa : public QObject {
       VerificaCentro(pagina, QString::fromStdString(righe[r][4]), 171.4 + 18.5 / 2,
                      54.2 + r * 9.8 + 9.8 / 2);
     }
+  }
+
+  // A text that no smaller size keeps on one line is wrapped between words over the row's
+  // height; one word wider than its box is broken where it must. Neither leaves its box.
+  void TestiACapoNelRiquadro() {
+    TGeometriaReport g;
+    g.AltezzaTestata = 20.0;
+    g.AltoTitoliColonne = 10.0;
+    g.AltezzaTitoliColonne = 9.3;
+    g.AltezzaDettaglio = 9.8;
+    g.Colonne = {{"PAROLE", 0.0, 30.0, 80}, {"CIFRE", 40.0, 12.0, 80}};
+    const QString parole = QStringLiteral("12 34 56 78 90 12 34 56 78 90");
+    const QString cifre = QStringLiteral("12345678901234567890");
+    TContenutoReport c;
+    c.NumeroRighe = 1;
+    c.Cella = [&](int, int colonna) { return colonna == 0 ? parole : cifre; };
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("acapo.pdf"));
+    QVERIFY(ScriviPdfReport(g, c, file));
+    const TPaginaPdf pagina = ParolePdf(file).value(0);
+
+    QCOMPARE(ParoleNelRiquadro(pagina, 0.0, 20.0, 30.0, 9.8), parole.split(QLatin1Char(' ')));
+    QSet<int> linee;
+    for (const TParolaPdf& w : pagina)
+      if (w.Sinistra < kMargine + 30.0 && w.Alto > kMargine + 20.0)
+        linee.insert(qRound(w.CentroY() * 10));
+    QVERIFY2(linee.size() >= 2, "the text must be wrapped, not shrunk out of sight");
+    QCOMPARE(ParoleNelRiquadro(pagina, 40.0, 20.0, 12.0, 9.8).join(QString()), cifre);
   }
 
   // "Pagina n di m" on every page of both reports, right-aligned over the last column.
