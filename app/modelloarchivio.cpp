@@ -89,7 +89,7 @@ int TModelloArchivio::columnCount(const QModelIndex& genitore) const {
 }
 
 QVariant TModelloArchivio::data(const QModelIndex& indice, int ruolo) const {
-  if (!checkIndex(indice, CheckIndexOption::IndexIsValid)) return {};
+  if (!indice.isValid() || !checkIndex(indice)) return {};
   const int colonna = indice.column();
   if (ruolo == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   if (ruolo != Qt::DisplayRole && ruolo != Qt::EditRole) return {};
@@ -102,7 +102,7 @@ QVariant TModelloArchivio::data(const QModelIndex& indice, int ruolo) const {
 }
 
 bool TModelloArchivio::setData(const QModelIndex& indice, const QVariant& valore, int ruolo) {
-  if (ruolo != Qt::EditRole || SolaLettura || !checkIndex(indice, CheckIndexOption::IndexIsValid) ||
+  if (ruolo != Qt::EditRole || SolaLettura || !indice.isValid() || !checkIndex(indice) ||
       !RigaInModifica(indice.row()))
     return false;
   const int colonna = indice.column();
@@ -151,7 +151,7 @@ bool TModelloArchivio::setData(const QModelIndex& indice, const QVariant& valore
 }
 
 Qt::ItemFlags TModelloArchivio::flags(const QModelIndex& indice) const {
-  if (!checkIndex(indice, CheckIndexOption::IndexIsValid)) return Qt::NoItemFlags;
+  if (!indice.isValid() || !checkIndex(indice)) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   if (!SolaLettura && RigaInModifica(indice.row())) f |= Qt::ItemIsEditable;
   return f;

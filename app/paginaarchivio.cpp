@@ -315,8 +315,12 @@ void TPaginaArchivio::AbilitaNavigatore() {
 
 void TPaginaArchivio::FocusCampo(int colonna) {
   if (colonna < 0 || colonna >= TModelloArchivio::kColonne) return;
+  // The page moving the focus away from NZ5 is no exit from it.
+  const bool occupata = Occupata;
+  Occupata = true;
   Editori[colonna]->setFocus(Qt::OtherFocusReason);
   Editori[colonna]->selectAll();
+  Occupata = occupata;
 }
 
 void TPaginaArchivio::FocusPrimoNumero() { FocusCampo(OrdinaleCampo(BA, 1)); }
