@@ -170,6 +170,7 @@ void TPaginaArchivio::CreaCorpo() {
   estrazione->setHorizontalSpacing(4);
   estrazione->setVerticalSpacing(3);
   auto* intestazione = new QHBoxLayout();
+  intestazione->setSpacing(6);
   intestazione->addWidget(Etichetta(QStringLiteral("Concorso n."), riquadro, true));
   EditConcorso = CampoArchivio(QStringLiteral("EditConcorso"), 54, 5,
                                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}"))),
@@ -207,11 +208,19 @@ void TPaginaArchivio::CreaCorpo() {
   }
   corpo->addLayout(estrazione);
 
-  PulsanteAggiorna = new QPushButton(
-      QStringLiteral("Clicca qui ed aggiorna in modo automatico\n"
-                     "l'archivio del programma e utilizzalo subito \n"
-                     "           in tutte le sue metodologie"),
-      riquadro);
+  // The caption's lines are laid out with blanks, so they read right only as a left-aligned
+  // block; a button centres each line, so the caption is a label centred in the button.
+  const QString didascalia = QStringLiteral(
+      "Clicca qui ed aggiorna in modo automatico\n"
+      "l'archivio del programma e utilizzalo subito \n"
+      "           in tutte le sue metodologie");
+  PulsanteAggiorna = new QPushButton(riquadro);
+  PulsanteAggiorna->setAccessibleName(didascalia);
+  auto* testoPulsante = new QLabel(didascalia, PulsanteAggiorna);
+  testoPulsante->setObjectName(QStringLiteral("DidascaliaAggiorna"));
+  testoPulsante->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* centro = new QHBoxLayout(PulsanteAggiorna);
+  centro->addWidget(testoPulsante, 0, Qt::AlignCenter);
   PulsanteAggiorna->setObjectName(QStringLiteral("PulsanteAggiorna"));
   PulsanteAggiorna->setToolTip(
       QStringLiteral("Chiude il programma e avvia il programma di aggiornamento dell'archivio"));
@@ -219,9 +228,11 @@ void TPaginaArchivio::CreaCorpo() {
   PulsanteAggiorna->setMinimumHeight(120);
   PulsanteAggiorna->setStyleSheet(QStringLiteral(
       "QPushButton { background: #ffe135; border: 1px solid #c9a800; border-radius: 6px;"
-      " font-weight: bold; color: #3a2f00; padding: 8px; }"
+      " padding: 8px; }"
       "QPushButton:hover { background: #ffea5c; }"
-      "QPushButton:disabled { background: #fff0a0; color: #6d6330; }"));
+      "QPushButton:disabled { background: #fff0a0; }"
+      "QLabel { font-weight: bold; color: #3a2f00; background: transparent; }"
+      "QLabel:disabled { color: #6d6330; }"));
   PulsanteAggiorna->setEnabled(false);
   connect(PulsanteAggiorna, &QPushButton::clicked, this, &TPaginaArchivio::LMDButton1Click);
   // What the page waits for, in words: a new draw, an edit, a copied table.
