@@ -627,6 +627,23 @@ class TestPaginaArchivio : public QObject {
     QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
   }
 
+  // A copied table goes through the rule too: refused after the confirmation, the draw
+  // stays open for correction.
+  void UnaTabellaConUnNumeroRipetuto() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Azione("CopiaIncolla")->trigger();
+    b.Servizi.Risposta = kRispostaSi;
+    b.Pagina.ClipViewText(Tabella().replace(QStringLiteral("BARI 1 2 "), QStringLiteral("BARI 81 81 ")));
+    QCOMPARE(b.Testi(), (QStringList{QStringLiteral("Confermi i dati inseriti ?"),
+                                     QStringLiteral("Ruota di BARI: il numero 81 è ripetuto.")}));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA2"));
+    QCOMPARE(b.Editor("NZ5")->text(), QStringLiteral("55"));
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+  }
+
   void DuranteUnaElaborazioneNonSiImporta() {
     TBanco b;
     std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
