@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -28,6 +29,8 @@
 
 #include "app/informazioni.h"
 #include "app/paginaarchivio.h"
+#include "app/sessione.h"
+#include "views/servizi.h"
 #include "views/verificaesiti.h"
 #include "views/cerchio.h"
 #include "views/disposizionefluida.h"
@@ -36,8 +39,10 @@
 
 namespace {
 
-constexpr int kLarghezzaClient = 800;
-constexpr int kAltezzaClient = 640;
+// The window opens at this size where the screen allows it; its frame must fit a screen
+// of 800 x 600.
+constexpr int kLarghezzaClient = 780;
+constexpr int kAltezzaClient = 560;
 constexpr int kLatoCerchio = 250;
 
 QWidget* Distanziatore(QWidget* genitore) {
@@ -50,14 +55,14 @@ QWidget* Distanziatore(QWidget* genitore) {
 }  // namespace
 
 TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
-    : QMainWindow(genitore), CartellaApplicazione(cartella) {
+    : QMainWindow(genitore), SessioneApplicazione(new TSessione(cartella, this)) {
   setObjectName(QStringLiteral("FRMZuvizOdavez"));
   setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA"));
   Geometria.Margine = MargineCerchio;
-  PoolElaborazione.setMaxThreadCount(1);
 
   CreaAzioni();
   CreaBarre();
+  CreaTasti();
 
   auto* centrale = new QWidget(this);
   auto* verticale = new QVBoxLayout(centrale);
@@ -67,7 +72,7 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   TeThemePageControl1 = new QTabWidget(centrale);
   TeThemePageControl1->setObjectName(QStringLiteral("TeThemePageControl1"));
   TeThemePageControl1->setDocumentMode(false);
-  PaginaArchivio = new TPaginaArchivio(CartellaApplicazione, TeThemePageControl1);
+  PaginaArchivio = new TPaginaArchivio(cartella, TeThemePageControl1);
   TeThemePageControl1->addTab(PaginaArchivio, QStringLiteral("   Archivio   "));
   TeThemePageControl1->addTab(CreaPaginaElaborazione(), QStringLiteral("   Elaborazione   "));
   verticale->addWidget(TeThemePageControl1, 1);
@@ -77,10 +82,11 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   FRMInformazioni = new TFRMInformazioni(this);
   FRMVerificaEsiti = new TFRMVerificaEsiti(this);
   // The viewer lets go of the outcome file before a run or the closing deletes it.
-  connect(this, &TFRMZuvizOdavez::ElaborazioneInAvvio, FRMVerificaEsiti,
+  connect(SessioneApplicazione, &TSessione::EsecuzioneIniziata, FRMVerificaEsiti,
           &TFRMVerificaEsiti::FermaLettura);
   connect(this, &TFRMZuvizOdavez::ChiusuraInCorso, FRMVerificaEsiti,
           &TFRMVerificaEsiti::FermaLettura);
+  CollegaSessione();
 
   // The smallest window keeps every command on its tool bar and every control at its
   // usable size, with the method buttons on the rows they wrap to at that width; wider,
@@ -101,14 +107,10 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
 
   connect(TeThemePageControl1, &QTabWidget::currentChanged, this,
           &TFRMZuvizOdavez::TeThemePageControl1Change);
-  connect(PaginaArchivio, &TPaginaArchivio::ArchivioModificato, this,
-          &TFRMZuvizOdavez::GroupEstrazioniClick);
+  connect(PaginaArchivio, &TPaginaArchivio::ArchivioModificato, SessioneApplicazione,
+          &TSessione::SegnalaArchivioCambiato);
   connect(PaginaArchivio, &TPaginaArchivio::AggiornamentoRichiesto, this,
           &TFRMZuvizOdavez::LMDButton1Click);
-  connect(&Esecuzione, &QFutureWatcher<TFineElaborazione>::finished, this,
-          &TFRMZuvizOdavez::FineEsecuzione);
-  // The window previews every key, whichever of its controls has the focus.
-  qApp->installEventFilter(this);
 
   resize(kLarghezzaClient, kAltezzaClient);
   if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
@@ -119,12 +121,43 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
 }
 
 TFRMZuvizOdavez::~TFRMZuvizOdavez() {
-  qApp->removeEventFilter(this);
-  if (Esecuzione.isRunning()) {
-    InterruzioneRichiesta = true;
-    Esecuzione.waitForFinished();
-  }
   if (!Chiusa) FormClose();
+}
+
+// F1 and Escape hold whichever control of the window has the focus: Escape never closes
+// or cancels anything, F1 opens the help with a beep.
+void TFRMZuvizOdavez::CreaTasti() {
+  auto* aiuto = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  aiuto->setObjectName(QStringLiteral("TastoF1"));
+  connect(aiuto, &QShortcut::activated, this, [this] {
+    ApriHelp();
+    SegnaleAcustico(kBeepPredefinito);
+  });
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setObjectName(QStringLiteral("TastoEsc"));
+}
+
+// The session's reports reach the controls here; a results window added later watches
+// the session the same way.
+void TFRMZuvizOdavez::CollegaSessione() {
+  TSessione* s = SessioneApplicazione;
+  connect(s, &TSessione::EsecuzioneIniziata, this, &TFRMZuvizOdavez::InizioEsecuzione);
+  connect(s, &TSessione::EsecuzioneIniziata, this, &TFRMZuvizOdavez::ElaborazioneInAvvio);
+  connect(s, &TSessione::BarraMostrata, this, &TFRMZuvizOdavez::VisualizzaProgressBar);
+  connect(s, &TSessione::BarraSpostata, this, [this](int posizione) {
+    if (ProgressBar1->isVisible()) ProgressBar1->setValue(posizione);
+  });
+  connect(s, &TSessione::BarraNascosta, this, &TFRMZuvizOdavez::NascondiProgressBar);
+  connect(s, &TSessione::StatoCambiato, this, [this](const QString& testo) {
+    // The request to stop stays visible until the run has really stopped.
+    if (SessioneApplicazione->InterruzioneRichiesta() && !testo.isEmpty()) return;
+    StatoPannello0->setText(testo);
+  });
+  connect(s, &TSessione::RigaScritta, this,
+          [this](int riga, const TRigaPrevisione& dati) { ModelloGriglia->ScriviRiga(riga, dati); });
+  connect(s, &TSessione::InterruzioneAbilitata, this, [this] { BTNStop->setEnabled(true); });
+  connect(s, &TSessione::EsecuzioneTerminata, this, &TFRMZuvizOdavez::FineEsecuzione);
+  connect(s, &TSessione::ArchivioCambiato, this, &TFRMZuvizOdavez::GroupEstrazioniClick);
 }
 
 void TFRMZuvizOdavez::CreaAzioni() {
@@ -203,8 +236,8 @@ void TFRMZuvizOdavez::CreaBarre() {
   connect(dxBarButton21, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton21Click);
   connect(dxBarButton19, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton19Click);
 
-  // Every command has a key, named in its hint. F1 stays with the key filter, which also
-  // sounds the beep; Escape does nothing at all.
+  // Every command has a key, named in its hint. F1 is a window shortcut of its own, which
+  // also sounds the beep; Escape does nothing at all.
   const std::pair<QAction*, QKeySequence> tasti[] = {
       {ToolbarButton971, QKeySequence(Qt::Key_F5)},
       {BTNStop, QKeySequence(Qt::SHIFT | Qt::Key_F5)},

@@ -22,11 +22,11 @@
 namespace {
 const char* const kTitoli[5] = {"Ruote", "Previsioni", "Freq.", "Rit.Att.", "Rit.Sto."};
 
-void StampaAllineata(const std::vector<TRigaRisultato>& righe) {
+void StampaAllineata(const std::vector<TRigaPrevisione>& righe) {
   std::array<size_t, 5> larghezze{};
   for (size_t c = 0; c < 5; ++c) {
     larghezze[c] = std::string(kTitoli[c]).size();
-    for (const TRigaRisultato& riga : righe) larghezze[c] = std::max(larghezze[c], riga.Celle[c].size());
+    for (const TRigaPrevisione& riga : righe) larghezze[c] = std::max(larghezze[c], riga.Celle()[c].size());
   }
   auto stampa = [&](const std::array<std::string, 5>& celle) {
     std::string linea;
@@ -39,7 +39,7 @@ void StampaAllineata(const std::vector<TRigaRisultato>& righe) {
     std::printf("%s\n", linea.c_str());
   };
   stampa({kTitoli[0], kTitoli[1], kTitoli[2], kTitoli[3], kTitoli[4]});
-  for (const TRigaRisultato& riga : righe) stampa(riga.Celle);
+  for (const TRigaPrevisione& riga : righe) stampa(riga.Celle());
 }
 
 // The progress bar of a run on a terminal, redrawn at most ten times a second.
