@@ -36,10 +36,9 @@ void Imposta(TFRMZuvizOdavez& w, int metodo, const QString& prima, const QString
   Combo(w, "ComboBox3")->setCurrentText(seconda);
 }
 
-bool GrigliaVuota(const std::vector<TCelleGriglia>& righe) {
-  for (const TCelleGriglia& r : righe)
-    for (const std::string& c : r)
-      if (!c.empty()) return false;
+bool GrigliaVuota(const std::vector<TRigaPrevisione>& righe) {
+  for (const TRigaPrevisione& r : righe)
+    if (!(r == TRigaPrevisione{})) return false;
   return true;
 }
 
@@ -75,9 +74,9 @@ class TestEsecuzione : public QObject {
     TElaborazione diretta(archivio);
     const TRisultatoElaborazione atteso = diretta.Esegui(impostazioni, {}, nullptr);
     QCOMPARE(atteso.Righe.size(), size_t{1});
-    QCOMPARE(Modello(w)->Riga(1), atteso.Righe[0].Celle);
-    QCOMPARE(Modello(w)->Riga(2), TCelleGriglia{});
-    QVERIFY(QString::fromStdString(Modello(w)->Riga(1)[1]).contains(QStringLiteral("  -  ")));
+    QCOMPARE(Modello(w)->Riga(1), atteso.Righe[0]);
+    QCOMPARE(Modello(w)->Celle(2), TCelleGriglia{});
+    QVERIFY(QString::fromStdString(Modello(w)->Celle(1)[1]).contains(QStringLiteral("  -  ")));
   }
 
   // On the real archive the window shows the published figures of this run.
@@ -88,7 +87,7 @@ class TestEsecuzione : public QObject {
     Imposta(w, 3, QStringLiteral("Bari"), QStringLiteral("Nessuna"));
     QCOMPARE(Combo(w, "Combobox1")->currentText(), QStringLiteral("131 - 17/08/2026"));
     QVERIFY(Esegui(w));
-    QCOMPARE(Modello(w)->Riga(1),
+    QCOMPARE(Modello(w)->Celle(1),
              (TCelleGriglia{"BA ", "52 40 38 66 64", "13", "64", "380"}));
     // The first forecast is current at once: "Cerchio" draws it without a click.
     QCOMPARE(w.RigaCorrente(), 1);
@@ -194,7 +193,7 @@ class TestEsecuzione : public QObject {
     QVERIFY(Esegui(w));
     QCOMPARE(Modello(w)->RigheGriglia(), 12);
     const char* codici[] = {"BA ", "CA ", "FI ", "GE ", "MI ", "NA ", "PA ", "RM ", "TO ", "VE ", "NZ "};
-    for (int r = 1; r <= 11; ++r) QCOMPARE(Modello(w)->Riga(r)[0], std::string(codici[r - 1]));
+    for (int r = 1; r <= 11; ++r) QCOMPARE(Modello(w)->Celle(r)[0], std::string(codici[r - 1]));
   }
 
   // A refused run keeps what the last completed run found; the viewer relies on it.
