@@ -219,8 +219,7 @@ void TFRMZuvizOdavez::BTNSistemaClick() {
                     MetodoRisultati(), this);
 }
 
-void TFRMZuvizOdavez::BTNStampaClick() {
-  if (UltimaInterrotta()) return;
+TIntestazioneCicloAltre TFRMZuvizOdavez::IntestazioneStampa() const {
   TIntestazioneCicloAltre intestazione;
   if (const auto& ultima = SessioneApplicazione->Ultima()) {
     const TRiepilogoElaborazione& imp = ultima->Impostazioni;
@@ -241,7 +240,12 @@ void TFRMZuvizOdavez::BTNStampaClick() {
     intestazione.SecondaRuota = ComboBox3->currentText();
     intestazione.Verifica = SpinEdit3->value();
   }
-  TStampaCicloAltre::Stampa(intestazione, ModelloGriglia->CelleDati(), this);
+  return intestazione;
+}
+
+void TFRMZuvizOdavez::BTNStampaClick() {
+  if (UltimaInterrotta()) return;
+  TStampaCicloAltre::Stampa(IntestazioneStampa(), ModelloGriglia->CelleDati(), this);
 }
 
 void TFRMZuvizOdavez::SelezionaMetodo(int metodo) {

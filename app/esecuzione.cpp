@@ -49,7 +49,7 @@ TImpostazioniElaborazione TFRMZuvizOdavez::ImpostazioniCorrenti() const {
 }
 
 void TFRMZuvizOdavez::ToolbarButton971Click() {
-  SessioneApplicazione->Avvia(ImpostazioniCorrenti());
+  if (SessioneApplicazione->Avvia(ImpostazioniCorrenti())) ApplicaStatoEsecuzione();
 }
 
 // The session has taken its snapshot and is about to run: nothing of the last run stays
@@ -60,7 +60,6 @@ void TFRMZuvizOdavez::InizioEsecuzione() {
   PaintBox1->update();
   ModelloGriglia->Azzera();
   StatoPannello0->clear();
-  ApplicaStatoEsecuzione();
 }
 
 void TFRMZuvizOdavez::FineEsecuzione(const TFineElaborazione& fine) {

@@ -34,6 +34,7 @@ class TFRMVerificaEsiti;
 class TModelloGriglia;
 class TPaginaArchivio;
 class TPaintBox;
+struct TIntestazioneCicloAltre;
 
 class TFRMZuvizOdavez : public QMainWindow {
   Q_OBJECT
@@ -86,6 +87,9 @@ class TFRMZuvizOdavez : public QMainWindow {
   // The settings a run would take now, and the same put into the controls.
   TImpostazioniElaborazione ImpostazioniCorrenti() const;
   void ImpostaImpostazioni(const TImpostazioniElaborazione& impostazioni);
+  // The six values "Stampa" prints above the grid: those of the last run carried out,
+  // or of the controls before any run.
+  TIntestazioneCicloAltre IntestazioneStampa() const;
   // Shows the rows of a run in the grid, the first one current, and marks the
   // statistics as computed.
   void MostraRisultato(const TRisultatoElaborazione& risultato);
