@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -39,11 +40,25 @@
 
 namespace {
 
-// The window opens at this size where the screen allows it; its frame must fit a screen
-// of 800 x 600.
-constexpr int kLarghezzaClient = 780;
-constexpr int kAltezzaClient = 560;
+// The window opens at this size where the screen allows it.
+constexpr int kLarghezzaClient = 800;
+constexpr int kAltezzaClient = 640;
 constexpr int kLatoCerchio = 250;
+
+// A page scrolls rather than push the window beyond a small screen.
+QScrollArea* Scorrevole(QWidget* pagina, QWidget* genitore) {
+  auto* area = new QScrollArea(genitore);
+  area->setObjectName(pagina->objectName() + QStringLiteral("Area"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setWidget(pagina);
+  return area;
+}
+
+// Title bar and borders a window manager usually adds around the window.
+constexpr int kCorniceOrizzontale = 16;
+constexpr int kCorniceVerticale = 38;
+constexpr QSize kSchermoMinimo(800, 600);
 
 QWidget* Distanziatore(QWidget* genitore) {
   auto* w = new QWidget(genitore);
@@ -73,8 +88,10 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   TeThemePageControl1->setObjectName(QStringLiteral("TeThemePageControl1"));
   TeThemePageControl1->setDocumentMode(false);
   PaginaArchivio = new TPaginaArchivio(cartella, TeThemePageControl1);
-  TeThemePageControl1->addTab(PaginaArchivio, QStringLiteral("   Archivio   "));
-  TeThemePageControl1->addTab(CreaPaginaElaborazione(), QStringLiteral("   Elaborazione   "));
+  TeThemePageControl1->addTab(Scorrevole(PaginaArchivio, TeThemePageControl1),
+                              QStringLiteral("   Archivio   "));
+  TeThemePageControl1->addTab(Scorrevole(CreaPaginaElaborazione(), TeThemePageControl1),
+                              QStringLiteral("   Elaborazione   "));
   verticale->addWidget(TeThemePageControl1, 1);
   setCentralWidget(centrale);
   CreaBarraStato();
@@ -98,12 +115,15 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   ElencoMetodi->setMinimumHeight(
       ElencoMetodi->layout()->totalHeightForWidth(larghezzaMinima - margini - 2 * cornice) +
       2 * cornice);
-  const int altezzaMinima = minimumSizeHint().height();
+  // Taller pages scroll: with its frame the window fits the smallest screen.
+  const int altezzaMinima =
+      qMin(minimumSizeHint().height(), kSchermoMinimo.height() - kCorniceVerticale);
   ElencoMetodi->setMinimumHeight(0);
   QSizePolicy politica = ElencoMetodi->sizePolicy();
   politica.setHeightForWidth(true);
   ElencoMetodi->setSizePolicy(politica);
-  setMinimumSize(larghezzaMinima, altezzaMinima);
+  setMinimumSize(qMin(larghezzaMinima, kSchermoMinimo.width() - kCorniceOrizzontale),
+                 altezzaMinima);
 
   connect(TeThemePageControl1, &QTabWidget::currentChanged, this,
           &TFRMZuvizOdavez::TeThemePageControl1Change);
@@ -112,7 +132,12 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   connect(PaginaArchivio, &TPaginaArchivio::AggiornamentoRichiesto, this,
           &TFRMZuvizOdavez::LMDButton1Click);
 
-  resize(kLarghezzaClient, kAltezzaClient);
+  QSize iniziale(kLarghezzaClient, kAltezzaClient);
+  if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+    iniziale = iniziale.boundedTo(schermo->availableGeometry().size() -
+                                  QSize(kCorniceOrizzontale, kCorniceVerticale));
+  }
+  resize(iniziale.expandedTo(minimumSize()));
   if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
     QRect r = frameGeometry();
     r.moveCenter(schermo->availableGeometry().center());
