@@ -30,7 +30,8 @@
 #include "views/griglia.h"
 #include "views/icone.h"
 #include "views/sistema.h"
-#include "views/stampereport.h"
+#include "report/stampereport.h"
+#include "views/stampante.h"
 #include "views/verificaesiti.h"
 #include "archive/data.h"
 
@@ -245,7 +246,9 @@ TIntestazioneCicloAltre TFRMZuvizOdavez::IntestazioneStampa() const {
 
 void TFRMZuvizOdavez::BTNStampaClick() {
   if (UltimaInterrotta()) return;
-  TStampaCicloAltre::Stampa(IntestazioneStampa(), ModelloGriglia->CelleDati(), this);
+  const std::vector<TCelleGriglia> righe = ModelloGriglia->CelleDati();
+  StampaConDialogo(TStampaCicloAltre::Geometria(),
+                   TStampaCicloAltre::Contenuto(IntestazioneStampa(), righe), this);
 }
 
 void TFRMZuvizOdavez::SelezionaMetodo(int metodo) {

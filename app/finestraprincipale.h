@@ -29,6 +29,7 @@ class QTabWidget;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class TFRMConfrontoCaso;
 class TFRMInformazioni;
 class TFRMVerificaEsiti;
 class TModelloGriglia;
@@ -54,6 +55,9 @@ class TFRMZuvizOdavez : public QMainWindow {
   void BtnEsciClick();            // "Esci"
   void dxBarButton21Click();      // "Impostazioni"
   void dxBarButton19Click();      // "Informazioni"
+  // "Confronto col caso": the last completed run against the same run on archives drawn
+  // by chance, in a window of its own.
+  void ConfrontoColCasoClick();
   // A method button: sets MetodoSelezionato (ignored while a run works).
   void SelezionaMetodo(int metodo);
 
@@ -200,4 +204,6 @@ class TFRMZuvizOdavez : public QMainWindow {
 
   TFRMInformazioni* FRMInformazioni = nullptr;
   TFRMVerificaEsiti* FRMVerificaEsiti = nullptr;
+  QAction* BTNConfrontoCaso = nullptr;
+  TFRMConfrontoCaso* FRMConfrontoCaso = nullptr;
 };

@@ -108,6 +108,7 @@ bool TSessione::Avvia(const TImpostazioniElaborazione& impostazioni) {
   // of the archive made before or after cannot race with it.
   auto istantanea = std::make_shared<const TIstantaneaArchivio>(DatiArchivio->DB);
   RiepilogoInCorso = RiepilogoElaborazione(*istantanea, impostazioni);
+  RichiestaInCorso = impostazioni;
   Lavoro.Avvia(
       [motore = Elaborazione, istantanea, impostazioni](const std::atomic<bool>& interruzione,
                                                          const TPosta<TSessione>& posta) {
@@ -137,7 +138,7 @@ void TSessione::Termina(TFineElaborazione fine) {
     // A refused run keeps the last run; only its new, empty outcome file takes the place
     // of the one it deleted.
     if (!fine.Rifiutata() && RiepilogoInCorso) {
-      UltimaElaborazione = TUltimaElaborazione{*RiepilogoInCorso, fine.Risultato};
+      UltimaElaborazione = TUltimaElaborazione{*RiepilogoInCorso, fine.Risultato, RichiestaInCorso};
     } else if (fine.Rifiutata() && UltimaElaborazione) {
       UltimaElaborazione->Risultato.NomeFileEsiti = FileEsiti;
     }

@@ -23,6 +23,7 @@
 struct TUltimaElaborazione {
   TRiepilogoElaborazione Impostazioni;
   TRisultatoElaborazione Risultato;
+  TImpostazioniElaborazione Richiesta;  // the settings as handed to the core
   bool Interrotta() const {
     return Risultato.Esito == TRisultatoElaborazione::TEsitoComando::Interrotta;
   }
@@ -92,6 +93,7 @@ class TSessione : public QObject {
   std::unique_ptr<TDatiArchivio> DatiArchivio;
   std::shared_ptr<TElaborazione> Elaborazione;
   std::optional<TRiepilogoElaborazione> RiepilogoInCorso;
+  TImpostazioniElaborazione RichiestaInCorso;
   std::optional<TUltimaElaborazione> UltimaElaborazione;
   std::string FileEsiti;
   QThreadPool PoolElaborazione;

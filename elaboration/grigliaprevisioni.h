@@ -14,6 +14,9 @@
 #include "engine/previsioni.h"
 
 inline constexpr int kColonneGriglia = 5;  // Ruote, Previsioni, Freq., Rit.Att., Rit.Sto.
+// Rows of the grid before any run, or after one with fewer results, title row included;
+// the printed report of such a grid shows the empty rows too.
+inline constexpr int kRigheGrigliaVuota = 7;
 using TCelleGriglia = std::array<std::string, kColonneGriglia>;
 
 // One row of the forecast grid. A row without wheels is an empty row of the grid; a row
