@@ -18,7 +18,7 @@
 #include "archiviotest.h"
 #include "registratore.h"
 #include "views/griglia.h"
-#include "views/stampereport.h"
+#include "report/stampereport.h"
 #include <QDate>
 
 namespace {
