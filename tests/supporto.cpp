@@ -61,6 +61,11 @@ std::string CreaArchivio(const std::vector<TEstrazione>& estrazioni) {
   return cartella;
 }
 
+void ScriviNumeri(TVistaArchivio& vista, std::array<int, 5> numeri) {
+  for (int r = 0; r < kNumeroRuote; ++r)
+    for (int p = 1; p <= 5; ++p) vista.ImpostaCampo(OrdinaleCampo(r, p), numeri[p - 1]);
+}
+
 TEstrazione Estrazione(int anno, int mese, int giorno, int concorso, std::array<int, 5> numeri) {
   TEstrazione e;
   e.ESTRAZ = CodificaData(anno, mese, giorno);

@@ -19,6 +19,11 @@ std::string CreaArchivio(const std::vector<TEstrazione>& estrazioni);
 TEstrazione Estrazione(int anno, int mese, int giorno, int concorso,
                        std::array<int, 5> numeri = {1, 2, 3, 4, 5});
 
+// Types those numbers on every wheel of the draw a view is editing: a draw the archive
+// takes (complete wheels), for tests that care about something else.
+class TVistaArchivio;
+void ScriviNumeri(TVistaArchivio& vista, std::array<int, 5> numeri = {1, 2, 3, 4, 5});
+
 // What a command wrote and how it ended.
 struct TUscitaComando {
   int Stato = -1;  // exit status, -1 when ended by a signal
