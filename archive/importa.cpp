@@ -191,8 +191,10 @@ void ControllaImportazione(const std::vector<TEstrazione>& estrazioni) {
 std::optional<TEstrazione> Completata(const TEstrazione& presente, const TEstrazione& nuova) {
   TEstrazione unione = presente;
   for (int r = 0; r < kNumeroRuote; ++r) {
-    const bool inPresente = StatoRuota(presente, r) == TStatoRuota::Completa;
-    const bool inNuova = StatoRuota(nuova, r) == TStatoRuota::Completa;
+    // Only a wheel with no number at all is missing; one stored with gaps (written before
+    // the rule) counts as present, so it is never silently replaced.
+    const bool inPresente = StatoRuota(presente, r) != TStatoRuota::Vuota;
+    const bool inNuova = StatoRuota(nuova, r) != TStatoRuota::Vuota;
     for (int p = 1; p <= 5; ++p) {
       if (inPresente && inNuova && presente.Numero(r, p) != nuova.Numero(r, p)) return std::nullopt;
       if (!inPresente && inNuova) unione.Numero(r, p) = nuova.Numero(r, p);
@@ -222,6 +224,8 @@ TConfronto Confronta(const TArchivio& archivio, const std::vector<TEstrazione>& 
       esito.Conflitti.push_back(e.ESTRAZ);
     else if (unione->Numeri == presente.Numeri)
       ++esito.Presenti;
+    else if (!ControllaRuote(*unione, TProvenienza::Importazione).empty())
+      esito.Conflitti.push_back(e.ESTRAZ);  // a stored wheel the store would now refuse
     else
       confronto.Completate.push_back(*unione);
   }

@@ -12,7 +12,8 @@ std::string NuovaCartellaTemporanea();
 // An application folder holding the whole real archive, imported once per program.
 const std::string& CartellaStorico();
 
-// An application folder holding an archive with exactly these draws.
+// An application folder holding an archive with exactly these draws, even ones the store
+// now refuses (as an archive written before the rule may hold them).
 std::string CreaArchivio(const std::vector<TEstrazione>& estrazioni);
 
 // A draw on a date with the same five numbers on every wheel (0s give an empty wheel).
