@@ -158,13 +158,14 @@ TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
       numeri[5 * r + k - 1] = static_cast<uint8_t>(valore);
     }
   }
-  // Repeats, short lines, a regional wheel without numbers: the rule of a typed draw.
+  return numeri;
+}
+
+std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri) {
   TEstrazione estrazione;
   for (int k = 0; k < 55; ++k) estrazione.Numeri[k] = numeri[k];
-  if (const std::string difetto = ControllaRuote(estrazione, TProvenienza::Manuale);
-      !difetto.empty())
-    throw TErroreAppunti(difetto + kNonEffettuabile);
-  return numeri;
+  const std::string difetto = ControllaRuote(estrazione, TProvenienza::Manuale);
+  return difetto.empty() ? difetto : difetto + kNonEffettuabile;
 }
 
 TNumeriAppunti LeggiAppunti(std::string_view testo) {

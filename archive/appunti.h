@@ -45,11 +45,17 @@ std::vector<std::string> RigheAppunti(std::string_view testo);
 bool SelezioneValida(const std::vector<std::string>& righe);
 
 // The numbers of each wheel from the first line that carries its name, separated by
-// blanks or tabs. Every number is 1..90, at most five on a line, and the draw they make
-// follows the rule of a typed draw (archive/regola.h): the ten regional wheels complete,
-// Nazionale complete or empty. Anything else: TErroreAppunti naming the wheel. A wheel
-// named on no line: TErroreAppunti (the text would give it another wheel's numbers).
+// blanks or tabs. Every piece is a number 1..90, at most five on a line; anything else:
+// TErroreAppunti naming the wheel. A wheel named on no line: TErroreAppunti (the text
+// would give it another wheel's numbers). Missing and repeated numbers are left to the
+// rule below.
 TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe);
+
+// The rule of a typed draw (archive/regola.h) on the numbers read: the ten regional
+// wheels complete, Nazionale complete or empty. Empty when they make a whole draw, else the
+// message naming the wheel. The command line refuses such a text; the archive page opens
+// the draw for correction and applies the same rule when it is confirmed.
+std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri);
 
 // A results table is a few kilobytes; a copied text longer than this is refused whole.
 inline constexpr size_t kDimensioneMassimaAppunti = 1 << 20;

@@ -34,6 +34,9 @@ int ComandoIncolla(const std::vector<std::string>& argomenti) {
   TNumeriAppunti numeri;
   try {
     numeri = LeggiAppunti(LeggiTesto(a.Posizionali()));
+    // Nothing here to correct a draw in: a text that is not a whole draw adds nothing.
+    if (const std::string difetto = ControllaNumeriAppunti(numeri); !difetto.empty())
+      throw TErroreAppunti(difetto);
   } catch (const TErroreAppunti& e) {
     std::fprintf(stderr, "%s\n", Righe(e.what()).c_str());
     return 1;

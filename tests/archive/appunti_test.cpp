@@ -38,13 +38,14 @@ TNumeriAppunti Attesi() {
   return n;
 }
 
+// The reading and the rule, as "incolla" applies them.
 std::string Errore(const std::string& testo) {
   try {
-    LeggiAppunti(testo);
+    const std::string difetto = ControllaNumeriAppunti(LeggiAppunti(testo));
+    return difetto.empty() ? "(accettato)" : difetto;
   } catch (const TErroreAppunti& e) {
     return e.what();
   }
-  return "(accettato)";
 }
 
 TEST(Appunti, DivisioneInRighe) {
@@ -106,6 +107,7 @@ TEST(Appunti, TabelleAccettate) {
   std::string testo = Tabella(InOrdine());
   testo.replace(testo.find("NAZIONALE"), std::string::npos, "NAZIONALE\r\n");
   EXPECT_EQ(LeggiAppunti(testo), senzaNazionale);
+  EXPECT_EQ(ControllaNumeriAppunti(senzaNazionale), "");
 }
 
 TEST(Appunti, NumeriConSegno) {

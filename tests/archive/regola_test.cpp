@@ -94,7 +94,7 @@ TEST(Regola, StatoDellaRuota) {
 }
 
 // No way of writing to the store lets a broken draw in; reading is as lenient as before.
-TEST(Regola, LArchivioRifiutaCiòCheLaRegolaRifiuta) {
+TEST(Regola, LArchivioRifiutaQuelloCheLaRegolaRifiuta) {
   const TEstrazione rotta = ConRuota(Intera(CodificaData(2024, 1, 4)), NZ, {5, 6, 0, 0, 0});
   const std::string messaggio =
       "Estrazione del 04/01/2024: Ruota di NAZIONALE: mancano 3 numeri dei cinque.";
