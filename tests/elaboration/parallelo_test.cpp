@@ -142,9 +142,8 @@ TEST(Parallelo, IstantaneaIndipendenteDallArchivio) {
   const TIstantaneaArchivio istantanea(archivio);
   const TImpronta prima = Esegui(istantanea, imp, 2);
   // Edits on the live archive after the snapshot: a draw changed, one removed, one added.
-  TEstrazione cambiata = archivio.Estrazioni()[100];
-  for (int p = 1; p <= 5; ++p) cambiata.Numero(BA, p) = static_cast<int16_t>(p);
-  archivio.Sostituisci(100, cambiata);
+  const TGiornoCivile g = DecodificaData(archivio.Estrazioni()[100].ESTRAZ);
+  archivio.Sostituisci(100, Estrazione(g.Anno, g.Mese, g.Giorno, archivio.Estrazioni()[100].CONCORSO));
   archivio.Rimuovi(200);
   archivio.Inserisci(Estrazione(2021, 2, 15, 9));
   ConfrontaImpronte(prima, Esegui(istantanea, imp, 2));
