@@ -102,19 +102,24 @@ bool TLavoratore::HaNumeri(int v) const {
   return QualcheByteNonNullo(reinterpret_cast<const uint8_t*>(&GruppiPosizione[v]), Gruppi * 13);
 }
 
-void TLavoratore::Aggiungi(int v) {
+template <typename F>
+void TLavoratore::PerOgniCella(int v, F&& f) {
   // Without branches: an empty place (0) counts in the spare row, which no draw reads.
   const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[0].Posti.data();
   uint8_t* const tabella = Tabella + v * Gruppi;
   const uint8_t* posti = Posti.data();
   const uint8_t* gruppi = GruppoPosto.data();
   const uint32_t* righe = InizioRiga.data();
-  for (int i = 0, n = NumeroPosti; i < n; ++i) ++tabella[righe[celle[posti[i]]] + gruppi[i]];
+  for (int i = 0, n = NumeroPosti; i < n; ++i) f(tabella[righe[celle[posti[i]]] + gruppi[i]]);
+}
+
+void TLavoratore::Aggiungi(int v) {
+  PerOgniCella(v, [](uint8_t& cella) { ++cella; });
 }
 
 void TLavoratore::SvuotaTabella() {
-  // Rows are contiguous: clearing them all at once is cheaper than cell by cell.
-  std::memset(Tabella, 0, static_cast<size_t>(kRigheTabella + 1) * Passo);
+  // A few thousand cells against a table of a hundred thousand bytes.
+  for (int v = 0; v < Conteggio; ++v) PerOgniCella(v, [](uint8_t& cella) { cella = 0; });
 }
 
 void TLavoratore::AggiornaUnitaVive() {
@@ -186,9 +191,53 @@ void TLavoratore::Verifica(int indice, int blocco, TUscitaVerifica& uscita) {
       vinte |= Confronta(righe, Minimi.data(), UnitaVive.data(), NumeroVive, Maschere[k].data());
     }
     uscita.Confronti += static_cast<uint64_t>(Attive) * ruote;
-    if (vinte) RegistraVincite(colpo, estratti, blocco, uscita);
+    if (!vinte) continue;
+    if (Piano.Scrivi)
+      RegistraVincite(colpo, estratti, blocco, uscita);
+    else
+      ContaVincite(uscita);
   }
   SvuotaTabella();
+}
+
+bool TLavoratore::Elimina(int base) {
+  // Its lanes can no longer win; a unit left without a live lane is no longer read.
+  std::memset(Minimi.data() + base, kMaiVinta, Gruppi);
+  const int prima = base >> 5, ultimaUnita = (base + Gruppi - 1) >> 5;
+  const int nellaPrima = prima == ultimaUnita ? Gruppi : (prima + 1) * kCorsieUnita - base;
+  bool morte = (CorsieVive[prima] -= static_cast<uint8_t>(nellaPrima)) == 0;
+  if (ultimaUnita != prima)
+    morte |= (CorsieVive[ultimaUnita] -= static_cast<uint8_t>(Gruppi - nellaPrima)) == 0;
+  --Attive;
+  return morte;
+}
+
+void TLavoratore::ContaVincite(TUscitaVerifica& uscita) {
+  const uint8_t* corsiaPosizione = Piano.PosizioneCorsia.data();
+  if (!Piano.Singole) {
+    // Every winning group on every wheel counts: one per set bit of the masks.
+    for (int i = 0; i < NumeroVive; ++i) {
+      const int base = UnitaVive[i] * kCorsieUnita;
+      for (const auto& maschere : Maschere)
+        for (uint32_t parola = maschere[i]; parola; parola &= parola - 1)
+          ++uscita.Vincite[Posizione[corsiaPosizione[base + __builtin_ctz(parola)]]];
+    }
+    return;
+  }
+  // The first win of each forecast counts, then it is examined no more.
+  bool morte = false;
+  int ultima = -1;
+  for (int i = 0; i < NumeroVive; ++i) {
+    const int base = UnitaVive[i] * kCorsieUnita;
+    for (uint32_t parola = Maschere[0][i] | Maschere[1][i]; parola; parola &= parola - 1) {
+      const int v = corsiaPosizione[base + __builtin_ctz(parola)];
+      if (v == ultima) continue;
+      ultima = v;
+      ++uscita.Vincite[Posizione[v]];
+      morte |= Elimina(v * Gruppi);
+    }
+  }
+  if (morte) AggiornaUnitaVive();
 }
 
 void TLavoratore::RegistraVincite(int colpo, const uint8_t* const estratti[2], int blocco,
@@ -248,17 +297,7 @@ void TLavoratore::RegistraVincite(int colpo, const uint8_t* const estratti[2], i
         }
         if (Piano.Singole) break;
       }
-      if (Piano.Singole) {
-        // Examined no more: its lanes can no longer win; a unit left without a live lane
-        // is no longer read.
-        std::memset(Minimi.data() + base, kMaiVinta, Gruppi);
-        const int prima = base >> 5, ultimaUnita = (base + Gruppi - 1) >> 5;
-        const int nellaPrima = prima == ultimaUnita ? Gruppi : (prima + 1) * kCorsieUnita - base;
-        morte |= (CorsieVive[prima] -= static_cast<uint8_t>(nellaPrima)) == 0;
-        if (ultimaUnita != prima)
-          morte |= (CorsieVive[ultimaUnita] -= static_cast<uint8_t>(Gruppi - nellaPrima)) == 0;
-        --Attive;
-      }
+      if (Piano.Singole) morte |= Elimina(base);  // examined no more
     }
   }
   for (int k = 0; k < ruote; ++k)
@@ -456,6 +495,7 @@ void TEsecuzione::PreparaPiano() {
   p.NumeroBlocchi = NumeroBlocchi;
   p.Gioco = Impostazioni.Gioco;
   p.Singole = Impostazioni.Vincite == TVincite::Singole;
+  p.Scrivi = FileEsiti.Aperto();
   for (int b = 0; b < NumeroBlocchi; ++b) {
     if (Modo == 3) {
       p.Ruote[b] = {static_cast<uint8_t>(b), 0};
@@ -620,7 +660,7 @@ TRisultatoElaborazione TElaborazione::Esegui(const TIstantaneaArchivio& archivio
   TFileEsiti privato;
   CancellaFileEsiti();
   TFileEsiti& file = destinazione ? *destinazione : privato;
-  if (!destinazione) {
+  if (!destinazione && ScriviEsiti) {
     NomeFile = GeneraNome();
     file.Crea(NomeFile);
   }

@@ -50,6 +50,7 @@ struct TPianoElaborazione {
   int NumeroBlocchi = 0;
   int Gioco = 10;
   bool Singole = true;
+  bool Scrivi = true;  // records are built only for an outcome file that is written
   // The flagged wheels of each block in TRuota order (one or two).
   std::array<std::array<uint8_t, 2>, kBlocchiMassimi> Ruote{};
   std::array<uint8_t, kBlocchiMassimi> NumeroRuote{};
@@ -83,11 +84,20 @@ class TLavoratore {
   void Costruisci(int indice, int blocco);
   void ImparaPosti(int posizione, int v);
   bool HaNumeri(int v) const;
+  // Calls f(cell of the table) for each place of forecast v.
+  template <typename F>
+  void PerOgniCella(int v, F&& f);
   // Adds the cells of forecast v to the table.
   void Aggiungi(int v);
+  // Clears the cells the forecasts wrote: the rest of the table is 0 already.
   void SvuotaTabella();
   // The list of units that still hold a lane that can win.
   void AggiornaUnitaVive();
+  // "Vincite Singole": the lanes of the forecast whose lanes start at base win no more;
+  // true when that leaves a unit without a live lane.
+  bool Elimina(int base);
+  // The wins of the kernel's masks: counted, and recorded when a file is written.
+  void ContaVincite(TUscitaVerifica& uscita);
   void RegistraVincite(int colpo, const uint8_t* const estratti[2], int blocco,
                        TUscitaVerifica& uscita);
   uint8_t* SpazioRecord(TUscitaVerifica& uscita);

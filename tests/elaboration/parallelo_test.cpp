@@ -38,7 +38,8 @@ struct TImpronta {
 };
 
 TImpronta Esegui(const TIstantaneaArchivio& istantanea, const TImpostazioniElaborazione& imp,
-                 int lavoratori, std::atomic<bool>* interruzione = nullptr, int fermaA = -1) {
+                 int lavoratori, std::atomic<bool>* interruzione = nullptr, int fermaA = -1,
+                 bool scriviEsiti = true) {
   TImpronta impronta;
   auto& r = impronta.Rapporti;
   TAvanzamento a;
@@ -54,8 +55,9 @@ TImpronta Esegui(const TIstantaneaArchivio& istantanea, const TImpostazioniElabo
   a.InterrompiAbilitato = [&] { r.push_back("interrompi"); };
   TElaborazione elaborazione;
   elaborazione.ImpostaLavoratori(lavoratori);
+  elaborazione.ImpostaScriviEsiti(scriviEsiti);
   const auto risultato = elaborazione.Esegui(istantanea, imp, a, interruzione);
-  impronta.Sha = Sha256File(risultato.NomeFileEsiti);
+  if (!risultato.NomeFileEsiti.empty()) impronta.Sha = Sha256File(risultato.NomeFileEsiti);
   impronta.Frequenze = elaborazione.FrequenzaPrevisioni();
   impronta.Righe = risultato.Righe;
   impronta.Migliore = risultato.MigliorePrevisione;
@@ -100,8 +102,9 @@ TEST(Parallelo, StessiByteStessiRapportiConQualsiasiNumeroDiThread) {
 
 // Every method, both kinds of win and the four wheel modes on the real archive: the
 // outcome file and the grid (as CSV) keep their known digests (the first 16 hex digits
-// of each SHA-256), on 1, 2 and 7 threads. Settings small enough to run all 88 quickly,
-// with play windows that reach past the archive's last draw.
+// of each SHA-256), on 1, 2 and 7 threads; a run that writes no outcome file counts the
+// same wins. Settings small enough to run all 88 quickly, with play windows that reach
+// past the archive's last draw.
 TEST(Parallelo, OgniMetodoVinciteEModoConLeImpronteNote) {
   const TIstantaneaArchivio istantanea(Storico());
   struct TModo {
@@ -174,6 +177,10 @@ TEST(Parallelo, OgniMetodoVinciteEModoConLeImpronteNote) {
             uno.Sha.substr(0, 16) + "/" + Sha256(TestoCsv(uno.Righe)).substr(0, 16);
         EXPECT_EQ(impronta, impronte[metodo - 1][vincite][modo - 1]);
         for (int lavoratori : {2, 7}) ConfrontaImpronte(uno, Esegui(istantanea, imp, lavoratori));
+        TImpronta senzaFile = Esegui(istantanea, imp, 2, nullptr, -1, false);
+        EXPECT_EQ(senzaFile.Sha, "");
+        senzaFile.Sha = uno.Sha;
+        ConfrontaImpronte(uno, senzaFile);
       }
 }
 
