@@ -283,21 +283,40 @@ TEST(Conteggi, NucleiUgualiAllaRegola) {
       if (caso() % 3) unita.push_back(static_cast<uint8_t>(u));
     const uint8_t* r[5] = {righe[0], righe[1], righe[2], righe[3], righe[4]};
     std::vector<uint32_t> attese(unita.size());
-    uint32_t tutte = 0;
+    uint64_t nonNulle = 0;
     for (size_t i = 0; i < unita.size(); ++i) {
       for (int l = 0; l < kCorsieUnita; ++l) {
         const int c = unita[i] * kCorsieUnita + l;
         const int somma = r[0][c] + r[1][c] + r[2][c] + r[3][c] + r[4][c];
         if (somma >= minimi[c]) attese[i] |= 1u << l;
       }
-      tutte |= attese[i];
+      if (attese[i]) nonNulle |= uint64_t{1} << i;
     }
     for (TConfrontaCorsie nucleo : nuclei) {
       std::vector<uint32_t> maschere(unita.size() + 1, 0xDEADBEEF);
       EXPECT_EQ(nucleo(r, minimi, unita.data(), static_cast<int>(unita.size()), maschere.data()),
-                tutte);
+                nonNulle);
       maschere.pop_back();
       EXPECT_EQ(maschere, attese);
+    }
+    // Two wheels at once, the second with other rows (a number drawn twice among them):
+    // each mask as the one-wheel form gives it.
+    std::vector<TConfrontaCorsieDue> nucleiDue = {ConfrontoCorsieDueSse2(), ConfrontoCorsieDue()};
+    if (ConfrontoCorsieDueAvx2()) nucleiDue.push_back(ConfrontoCorsieDueAvx2());
+    const uint8_t* dieci[10] = {r[0], r[1], r[2], r[3], r[4], r[4], r[2], r[0], r[0], r[0]};
+    std::vector<uint32_t> seconde(unita.size());
+    ConfrontoCorsieSse2()(dieci + 5, minimi, unita.data(), static_cast<int>(unita.size()),
+                          seconde.data());
+    uint64_t unaODue = 0;
+    for (size_t i = 0; i < unita.size(); ++i)
+      if (attese[i] | seconde[i]) unaODue |= uint64_t{1} << i;
+    for (TConfrontaCorsieDue nucleo : nucleiDue) {
+      std::vector<uint32_t> a(unita.size(), 0xDEADBEEF), b(unita.size(), 0xDEADBEEF);
+      uint32_t* const maschere[2] = {a.data(), b.data()};
+      EXPECT_EQ(nucleo(dieci, minimi, unita.data(), static_cast<int>(unita.size()), maschere),
+                unaODue);
+      EXPECT_EQ(a, attese);
+      EXPECT_EQ(b, seconde);
     }
     // The one-forecast form on the first 16 lanes.
     bool vince = false;
