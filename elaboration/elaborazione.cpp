@@ -23,7 +23,7 @@ constexpr uint8_t kMaiVinta = 0xFF;  // a lane minimum no sum reaches
 // Tasks computed ahead of the one being written: a little more than a draw of mode 4.
 constexpr int kFinestra = 64;
 // Records handed to the writer and not yet on disk beyond which the run waits for it.
-constexpr size_t kScritturaInSospeso = size_t{64} << 20;
+constexpr size_t kScritturaInSospeso = size_t{16} << 20;
 
 template <typename F, typename... A>
 void Chiama(const F& funzione, A&&... argomenti) {

@@ -2,10 +2,14 @@
 
 #include <sys/uio.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 // Buffers are handed over in batches of about this size: one wake-up and one gathered
 // write each, instead of one per task.
 constexpr size_t kLotto = size_t{1} << 20;
+constexpr size_t kByteScrittura = size_t{128} << 10;
 }  // namespace
 
 TScrittoreEsiti::TScrittoreEsiti(TFileEsiti& file, size_t limite)
@@ -63,15 +67,24 @@ void TScrittoreEsiti::Ciclo() {
     if (Fine) return;
     lotto.swap(InAttesa);
     blocco.unlock();
-    blocchi.clear();
     size_t byte = 0;
-    for (const auto& [buffer, usati] : lotto) {
-      blocchi.push_back({const_cast<uint8_t*>(buffer.data()), usati});
-      byte += usati;
-    }
     std::exception_ptr errore;
     try {
-      File.Scrivi(blocchi);
+      // Calls of about 128 KB: on ext4 with large folios, the kernel copies much larger
+      // buffered writes several times slower per byte (measured: 1 MB writes cost four
+      // times the processor time of 128 KB ones).
+      for (size_t i = 0; i < lotto.size();) {
+        blocchi.clear();
+        size_t parte = 0;
+        do {
+          blocchi.push_back({const_cast<uint8_t*>(lotto[i].first.data()), lotto[i].second});
+          parte += lotto[i].second;
+          ++i;
+        } while (i < lotto.size() && parte + lotto[i].second <= kByteScrittura &&
+                 blocchi.size() < IOV_MAX);
+        File.Scrivi(blocchi);
+        byte += parte;
+      }
     } catch (...) {
       errore = std::current_exception();
     }
