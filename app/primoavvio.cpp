@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -200,6 +202,13 @@ TFRMPrimoAvvio::TFRMPrimoAvvio(const QString& cartella, const QString& cartellaE
   if (PulsanteIncluso->isEnabled()) {
     PulsanteIncluso->setDefault(true);
     PulsanteIncluso->setFocus();
+  }
+  // Opens in the middle of the screen, whatever the window manager would choose.
+  if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+    adjustSize();
+    QRect r = frameGeometry();
+    r.moveCenter(schermo->availableGeometry().center());
+    move(r.topLeft());
   }
 }
 

@@ -26,11 +26,12 @@ namespace {
 const std::vector<std::string> kTitoli = {"Ruote", "Previsioni", "Freq.", "Rit.Att.", "Rit.Sto."};
 
 // The rows of the run, with the three columns of the comparison with chance when there is one.
-std::vector<std::vector<std::string>> Tabella(const std::vector<TRigaRisultato>& righe,
+std::vector<std::vector<std::string>> Tabella(const std::vector<TRigaPrevisione>& righe,
                                               const TRisultatoCaso* caso) {
   std::vector<std::vector<std::string>> tabella;
   for (size_t i = 0; i < righe.size(); ++i) {
-    std::vector<std::string> celle(righe[i].Celle.begin(), righe[i].Celle.end());
+    const TCelleGriglia testi = righe[i].Celle();
+    std::vector<std::string> celle(testi.begin(), testi.end());
     if (caso) {
       const auto altre = CelleCaso(caso->Blocchi[i], '.');
       celle.insert(celle.end(), altre.begin(), altre.end());

@@ -74,25 +74,10 @@ std::string Decimale(long long unita, int cifre, char separatore) {
 
 }  // namespace
 
-std::vector<std::optional<int32_t>> FrequenzeOsservate(const std::vector<TRigaRisultato>& righe) {
+std::vector<std::optional<int32_t>> FrequenzeOsservate(const std::vector<TRigaPrevisione>& righe) {
   std::vector<std::optional<int32_t>> frequenze;
   frequenze.reserve(righe.size());
-  for (const TRigaRisultato& riga : righe) {
-    const std::string& cella = riga.Celle[2];
-    const size_t inizio = cella.find_first_not_of(' ');
-    const size_t fine = cella.find_last_not_of(' ');
-    std::optional<int32_t> valore;
-    if (inizio != std::string::npos && fine - inizio < 9) {
-      int32_t v = 0;
-      bool cifre = true;
-      for (size_t i = inizio; i <= fine && cifre; ++i) {
-        cifre = cella[i] >= '0' && cella[i] <= '9';
-        v = v * 10 + (cella[i] - '0');
-      }
-      if (cifre) valore = v;
-    }
-    frequenze.push_back(valore);
-  }
+  for (const TRigaPrevisione& riga : righe) frequenze.push_back(riga.Frequenza);
   return frequenze;
 }
 

@@ -18,7 +18,6 @@
 namespace {
 constexpr const char* kTutte = "Tutte";
 constexpr const char* kNessuna = "Nessuna";
-constexpr const char* kNessunaPrevisione = "Nessuna Previsione Valida";
 constexpr uint8_t kMaiVinta = 0xFF;  // a lane minimum no sum reaches
 // Tasks computed ahead of the one being written: a little more than a draw of mode 4.
 constexpr int kFinestra = 64;
@@ -344,7 +343,9 @@ void TLavoratore::Statistica(int indiceSelezionata, int indiceStatistica, int bl
   uscita.Numero = r;
   const auto& ruote = Piano.Ruote[blocco];
   const int numeroRuote = Piano.NumeroRuote[blocco];
-  for (int k = 0; k < numeroRuote; ++k) (uscita.Riga.Celle[0] += CodiciRuote[ruote[k]]) += ' ';
+  uscita.Riga.Metodo = Piano.Metodo;
+  uscita.Riga.NumeroRuote = numeroRuote;
+  for (int k = 0; k < numeroRuote; ++k) uscita.Riga.Ruote[k] = static_cast<TRuota>(ruote[k]);
 
   // A block that never won has no best forecast: "Nessuna Previsione Valida".
   Costruisci(indiceSelezionata, blocco);
@@ -355,10 +356,7 @@ void TLavoratore::Statistica(int indiceSelezionata, int indiceStatistica, int bl
     PerOgniByteNonNullo(gruppi.Gruppi.Gruppi[0].Posti.data(), Gruppi * 13,
                         [&](int, uint8_t) { valida = true; });
   }
-  if (!valida) {
-    uscita.Riga.Celle[1] = kNessunaPrevisione;
-    return;
-  }
+  if (!valida) return;  // "Nessuna Previsione Valida"
 
   // The counting table of this one forecast: 16 lanes, one per group.
   uint8_t* tabella = TabellaStatistica.data();
@@ -387,10 +385,11 @@ void TLavoratore::Statistica(int indiceSelezionata, int indiceStatistica, int bl
   }
   uscita.ConStatistica = true;
   uscita.Passi = indiceStatistica + 1;
-  uscita.Riga.Celle[1] = TestoPrevisione(Piano.Metodo, gruppi.Gruppi);
-  uscita.Riga.Celle[2] = std::to_string(frequenze[primo + r - 1]);
-  uscita.Riga.Celle[3] = std::to_string(ritardi.RitardoAttuale());
-  uscita.Riga.Celle[4] = std::to_string(ritardi.RitardoStorico());
+  uscita.Riga.Valida = true;
+  uscita.Riga.Gruppi = gruppi.Gruppi;
+  uscita.Riga.Frequenza = frequenze[primo + r - 1];
+  uscita.Riga.RitardoAttuale = ritardi.RitardoAttuale();
+  uscita.Riga.RitardoStorico = ritardi.RitardoStorico();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include "archive/archivio.h"
 #include "elaboration/cartellatemporanea.h"  // GeneraNome
+#include "elaboration/grigliaprevisioni.h"
 #include "elaboration/istantanea.h"
 #include "elaboration/selezione.h"
 #include "engine/previsioni.h"
@@ -32,11 +33,6 @@ struct TImpostazioniElaborazione {
   int Gioco = 10;                         // W, 1..100
   TSelezione Selezione = TSelezione::QuindiciDelMese;
   TVincite Vincite = TVincite::Singole;
-};
-
-// One row of the forecast grid, five cells exactly as the grid shows them.
-struct TRigaRisultato {
-  std::array<std::string, 5> Celle;  // Ruote, Previsioni, Freq., Rit.Att., Rit.Sto.
 };
 
 // The 48-byte record of the outcome file (little-endian on disk).
@@ -61,7 +57,7 @@ struct TAvanzamento {
   std::function<void(int posizione)> PosizioneBarra;
   std::function<void()> NascondiBarra;                  // NascondiProgressBar
   std::function<void(const std::string&)> Stato;       // panel 0 of the status bar
-  std::function<void(int riga, const TRigaRisultato&)> Riga;   // row 1, 2, ...
+  std::function<void(int riga, const TRigaPrevisione&)> Riga;   // row 1, 2, ...
   std::function<void()> InterrompiAbilitato;            // modes 3 and 4 start
 };
 
@@ -70,7 +66,7 @@ struct TRisultatoElaborazione {
   TEsitoComando Esito = TEsitoComando::Completata;
   std::string Avviso;                  // the warning of a refused choice
   int Modo = 0;                        // 1..4, 0 when refused
-  std::vector<TRigaRisultato> Righe;   // rows 1 .. ProssimaRiga - 1
+  std::vector<TRigaPrevisione> Righe;   // rows 1 .. ProssimaRiga - 1
   int NumeroBlocchi = 0;
   int MigliorePrevisione = 0;
   std::array<uint8_t, kBlocchiMassimi> MigliorePerBlocco{};

@@ -35,7 +35,7 @@ struct TUscitaVerifica {
 // What one block of the final pass leaves: its grid row and what its statistics walk
 // reported.
 struct TUscitaStatistica {
-  TRigaRisultato Riga;
+  TRigaPrevisione Riga;
   bool ConStatistica = false;  // a valid forecast: the walk ran, with its progress bar
   int Passi = 0;               // draws walked
   int Numero = 0;              // r, the block's best forecast number (0: none)

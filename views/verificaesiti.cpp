@@ -1,6 +1,7 @@
 #include "views/verificaesiti.h"
 
 #include <chrono>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,33 @@
 #include "views/stampante.h"
 
 namespace {
+
+class TColonneDistribuite : public QObject {
+ public:
+  TColonneDistribuite(QTableView* griglia, std::vector<int> base)
+      : QObject(griglia), Griglia(griglia), Base(std::move(base)) {}
+
+  bool eventFilter(QObject* oggetto, QEvent* evento) override {
+    if (evento->type() == QEvent::Resize) Distribuisci();
+    return QObject::eventFilter(oggetto, evento);
+  }
+
+ private:
+  void Distribuisci() {
+    int totale = 0;
+    for (int b : Base) totale += b;
+    const int extra = std::max(0, Griglia->viewport()->width() - totale);
+    int dato = 0;
+    for (size_t c = 0; c < Base.size(); ++c) {
+      const int parte = c + 1 == Base.size() ? extra - dato : extra * Base[c] / totale;
+      dato += parte;
+      Griglia->horizontalHeader()->resizeSection(static_cast<int>(c), Base[c] + parte);
+    }
+  }
+
+  QTableView* Griglia;
+  std::vector<int> Base;
+};
 
 constexpr int kAltezzaRiga = 20;
 constexpr int kIntervalloTimer = 500;  // ms between showing and the start of the reading
@@ -208,6 +236,11 @@ TFRMVerificaEsiti::TFRMVerificaEsiti(QWidget* genitore) : QDialog(genitore) {
     larghezza += titoli->sectionSize(c);
   }
   Griglia->setMinimumSize(std::max(625, larghezza + 24), 280);
+  // A wider window (maximised) spreads the extra width over the columns in proportion
+  // to their widths; narrower, they keep the widths above.
+  std::vector<int> base;
+  for (int c = 0; c < kColonneEsiti; ++c) base.push_back(titoli->sectionSize(c));
+  Griglia->viewport()->installEventFilter(new TColonneDistribuite(Griglia, std::move(base)));
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -316,6 +316,9 @@ class TestAvvio : public QObject {
     const QString cartella = Cartella(ArchivioDiProva());
     TFRMZuvizOdavez w(cartella);
     w.show();
+    // The smallest window, with a title bar and borders, fits an 800 x 600 screen.
+    QVERIFY(w.minimumWidth() + 2 * 8 <= 800);
+    QVERIFY(w.minimumHeight() + 30 + 8 <= 600);
     QApplication::setActiveWindow(&w);
 
     QTest::keyClick(&w, Qt::Key_Escape);

@@ -31,7 +31,7 @@ struct TImpronta {
   std::string Sha;
   std::vector<std::string> Rapporti;
   std::array<int32_t, kContatori> Frequenze{};
-  std::vector<TRigaRisultato> Righe;
+  std::vector<TRigaPrevisione> Righe;
   int Migliore = 0;
   std::array<uint8_t, kBlocchiMassimi> PerBlocco{};
   TRisultatoElaborazione::TEsitoComando Esito{};
@@ -51,7 +51,7 @@ TImpronta Esegui(const TIstantaneaArchivio& istantanea, const TImpostazioniElabo
   a.NascondiBarra = [&] { r.push_back("nascondi"); };
   // The time estimate is a clock reading: only its presence is compared.
   a.Stato = [&](const std::string& s) { r.push_back(s.rfind("Tempo", 0) == 0 ? "stima" : s); };
-  a.Riga = [&](int riga, const TRigaRisultato&) { r.push_back("riga " + std::to_string(riga)); };
+  a.Riga = [&](int riga, const TRigaPrevisione&) { r.push_back("riga " + std::to_string(riga)); };
   a.InterrompiAbilitato = [&] { r.push_back("interrompi"); };
   TElaborazione elaborazione;
   elaborazione.ImpostaLavoratori(lavoratori);
@@ -71,7 +71,7 @@ void ConfrontaImpronte(const TImpronta& a, const TImpronta& b) {
   EXPECT_EQ(a.Rapporti, b.Rapporti);
   EXPECT_EQ(a.Frequenze, b.Frequenze);
   ASSERT_EQ(a.Righe.size(), b.Righe.size());
-  for (size_t i = 0; i < a.Righe.size(); ++i) EXPECT_EQ(a.Righe[i].Celle, b.Righe[i].Celle) << i;
+  for (size_t i = 0; i < a.Righe.size(); ++i) EXPECT_EQ(a.Righe[i].Celle(), b.Righe[i].Celle()) << i;
   EXPECT_EQ(a.Migliore, b.Migliore);
   EXPECT_EQ(a.PerBlocco, b.PerBlocco);
   EXPECT_EQ(a.Esito, b.Esito);
