@@ -59,9 +59,9 @@ class TPosta {
   R* Destinatario;
 };
 
-// A task of result T started by an object of type R. Its result reaches the owner after
-// every report the task posted. One task at a time; a watcher of its own for each task,
-// so nothing of a task waited for and dropped can reach the next one.
+// A task of result T started by an object of type R; its result reaches the owner after
+// every report the task posted. One task at a time. A finish of a task waited for never
+// reaches the next one: the watcher drops what it still had queued when it takes a task.
 template <typename R, typename T>
 class TLavoro {
  public:
@@ -69,7 +69,14 @@ class TLavoro {
 
   // `pool` runs the tasks (the global pool when null); neither is owned.
   explicit TLavoro(R* proprietario, QThreadPool* pool = nullptr)
-      : Proprietario(proprietario), Pool(pool ? pool : QThreadPool::globalInstance()) {}
+      : Proprietario(proprietario), Pool(pool ? pool : QThreadPool::globalInstance()) {
+    QObject::connect(&Osservatore, &QFutureWatcherBase::finished, proprietario, [this] {
+      Attivo = false;
+      std::function<void(T)> fine = std::move(Fine);
+      Fine = nullptr;
+      if (fine) fine(Osservatore.result());
+    });
+  }
   ~TLavoro() { Attendi(); }
   TLavoro(const TLavoro&) = delete;
   TLavoro& operator=(const TLavoro&) = delete;
@@ -80,11 +87,8 @@ class TLavoro {
     if (InCorso()) return false;
     Interruzione = std::make_shared<TInterruzione>();
     Fine = std::move(fine);
-    auto* osservatore = new QFutureWatcher<T>;
-    Osservatore.reset(osservatore);
-    QObject::connect(osservatore, &QFutureWatcherBase::finished, Proprietario,
-                     [this, osservatore] { Consegna(osservatore); });
-    osservatore->setFuture(QtConcurrent::run(
+    Attivo = true;
+    Osservatore.setFuture(QtConcurrent::run(
         Pool, [corpo = std::move(corpo), gettone = Interruzione, posta = TPosta<R>(Proprietario)] {
           return corpo(*gettone, posta);
         }));
@@ -97,33 +101,21 @@ class TLavoro {
   // The task (or the last one) has passed its point of no return.
   bool Impegnato() const { return Interruzione && Interruzione->Impegnato(); }
   // From the start until its result has been handed over.
-  bool InCorso() const { return Osservatore != nullptr; }
-  // Cancel, then join: the result is not handed over, and nothing the task still has
-  // queued comes from the watcher. Reports already posted are the owner's to drop.
+  bool InCorso() const { return Attivo || Osservatore.isRunning(); }
+  // Cancel, then join: the result is not handed over. Reports the task posted before it
+  // stopped still arrive; they are the owner's to drop.
   void Attendi() {
     Interrompi();
     Fine = nullptr;
-    if (!Osservatore) return;
-    Osservatore->disconnect();
-    Osservatore->waitForFinished();
-    Osservatore.reset();  // a finish still queued for it goes with it
+    Osservatore.waitForFinished();
+    Attivo = false;
   }
 
  private:
-  void Consegna(QFutureWatcher<T>* osservatore) {
-    if (osservatore != Osservatore.get()) return;
-    T risultato = osservatore->result();
-    std::function<void(T)> fine = std::move(Fine);
-    Fine = nullptr;
-    // Its signal is still being sent: it goes once that is over.
-    osservatore->disconnect();
-    Osservatore.release()->deleteLater();
-    if (fine) fine(std::move(risultato));
-  }
-
   R* Proprietario;
   QThreadPool* Pool;
-  std::unique_ptr<QFutureWatcher<T>> Osservatore;
+  QFutureWatcher<T> Osservatore;
   std::shared_ptr<TInterruzione> Interruzione;
   std::function<void(T)> Fine;
+  bool Attivo = false;
 };
