@@ -232,6 +232,8 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   }
 
   TElaborazione elaborazione;
+  // Nobody reads an outcome file the user did not ask for: none is written.
+  elaborazione.ImpostaScriviEsiti(false);
   const TIstantaneaArchivio istantanea(dati.DB);
   const TRisultatoElaborazione risultato = elaborazione.Esegui(
       istantanea, impostazioni, avanzamento, nullptr, fileEsiti ? &esiti : nullptr);

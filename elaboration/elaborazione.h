@@ -108,6 +108,10 @@ class TElaborazione {
 
   // Threads a run uses; 0 (the default) means as many as the machine has.
   void ImpostaLavoratori(int numero) { Lavoratori = numero; }
+  // Whether a run without a destination writes an outcome file in the private folder
+  // (the default: the outcome viewer reads it). Without one the run builds no record and
+  // its NomeFileEsiti is empty; a destination handed to Esegui is always written.
+  void ImpostaScriviEsiti(bool scrivi) { ScriviEsiti = scrivi; }
 
   const std::string& NomeFileEsiti() const { return NomeFile; }
   void CancellaFileEsiti();   // shutdown and the next run
@@ -116,6 +120,7 @@ class TElaborazione {
  private:
   const TArchivio* Archivio = nullptr;
   int Lavoratori = 0;
+  bool ScriviEsiti = true;
   std::string NomeFile;
   std::array<int32_t, kContatori> Frequenze{};
 };
