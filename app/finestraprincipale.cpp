@@ -31,6 +31,7 @@
 #include "app/informazioni.h"
 #include "app/paginaarchivio.h"
 #include "app/sessione.h"
+#include "views/barraadattiva.h"
 #include "views/confrontocaso.h"
 #include "views/servizi.h"
 #include "views/verificaesiti.h"
@@ -109,9 +110,12 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   // The smallest window keeps every command on its tool bar and every control at its
   // usable size, with the method buttons on the rows they wrap to at that width; wider,
   // they take only the rows they need.
+  // The commands' captions go under their icons when the window is too narrow to show
+  // them beside.
+  const auto* comandi = new TBarraAdattiva(BarraComandi);
   const int margini = 8;
   const int larghezzaMinima =
-      qMax(BarraComandi->sizeHint().width(), BarraMetodi->sizeHint().width()) + margini;
+      qMax(comandi->LarghezzaCompatta(), BarraMetodi->sizeHint().width()) + margini;
   const int cornice = static_cast<QFrame*>(ElencoMetodi)->frameWidth();
   ElencoMetodi->setMinimumHeight(
       ElencoMetodi->layout()->totalHeightForWidth(larghezzaMinima - margini - 2 * cornice) +

@@ -110,7 +110,7 @@ bool TSessione::Avvia(const TImpostazioniElaborazione& impostazioni) {
   RiepilogoInCorso = RiepilogoElaborazione(*istantanea, impostazioni);
   RichiestaInCorso = impostazioni;
   Lavoro.Avvia(
-      [motore = Elaborazione, istantanea, impostazioni](const std::atomic<bool>& interruzione,
+      [motore = Elaborazione, istantanea, impostazioni](TInterruzione& interruzione,
                                                          const TPosta<TSessione>& posta) {
         TFineElaborazione fine;
         // The window's thread must win the processor over the run: a run only gets
@@ -118,7 +118,7 @@ bool TSessione::Avvia(const TImpostazioniElaborazione& impostazioni) {
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioritaLavoro);
         try {
           fine.Risultato = motore->Esegui(*istantanea, impostazioni, AvanzamentoVerso(posta),
-                                          &interruzione);
+                                          &interruzione.Flag());
         } catch (const std::exception& e) {
           fine.Errore = e.what();
         }

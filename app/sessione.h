@@ -13,10 +13,10 @@
 #include <QString>
 #include <QThreadPool>
 
-#include "app/lavoro.h"
 #include "archive/archivio.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/riepilogo.h"
+#include "lavoro/lavoro.h"
 
 // A run carried out to its end or interrupted: its settings as types and its result
 // (rows, outcome file, best positions).

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kSimulazioniMassime = 100000;
 constexpr auto kIntervalloAvanzamento = std::chrono::milliseconds(100);
-// Where the records of a simulated run go: they are built, and thrown away.
-constexpr const char* kScarto = "/dev/null";
 
 // splitmix64: spreads a seed, an archive number and a wheel over all 64 bits, so that
 // neighbouring archives get unrelated generators.
@@ -165,10 +163,9 @@ TRisultatoCaso ConfrontaColCaso(const TIstantaneaArchivio& archivio,
         const TIstantaneaArchivio simulato = ArchivioCasuale(archivio, caso.Seme, s, ruote);
         TElaborazione motore;
         motore.ImpostaLavoratori(1);  // one archive per thread: the threads never wait
-        TFileEsiti scarto;
-        scarto.ApriDestinazione(kScarto);
+        motore.ImpostaScriviEsiti(false);  // only the counters matter: no record is built
         const TRisultatoElaborazione r =
-            motore.Esegui(simulato, impostazioni, rapporto, interruzione, &scarto);
+            motore.Esegui(simulato, impostazioni, rapporto, interruzione);
         if (r.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata) {
           std::lock_guard blocco(guardia);
           if (rifiuto.empty()) rifiuto = r.Avviso;

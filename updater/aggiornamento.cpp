@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -26,14 +25,7 @@ TAggiornamento::TAggiornamento(QObject* genitore)
   });
 }
 
-TAggiornamento::~TAggiornamento() {
-  if (Lavoro) {
-    int atteso = kInCorso;
-    Stato.compare_exchange_strong(atteso, kAnnullato);
-    Lavoro->wait();
-    delete Lavoro;
-  }
-}
+TAggiornamento::~TAggiornamento() { Lavoro.Attendi(); }
 
 void TAggiornamento::ImpostaDimensioneMassima(qint64 byte) {
   Massimo = byte;
@@ -43,26 +35,23 @@ void TAggiornamento::ImpostaDimensioneMassima(qint64 byte) {
 void TAggiornamento::Avvia(const QString& cartella, const QString& sorgente) {
   if (Attivo) return;
   Attivo = true;
-  Stato = kInCorso;
+  AnnullamentoChiesto = false;
   Cartella = cartella;
-  Esito = {};
-  Errore.clear();
-  Scritto = false;
   AttesaBlocco.invalidate();
   QMetaObject::invokeMethod(this, [this, s = sorgente.trimmed()] { Inizia(s); },
                             Qt::QueuedConnection);
 }
 
 void TAggiornamento::Annulla() {
-  if (!Attivo) return;
-  int atteso = kInCorso;
-  if (!Stato.compare_exchange_strong(atteso, kAnnullato)) return;  // committing, or done twice
+  if (!AnnullabileOra()) return;  // committing, or done twice
+  if (Lavoro.InCorso() && !Lavoro.Interrompi()) return;  // the commit came first
+  AnnullamentoChiesto = true;
   if (Rete.InCorso()) Rete.Annulla();  // its Annullato ends the work
   // Otherwise the next step (start, end of the download, end of the reading) sees it.
 }
 
 void TAggiornamento::Inizia(const QString& sorgente) {
-  if (Stato.load() == kAnnullato) {
+  if (AnnullamentoChiesto) {
     Termina();
     emit Annullato();
     return;
@@ -106,39 +95,36 @@ void TAggiornamento::Inizia(const QString& sorgente) {
 }
 
 void TAggiornamento::Elabora(const QString& percorso) {
-  if (Stato.load() == kAnnullato) {
+  if (AnnullamentoChiesto) {
     Termina();
     emit Annullato();
     return;
   }
   emit FaseCambiata(TFase::Lettura);
-  const std::string cartella = Cartella.toStdString();
-  Lavoro = QThread::create([this, percorso, cartella] {
-    try {
-      const std::vector<TEstrazione> estrazioni = EstrazioniDaFile(percorso, Massimo);
-      int atteso = kInCorso;
-      if (!Stato.compare_exchange_strong(atteso, kInScrittura)) return;  // cancelled
-      QMetaObject::invokeMethod(this, [this] { emit FaseCambiata(TFase::Scrittura); },
-                                Qt::QueuedConnection);
-      Esito = ImportaEstrazioni(cartella, PasswordArchivio(), estrazioni);
-      Scritto = true;
-    } catch (const std::exception& e) {
-      Errore = QString::fromStdString(e.what());
-    }
-  });
-  connect(Lavoro, &QThread::finished, this, &TAggiornamento::LavoroFinito, Qt::QueuedConnection);
-  Lavoro->start();
+  Lavoro.Avvia(
+      [percorso, cartella = Cartella.toStdString(), massimo = Massimo](
+          TInterruzione& interruzione, const TPosta<TAggiornamento>& posta) {
+        TFineLavoro fine;
+        try {
+          const std::vector<TEstrazione> estrazioni = EstrazioniDaFile(percorso, massimo);
+          if (!interruzione.Impegna()) return fine;  // cancelled
+          posta([](TAggiornamento& a) { emit a.FaseCambiata(TFase::Scrittura); });
+          fine.Esito = ImportaEstrazioni(cartella, PasswordArchivio(), estrazioni);
+          fine.Scritto = true;
+        } catch (const std::exception& e) {
+          fine.Errore = QString::fromStdString(e.what());
+        }
+        return fine;
+      },
+      [this](TFineLavoro fine) { LavoroFinito(fine); });
 }
 
-void TAggiornamento::LavoroFinito() {
-  Lavoro->wait();
-  delete Lavoro;
-  Lavoro = nullptr;
+void TAggiornamento::LavoroFinito(const TFineLavoro& fine) {
   Termina();
-  if (Scritto)
-    emit Concluso(Esito);
-  else if (!Errore.isEmpty() && Stato.load() != kAnnullato)
-    emit Fallito(Errore);
+  if (fine.Scritto)
+    emit Concluso(fine.Esito);
+  else if (!fine.Errore.isEmpty() && !AnnullamentoChiesto)
+    emit Fallito(fine.Errore);
   else
     emit Annullato();
 }

@@ -14,6 +14,34 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+// The cancel token of a task. A task that ends in a step which must finish whole (a
+// commit) passes its point of no return first: from then on a cancel is refused, and the
+// one who asked is told so. Whichever comes first, the cancel or the commit, wins.
+class TInterruzione {
+ public:
+  // Polled by the task; the core takes the flag itself.
+  bool Richiesta() const { return Indicatore.load(); }
+  const std::atomic<bool>& Flag() const { return Indicatore; }
+  // The task's point of no return: true when no cancel came first.
+  bool Impegna() {
+    int atteso = kLibero;
+    return Stato.compare_exchange_strong(atteso, kImpegnato) || atteso == kImpegnato;
+  }
+  bool Impegnato() const { return Stato.load() == kImpegnato; }
+  // The owner's request: false when the task has passed its point of no return.
+  bool Chiedi() {
+    int atteso = kLibero;
+    if (!Stato.compare_exchange_strong(atteso, kInterrotto) && atteso == kImpegnato) return false;
+    Indicatore = true;
+    return true;
+  }
+
+ private:
+  static constexpr int kLibero = 0, kInterrotto = 1, kImpegnato = 2;
+  std::atomic<int> Stato{kLibero};
+  std::atomic<bool> Indicatore{false};
+};
+
 // Carries reports of a task to the thread of the receiver, in order; each report gets the
 // receiver when it is delivered. A report still queued when the receiver goes is dropped.
 template <typename R>
@@ -31,18 +59,22 @@ class TPosta {
   R* Destinatario;
 };
 
-// A task of result T started by an object of type R.
+// A task of result T started by an object of type R; its result reaches the owner after
+// every report the task posted. One task at a time. A finish of a task waited for never
+// reaches the next one: the watcher drops what it still had queued when it takes a task.
 template <typename R, typename T>
 class TLavoro {
  public:
-  using TCorpo = std::function<T(const std::atomic<bool>& interruzione, const TPosta<R>& posta)>;
+  using TCorpo = std::function<T(TInterruzione& interruzione, const TPosta<R>& posta)>;
 
   // `pool` runs the tasks (the global pool when null); neither is owned.
   explicit TLavoro(R* proprietario, QThreadPool* pool = nullptr)
       : Proprietario(proprietario), Pool(pool ? pool : QThreadPool::globalInstance()) {
     QObject::connect(&Osservatore, &QFutureWatcherBase::finished, proprietario, [this] {
       Attivo = false;
-      if (Fine) Fine(Osservatore.result());
+      std::function<void(T)> fine = std::move(Fine);
+      Fine = nullptr;
+      if (fine) fine(Osservatore.result());
     });
   }
   ~TLavoro() { Attendi(); }
@@ -53,7 +85,7 @@ class TLavoro {
   // task is still in progress.
   bool Avvia(TCorpo corpo, std::function<void(T)> fine) {
     if (InCorso()) return false;
-    Interruzione = std::make_shared<std::atomic<bool>>(false);
+    Interruzione = std::make_shared<TInterruzione>();
     Fine = std::move(fine);
     Attivo = true;
     Osservatore.setFuture(QtConcurrent::run(
@@ -62,14 +94,16 @@ class TLavoro {
         }));
     return true;
   }
-  // Asks the task to stop at its next check.
-  void Interrompi() {
-    if (Interruzione) *Interruzione = true;
-  }
-  bool InterruzioneRichiesta() const { return Interruzione && *Interruzione; }
+  // Asks the task to stop at its next check; false when there is none, or when it has
+  // passed its point of no return and is let finish.
+  bool Interrompi() { return InCorso() && Interruzione->Chiedi(); }
+  bool InterruzioneRichiesta() const { return Interruzione && Interruzione->Richiesta(); }
+  // The task (or the last one) has passed its point of no return.
+  bool Impegnato() const { return Interruzione && Interruzione->Impegnato(); }
   // From the start until its result has been handed over.
   bool InCorso() const { return Attivo || Osservatore.isRunning(); }
-  // Cancel, then join: the result is not handed over.
+  // Cancel, then join: the result is not handed over. Reports the task posted before it
+  // stopped still arrive; they are the owner's to drop.
   void Attendi() {
     Interrompi();
     Fine = nullptr;
@@ -81,7 +115,7 @@ class TLavoro {
   R* Proprietario;
   QThreadPool* Pool;
   QFutureWatcher<T> Osservatore;
-  std::shared_ptr<std::atomic<bool>> Interruzione;
+  std::shared_ptr<TInterruzione> Interruzione;
   std::function<void(T)> Fine;
   bool Attivo = false;
 };
