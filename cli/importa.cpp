@@ -85,9 +85,7 @@ int ComandoImporta(const std::vector<std::string>& argomenti) {
 
   TAggiornamento aggiornamento;
   aggiornamento.Scaricamento().ImpostaTempoMassimo(
-      LeggiImpostazioniAggiornamento(qcartella, QCoreApplication::applicationDirPath())
-          .TempoMassimoSecondi *
-      1000);
+      LeggiImpostazioniAggiornamento(qcartella).TempoMassimoSecondi * 1000);
   TBarraTerminale barra;
   QEventLoop ciclo;
   std::optional<TEsitoImportazione> esito;
