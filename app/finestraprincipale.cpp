@@ -493,16 +493,14 @@ void TFRMZuvizOdavez::CreaBarraStato() {
 
 void TFRMZuvizOdavez::ConfrontoColCasoClick() {
   const auto& ultima = SessioneApplicazione->Ultima();
-  TDatiArchivio* dati = SessioneApplicazione->Dati();
   if (InEsecuzione() || !ultima || ultima->Interrotta() || ultima->Risultato.Righe.empty() ||
-      !dati) {
+      !ultima->Archivio) {
     Avvisa(QStringLiteral("Nessuna Statistica Elaborata !!"));
     return;
   }
   if (!FRMConfrontoCaso) FRMConfrontoCaso = new TFRMConfrontoCaso(this);
   if (!FRMConfrontoCaso->InCorso()) {
-    FRMConfrontoCaso->ImpostaCorsa({std::make_shared<const TIstantaneaArchivio>(dati->DB),
-                                    ultima->Richiesta, ultima->Risultato.Righe});
+    FRMConfrontoCaso->ImpostaCorsa({ultima->Archivio, ultima->Richiesta, ultima->Risultato.Righe});
     FRMConfrontoCaso->Avvia();
   }
   FRMConfrontoCaso->show();

@@ -109,6 +109,7 @@ bool TSessione::Avvia(const TImpostazioniElaborazione& impostazioni) {
   auto istantanea = std::make_shared<const TIstantaneaArchivio>(DatiArchivio->DB);
   RiepilogoInCorso = RiepilogoElaborazione(*istantanea, impostazioni);
   RichiestaInCorso = impostazioni;
+  IstantaneaInCorso = istantanea;
   Lavoro.Avvia(
       [motore = Elaborazione, istantanea, impostazioni](TInterruzione& interruzione,
                                                          const TPosta<TSessione>& posta) {
@@ -138,7 +139,8 @@ void TSessione::Termina(TFineElaborazione fine) {
     // A refused run keeps the last run; only its new, empty outcome file takes the place
     // of the one it deleted.
     if (!fine.Rifiutata() && RiepilogoInCorso) {
-      UltimaElaborazione = TUltimaElaborazione{*RiepilogoInCorso, fine.Risultato, RichiestaInCorso};
+      UltimaElaborazione = TUltimaElaborazione{*RiepilogoInCorso, fine.Risultato, RichiestaInCorso,
+                                               IstantaneaInCorso};
     } else if (fine.Rifiutata() && UltimaElaborazione) {
       UltimaElaborazione->Risultato.NomeFileEsiti = FileEsiti;
     }

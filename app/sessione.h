@@ -24,6 +24,9 @@ struct TUltimaElaborazione {
   TRiepilogoElaborazione Impostazioni;
   TRisultatoElaborazione Risultato;
   TImpostazioniElaborazione Richiesta;  // the settings as handed to the core
+  // The draws the run read: what comes after it (the comparison with chance) works on
+  // the same archive even if the archive has been edited since.
+  std::shared_ptr<const TIstantaneaArchivio> Archivio;
   bool Interrotta() const {
     return Risultato.Esito == TRisultatoElaborazione::TEsitoComando::Interrotta;
   }
@@ -94,6 +97,7 @@ class TSessione : public QObject {
   std::shared_ptr<TElaborazione> Elaborazione;
   std::optional<TRiepilogoElaborazione> RiepilogoInCorso;
   TImpostazioniElaborazione RichiestaInCorso;
+  std::shared_ptr<const TIstantaneaArchivio> IstantaneaInCorso;
   std::optional<TUltimaElaborazione> UltimaElaborazione;
   std::string FileEsiti;
   QThreadPool PoolElaborazione;
