@@ -84,10 +84,10 @@ int ComandoImporta(const std::vector<std::string>& argomenti) {
   const QString qcartella = QString::fromStdString(cartella);
 
   TAggiornamento aggiornamento;
-  aggiornamento.Scaricamento().ImpostaTempoMassimo(
-      LeggiImpostazioniAggiornamento(qcartella, QCoreApplication::applicationDirPath())
-          .TempoMassimoSecondi *
-      1000);
+  const TImpostazioniAggiornamento impostazioni =
+      LeggiImpostazioniAggiornamento(qcartella, QCoreApplication::applicationDirPath());
+  aggiornamento.ImpostaTempi(impostazioni.TempoMassimoSecondi * 1000,
+                             impostazioni.DurataMassimaSecondi * 1000);
   TBarraTerminale barra;
   QEventLoop ciclo;
   std::optional<TEsitoImportazione> esito;

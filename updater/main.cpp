@@ -8,9 +8,11 @@
 
 #include <cstdio>
 
+#include "archive/pulizia.h"
 #include "updater/finestraaggiornamento.h"
 
 int main(int argc, char** argv) {
+  PreparaProcesso();
   QApplication applicazione(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zuntek"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
