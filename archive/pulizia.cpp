@@ -28,6 +28,7 @@ constexpr int kVoci = 64;
 TVoce Voci[kVoci];
 
 char Elenco[PATH_MAX];  // this process's list on disk
+char CartellaElenco[PATH_MAX];  // the folder of the lists, removed when it is left empty
 std::atomic<int> ElencoPronto{0};
 int ElencoFd = -1;
 
@@ -48,7 +49,10 @@ void PulisciOra(bool segnale) {
   for (int i = kVoci - 1; i >= 0; --i)
     if (Voci[i].Attiva.load(std::memory_order_acquire) && Voci[i].Cartella)
       ::rmdir(Voci[i].Percorso);
-  if (ElencoPronto.load(std::memory_order_acquire)) ::unlink(Elenco);
+  if (ElencoPronto.load(std::memory_order_acquire)) {
+    ::unlink(Elenco);
+    ::rmdir(CartellaElenco);  // only when no other process has a list there
+  }
 }
 
 bool Proprio() { return Creatore.load() != 0 && ::getpid() == Creatore.load(); }
@@ -103,16 +107,23 @@ bool ScriviTutto(int fd, const std::string& s) {
 // Called with the mutex held: this process's list, opened once.
 void ApriElenco() {
   if (ElencoFd >= 0) return;
-  const std::string cartella = CartellaElenchiTemporanei();
-  if (cartella.empty()) return;
-  const std::string percorso = cartella + "/" + std::to_string(::getpid());
-  if (percorso.size() >= PATH_MAX) return;
   // A list under our number is an ended process's: its files go before ours are noted.
   RimuoviTemporaneiAbbandonati();
-  ElencoFd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC |
-                                          O_NOFOLLOW, 0600);
+  // Twice: another process may remove the folder, empty, between its creation and our open.
+  std::string percorso;
+  for (int prova = 0; prova < 2 && ElencoFd < 0; ++prova) {
+    const std::string cartella = CartellaElenchiTemporanei(true);
+    if (cartella.empty()) return;
+    percorso = cartella + "/" + std::to_string(::getpid());
+    if (percorso.size() >= PATH_MAX) return;
+    ElencoFd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC |
+                                            O_NOFOLLOW, 0600);
+  }
   if (ElencoFd < 0) return;
   std::memcpy(Elenco, percorso.c_str(), percorso.size() + 1);
+  const size_t barra = percorso.rfind('/');
+  std::memcpy(CartellaElenco, percorso.c_str(), barra);
+  CartellaElenco[barra] = '\0';
   ElencoPronto.store(1, std::memory_order_release);
 }
 
@@ -200,7 +211,7 @@ int PulisciElenco(const std::string& file, std::string_view pid) {
 
 }  // namespace
 
-std::string CartellaElenchiTemporanei() {
+std::string CartellaElenchiTemporanei(bool crea) {
   std::string base = "/tmp";
   if (const char* t = std::getenv("TMPDIR"); t && *t) {
     struct stat s{};
@@ -209,7 +220,7 @@ std::string CartellaElenchiTemporanei() {
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   const std::string cartella =
       base + "/quintaria-temporanei-" + std::to_string(static_cast<unsigned>(::geteuid()));
-  ::mkdir(cartella.c_str(), 0700);
+  if (crea) ::mkdir(cartella.c_str(), 0700);
   // Ours alone, or not used at all: another user could otherwise name files for us to remove.
   struct stat s{};
   if (::lstat(cartella.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != ::geteuid() ||
@@ -219,7 +230,7 @@ std::string CartellaElenchiTemporanei() {
 }
 
 int RimuoviTemporaneiAbbandonati() {
-  const std::string cartella = CartellaElenchiTemporanei();
+  const std::string cartella = CartellaElenchiTemporanei(false);
   if (cartella.empty()) return 0;
   DIR* d = ::opendir(cartella.c_str());
   if (!d) return 0;
@@ -240,6 +251,7 @@ int RimuoviTemporaneiAbbandonati() {
     rimossi += PulisciElenco(file, nome);
     ::unlink(file.c_str());
   }
+  if (!ElencoPronto.load()) ::rmdir(cartella.c_str());  // only when empty
   return rimossi;
 }
 

@@ -33,5 +33,6 @@ void AggiungiPuliziaSegnale(void (*pulizia)());
 // Removes what the lists of ended processes name; returns how many files and folders went.
 int RimuoviTemporaneiAbbandonati();
 
-// The folder of the lists (created 0700 when missing); empty when it cannot be used safely.
-std::string CartellaElenchiTemporanei();
+// The folder of the lists (created 0700 when missing and crea); empty when it is missing or
+// cannot be used safely. It goes when its last list does.
+std::string CartellaElenchiTemporanei(bool crea);

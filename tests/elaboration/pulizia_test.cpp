@@ -45,13 +45,8 @@ class Pulizia : public ::testing::Test {
     const TFineFiglio fine = AttendiFiglio(Avvia({"aiuto"}), std::chrono::seconds(60));
     EXPECT_EQ(fine.Stato, 0);
   }
-  // Only the folder of the lists, emptied, remains in the temporary folder.
-  void NessunTemporaneo() {
-    for (const std::string& nome : Nomi(temporanea)) {
-      EXPECT_EQ(nome.rfind("quintaria-temporanei-", 0), 0u) << nome;
-      EXPECT_TRUE(Nomi(temporanea + "/" + nome).empty()) << nome;
-    }
-  }
+  // Nothing at all remains in the temporary folder.
+  void NessunTemporaneo() { EXPECT_EQ(Nomi(temporanea), std::set<std::string>{}); }
   // How long a whole run of these arguments takes, in milliseconds, and its outcome file.
   long Durata(const std::vector<std::string>& argomenti) {
     const auto inizio = std::chrono::steady_clock::now();
@@ -147,9 +142,11 @@ TEST_F(Pulizia, NessunFileCore) {
   ::setrlimit(RLIMIT_CORE, &concesso);
   const TFiglio figlio = Avvia(Elabora(cartella + "/esiti.bin"));
   std::string limite;
-  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // Read once the run writes its outcome file: the program's start is behind it.
+  while (Nomi(cartella).empty() && std::chrono::steady_clock::now() < fine)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   while (limite.empty() && std::chrono::steady_clock::now() < fine) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::ifstream limiti("/proc/" + std::to_string(figlio.Pid) + "/limits");
     for (std::string riga; std::getline(limiti, riga);)
       if (riga.rfind("Max core file size", 0) == 0) limite = riga;
