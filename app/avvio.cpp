@@ -29,7 +29,8 @@
 #include "views/grafici.h"
 #include "views/icone.h"
 #include "views/sistema.h"
-#include "views/stampereport.h"
+#include "report/stampereport.h"
+#include "views/stampante.h"
 #include "views/verificaesiti.h"
 
 namespace {
@@ -233,7 +234,8 @@ void TFRMZuvizOdavez::BTNStampaClick() {
   intestazione.PrimaRuota = ComboBox2->currentText();
   intestazione.SecondaRuota = ComboBox3->currentText();
   intestazione.Verifica = SpinEdit3->value();
-  TStampaCicloAltre::Stampa(intestazione, RigheGriglia(), this);
+  StampaConDialogo(TStampaCicloAltre::Geometria(),
+                   TStampaCicloAltre::Contenuto(intestazione, RigheGriglia()), this);
 }
 
 void TFRMZuvizOdavez::SelezionaMetodo(int metodo) {

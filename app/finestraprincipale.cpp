@@ -28,6 +28,8 @@
 
 #include "app/informazioni.h"
 #include "app/paginaarchivio.h"
+#include "views/confrontocaso.h"
+#include "views/servizi.h"
 #include "views/verificaesiti.h"
 #include "views/cerchio.h"
 #include "views/disposizionefluida.h"
@@ -158,6 +160,19 @@ void TFRMZuvizOdavez::CreaBarre() {
   BarraComandi->addSeparator();
   BTNStampa = Comando(BarraComandi, QStringLiteral("Stampa"),
                       QStringLiteral("Stampa il risultato della verifica"), TIcona::Stampa);
+  BTNConfrontoCaso = Comando(BarraComandi, QStringLiteral("Confronto col caso"),
+                             QStringLiteral("Confronta le frequenze dell'ultima elaborazione "
+                                            "con quelle di archivi estratti a caso"),
+                             TIcona::Grafici);
+  BTNConfrontoCaso->setObjectName(QStringLiteral("BTNConfrontoCaso"));
+  BTNConfrontoCaso->setEnabled(false);  // until a run is completed
+  connect(BTNConfrontoCaso, &QAction::triggered, this, &TFRMZuvizOdavez::ConfrontoColCasoClick);
+  connect(this, &TFRMZuvizOdavez::ElaborazioneInAvvio, BTNConfrontoCaso,
+          [this] { BTNConfrontoCaso->setEnabled(false); });
+  connect(this, &TFRMZuvizOdavez::ElaborazioneTerminata, BTNConfrontoCaso, [this] {
+    BTNConfrontoCaso->setEnabled(
+        Ultimo.Esito == TRisultatoElaborazione::TEsitoComando::Completata && !Ultimo.Righe.empty());
+  });
   BarraComandi->addWidget(Distanziatore(BarraComandi));
   BarraComandi->addSeparator();
   dxBarButton20 = Comando(BarraComandi, QStringLiteral("Help"), QStringLiteral("Help"), TIcona::Help);
@@ -413,4 +428,21 @@ void TFRMZuvizOdavez::CreaBarraStato() {
   statusBar()->addPermanentWidget(ProgressBar1);
   ProgressBar1->hide();
   ProgressBar1->setEnabled(false);
+}
+
+void TFRMZuvizOdavez::ConfrontoColCasoClick() {
+  if (InEsecuzione() || Ultimo.Esito != TRisultatoElaborazione::TEsitoComando::Completata ||
+      Ultimo.Righe.empty() || !Dati) {
+    Avvisa(QStringLiteral("Nessuna Statistica Elaborata !!"));
+    return;
+  }
+  if (!FRMConfrontoCaso) FRMConfrontoCaso = new TFRMConfrontoCaso(this);
+  if (!FRMConfrontoCaso->InCorso()) {
+    FRMConfrontoCaso->ImpostaCorsa({std::make_shared<const TIstantaneaArchivio>(Dati->DB),
+                                    ImpostazioniUltime, Ultimo.Righe});
+    FRMConfrontoCaso->Avvia();
+  }
+  FRMConfrontoCaso->show();
+  FRMConfrontoCaso->raise();
+  FRMConfrontoCaso->activateWindow();
 }

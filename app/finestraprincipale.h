@@ -34,6 +34,7 @@ class QTabWidget;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class TFRMConfrontoCaso;
 class TFRMInformazioni;
 class TFRMVerificaEsiti;
 class TModelloGriglia;
@@ -64,6 +65,9 @@ class TFRMZuvizOdavez : public QMainWindow {
   void BtnEsciClick();            // "Esci"
   void dxBarButton21Click();      // "Impostazioni"
   void dxBarButton19Click();      // "Informazioni"
+  // "Confronto col caso": the last completed run against the same run on archives drawn
+  // by chance, in a window of its own.
+  void ConfrontoColCasoClick();
   // A method button: sets MetodoSelezionato (ignored while a run works).
   void SelezionaMetodo(int metodo);
 
@@ -213,4 +217,6 @@ class TFRMZuvizOdavez : public QMainWindow {
 
   TFRMInformazioni* FRMInformazioni = nullptr;
   TFRMVerificaEsiti* FRMVerificaEsiti = nullptr;
+  QAction* BTNConfrontoCaso = nullptr;
+  TFRMConfrontoCaso* FRMConfrontoCaso = nullptr;
 };

@@ -12,6 +12,13 @@
 #include "app/piattaforma.h"
 #include "engine/comuni.h"
 
+QString AvvisoGiocoResponsabile() {
+  return QStringLiteral(
+      "Il gioco è vietato ai minori di 18 anni. Nessun metodo cambia le probabilità di "
+      "un'estrazione: giocare con moderazione.\nTelefono Verde nazionale per le "
+      "problematiche legate al gioco d'azzardo: 800 558822.");
+}
+
 TFRMInformazioni::TFRMInformazioni(QWidget* genitore) : QDialog(genitore) {
   setObjectName(QStringLiteral("FRMInformazioni"));
   setWindowTitle(QStringLiteral("Chi Sono ?"));
@@ -63,6 +70,13 @@ TFRMInformazioni::TFRMInformazioni(QWidget* genitore) : QDialog(genitore) {
   layout->addWidget(sottotitolo);
   layout->addSpacing(8);
   layout->addWidget(riquadro, 1);
+  auto* avviso = new QLabel(AvvisoGiocoResponsabile(), this);
+  avviso->setObjectName(QStringLiteral("AvvisoGioco"));
+  avviso->setWordWrap(true);
+  avviso->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  avviso->setStyleSheet(QStringLiteral(
+      "color: #5a3a00; background: #fff4e5; border: 1px solid #f0c080; padding: 4px;"));
+  layout->addWidget(avviso);
   layout->addWidget(pulsanti);
 
   connect(&MisuraVelocita, &QFutureWatcher<double>::finished, this, [this] {

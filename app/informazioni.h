@@ -6,6 +6,9 @@
 
 class QLabel;
 
+// The responsible-gaming notice, shown in "Chi Sono ?" and once at the first start.
+QString AvvisoGiocoResponsabile();
+
 class TFRMInformazioni : public QDialog {
   Q_OBJECT
  public:

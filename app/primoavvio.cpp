@@ -19,6 +19,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "app/informazioni.h"
 #include "archive/importa.h"
 #include "archive/installazione.h"
 #include "views/servizi.h"
@@ -176,6 +177,12 @@ TFRMPrimoAvvio::TFRMPrimoAvvio(const QString& cartella, const QString& cartellaE
   colonna->addWidget(Progresso);
   colonna->addWidget(Stato);
   colonna->addStretch();
+  auto* avviso = new QLabel(AvvisoGiocoResponsabile(), this);
+  avviso->setObjectName(QStringLiteral("AvvisoGioco"));
+  avviso->setWordWrap(true);
+  avviso->setStyleSheet(QStringLiteral(
+      "color: #5a3a00; background: #fff4e5; border: 1px solid #f0c080; padding: 6px;"));
+  colonna->addWidget(avviso);
   colonna->addLayout(pulsanti);
   setMinimumWidth(520);
 

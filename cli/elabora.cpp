@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,31 +17,72 @@
 #include "cli/argomenti.h"
 #include "cli/selezione.h"
 #include "cli/stampapdf.h"
+#include "elaboration/caso.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
 #include "elaboration/righecsv.h"
 
 namespace {
-const char* const kTitoli[5] = {"Ruote", "Previsioni", "Freq.", "Rit.Att.", "Rit.Sto."};
+const std::vector<std::string> kTitoli = {"Ruote", "Previsioni", "Freq.", "Rit.Att.", "Rit.Sto."};
 
-void StampaAllineata(const std::vector<TRigaRisultato>& righe) {
-  std::array<size_t, 5> larghezze{};
-  for (size_t c = 0; c < 5; ++c) {
-    larghezze[c] = std::string(kTitoli[c]).size();
-    for (const TRigaRisultato& riga : righe) larghezze[c] = std::max(larghezze[c], riga.Celle[c].size());
+// The rows of the run, with the three columns of the comparison with chance when there is one.
+std::vector<std::vector<std::string>> Tabella(const std::vector<TRigaRisultato>& righe,
+                                              const TRisultatoCaso* caso) {
+  std::vector<std::vector<std::string>> tabella;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    std::vector<std::string> celle(righe[i].Celle.begin(), righe[i].Celle.end());
+    if (caso) {
+      const auto altre = CelleCaso(caso->Blocchi[i], '.');
+      celle.insert(celle.end(), altre.begin(), altre.end());
+    }
+    tabella.push_back(std::move(celle));
   }
-  auto stampa = [&](const std::array<std::string, 5>& celle) {
+  return tabella;
+}
+
+void StampaAllineata(const std::vector<std::string>& titoli,
+                     const std::vector<std::vector<std::string>>& righe) {
+  const size_t colonne = titoli.size();
+  std::vector<size_t> larghezze(colonne);
+  for (size_t c = 0; c < colonne; ++c) {
+    larghezze[c] = titoli[c].size();
+    for (const auto& riga : righe) larghezze[c] = std::max(larghezze[c], riga[c].size());
+  }
+  auto stampa = [&](const std::vector<std::string>& celle) {
     std::string linea;
-    for (size_t c = 0; c < 5; ++c) {
+    for (size_t c = 0; c < colonne; ++c) {
       std::string cella = celle[c];
-      if (c + 1 < 5) cella.resize(larghezze[c] + 2, ' ');
+      if (c + 1 < colonne) cella.resize(larghezze[c] + 2, ' ');
       linea += cella;
     }
     while (!linea.empty() && linea.back() == ' ') linea.pop_back();
     std::printf("%s\n", linea.c_str());
   };
-  stampa({kTitoli[0], kTitoli[1], kTitoli[2], kTitoli[3], kTitoli[4]});
-  for (const TRigaRisultato& riga : righe) stampa(riga.Celle);
+  stampa(titoli);
+  for (const auto& riga : righe) stampa(riga);
+}
+
+std::string Csv(const std::vector<std::string>& titoli,
+                const std::vector<std::vector<std::string>>& righe) {
+  std::string testo;
+  auto linea = [&testo](const std::vector<std::string>& celle) {
+    for (size_t c = 0; c < celle.size(); ++c) (testo += c ? "," : "") += CellaCsv(celle[c]);
+    testo += '\n';
+  };
+  linea(titoli);
+  for (const auto& riga : righe) linea(riga);
+  return testo;
+}
+
+// How far the comparison with chance has got, on a terminal.
+void AvanzamentoCaso(double frazione, int completate, int totale) {
+  constexpr int kLarghezza = 30;
+  const int pieni = std::clamp(static_cast<int>(frazione * kLarghezza), 0, kLarghezza);
+  std::fprintf(stderr, "\r\033[K[%s%s] Confronto col caso: %d di %d archivi",
+               std::string(static_cast<size_t>(pieni), '#').c_str(),
+               std::string(static_cast<size_t>(kLarghezza - pieni), '.').c_str(), completate,
+               totale);
+  std::fflush(stderr);
 }
 
 // The progress bar of a run on a terminal, redrawn at most ten times a second.
@@ -109,7 +152,7 @@ std::string RuotaScelta(const TArgomenti& a, const std::string& opzione, bool se
 int ComandoElabora(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti,
                      {"cartella", "metodo", "prima", "seconda", "estrazione", "verifica", "gioco",
-                      "selezione", "vincite", "esiti", "pdf"},
+                      "selezione", "vincite", "esiti", "pdf", "caso", "seme"},
                      {"csv"});
   const std::string cartella = CartellaApplicazione(a);
   TImpostazioniElaborazione impostazioni;
@@ -129,6 +172,15 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
     throw TErroreComando("Il valore di --vincite deve essere singole (\"Vincite Singole\") "
                          "oppure multiple (\"Vincite Multiple\").");
   if (const auto pdf = a.Opzione("pdf")) ControllaDestinazionePdf(*pdf);
+  // The comparison with chance: K simulated archives, and the seed that makes them.
+  std::optional<TImpostazioniCaso> caso;
+  if (a.Opzione("caso")) {
+    caso.emplace();
+    caso->Simulazioni = a.Intero("caso", 100, 1, 100000);
+    caso->Seme = static_cast<uint64_t>(a.Intero("seme", 1, 0, 2147483647));
+  } else if (a.Opzione("seme")) {
+    throw TErroreComando("--seme vale solo insieme a --caso K (il numero di archivi casuali).");
+  }
   const auto estrazione = a.Opzione("estrazione");
   if (estrazione && !TestoInData(*estrazione))
     throw TErroreComando("La data di --estrazione deve essere una data vera nel formato "
@@ -187,10 +239,26 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
     std::fprintf(stderr, "%s\n", risultato.Avviso.c_str());
     return kStatoRifiutata;
   }
+  std::optional<TRisultatoCaso> confronto;
+  if (caso) {
+    TAvanzamentoCaso avanzamentoCaso;
+    const bool terminale = ::isatty(STDERR_FILENO);
+    if (terminale) {
+      avanzamentoCaso = [k = caso->Simulazioni](double frazione, int completate) {
+        AvanzamentoCaso(frazione, completate, k);
+      };
+    }
+    confronto = ConfrontaColCaso(istantanea, impostazioni, FrequenzeOsservate(risultato.Righe),
+                                 *caso, avanzamentoCaso);
+    if (terminale) std::fputs("\r\033[K", stderr);
+  }
+  std::vector<std::string> titoli = kTitoli;
+  if (confronto) titoli.insert(titoli.end(), std::begin(kTitoliCaso), std::end(kTitoliCaso));
+  const auto tabella = Tabella(risultato.Righe, confronto ? &*confronto : nullptr);
   if (a.Flag("csv"))
-    std::fputs(TestoCsv(risultato.Righe).c_str(), stdout);
+    std::fputs(Csv(titoli, tabella).c_str(), stdout);
   else
-    StampaAllineata(risultato.Righe);
+    StampaAllineata(titoli, tabella);
   if (const auto pdf = a.Opzione("pdf")) ScriviPdfElaborazione(*pdf, impostazioni, risultato, dati.DB);
   return 0;
 }

@@ -11,8 +11,8 @@
 
 #include "archive/data.h"
 #include "engine/metodi.h"
-#include "views/griglia.h"
-#include "views/stampereport.h"
+#include "elaboration/grigliaprevisioni.h"
+#include "report/stampereport.h"
 
 namespace {
 // Fonts need a GUI application; the command line never has a screen, so it gets the

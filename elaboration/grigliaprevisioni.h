@@ -12,6 +12,9 @@
 #include "engine/numeri.h"
 
 inline constexpr int kColonneGriglia = 5;  // Ruote, Previsioni, Freq., Rit.Att., Rit.Sto.
+// Rows of the grid before any run, or after one with fewer results, title row included;
+// the printed report of such a grid shows the empty rows too.
+inline constexpr int kRigheGrigliaVuota = 7;
 using TCelleGriglia = std::array<std::string, kColonneGriglia>;
 
 // A data row while the grid is sorted.

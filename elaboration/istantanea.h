@@ -25,6 +25,13 @@ class TIstantaneaArchivio {
     return Ruote[static_cast<size_t>(estrazione) * kNumeroRuote + ruota].data();
   }
 
+  // Rewrites the five numbers of a wheel of a copy (the archives drawn by chance, which
+  // keep the dates and therefore the monthly choice).
+  void ImpostaNumeri(int estrazione, int ruota, const std::array<uint8_t, 5>& numeri) {
+    auto& campi = Ruote[static_cast<size_t>(estrazione) * kNumeroRuote + ruota];
+    for (int p = 0; p < 5; ++p) campi[p] = numeri[p];
+  }
+
   // As TArchivio's: -1 when no draw has the date; the first draw not earlier, or
   // Conteggio() when none.
   int IndiceDi(TData data) const;

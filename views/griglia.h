@@ -11,7 +11,6 @@
 
 class QTableView;
 
-inline constexpr int kRigheGrigliaVuota = 7;   // title row included
 inline constexpr int kAltezzaRigaGriglia = 20;
 
 class TModelloGriglia : public QAbstractTableModel {

@@ -17,9 +17,10 @@
 #include <QVBoxLayout>
 
 #include "archive/estrazione.h"
+#include "report/stampereport.h"
 #include "views/icone.h"
 #include "views/servizi.h"
-#include "views/stampereport.h"
+#include "views/stampante.h"
 
 namespace {
 

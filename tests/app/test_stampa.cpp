@@ -1,13 +1,15 @@
 // The two printed reports, printed to PDF through the printer dialog and read back: the
-// texts at their places in millimetres, the framed rows, the pages, the cut fields.
+// texts at their places in millimetres, the framed rows, the pages and their numbers, the
+// cut fields, long texts kept whole inside their boxes.
 #include <QPrinter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "elaboration/grigliaprevisioni.h"
 #include "letturapdf.h"
-#include "views/stampa.h"
-#include "views/stampereport.h"
+#include "report/stampereport.h"
+#include "views/stampante.h"
 
 namespace {
 
@@ -66,6 +68,18 @@ void VerificaCentro(const TPaginaPdf& p, const QString& parola, double x, double
            qPrintable(parola + QStringLiteral(" y %1").arg(w->CentroY())));
 }
 
+// The words lying wholly inside a box of the band (mm from the band's top-left corner), in
+// reading order: lines from the top, words from the left.
+QStringList ParoleNelRiquadro(const TPaginaPdf& pagina, double sinistra, double alto,
+                              double larghezza, double altezza) {
+  TPaginaPdf dentro;
+  for (const TParolaPdf& w : pagina)
+    if (w.Sinistra >= kMargine + sinistra && w.Destra <= kMargine + sinistra + larghezza &&
+        w.Alto >= kMargine + alto && w.Basso <= kMargine + alto + altezza)
+      dentro.append(w);
+  return RighePdf(dentro).join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
 class TestStampa : public QObject {
@@ -116,7 +130,8 @@ class TestStampa : public QObject {
     const std::vector<TCelleGriglia> vuote(6);
     TIntestazioneCicloAltre intestazione = Intestazione();
     intestazione.NomeMetodo = QStringLiteral("L'Ambata Secca");
-    QVERIFY(TStampaCicloAltre::Stampa(intestazione, vuote, nullptr));
+    QVERIFY(StampaConDialogo(TStampaCicloAltre::Geometria(),
+                             TStampaCicloAltre::Contenuto(intestazione, vuote), nullptr));
     QCOMPARE(dialogo.Aperture, 1);
     QCOMPARE(dialogo.Orientamento, QPageLayout::Portrait);
 
@@ -125,13 +140,13 @@ class TestStampa : public QObject {
     const TPaginaPdf& p = pagine[0];
     const QStringList righe = RighePdf(p);
     QCOMPARE(righe.value(0), QStringLiteral("LA QUINTARIA DEL 2004 - L'Ambata Secca"));
-    QCOMPARE(righe.mid(1, 7),
+    QCOMPARE(righe.mid(1, 8),
              (QStringList{"Estrazioni Aggiornate al: 21/08/2026",
                           "Previsione per l'estrazione del: 131 - 17/08/2026",
                           "Previsione in gioco per estrazioni: 10", "Prima Ruota: Bari",
                           "Seconda Ruota: Nessuna", "Vincite verificate per previsioni: 30",
-                          "RUOTE PREVISIONI VINTE RIT. ATT. RIT. STO."}));
-    QCOMPARE(righe.size(), 8);  // the rows are empty
+                          "Pagina 1 di 1", "RUOTE PREVISIONI VINTE RIT. ATT. RIT. STO."}));
+    QCOMPARE(righe.size(), 9);  // the rows are empty
 
     // The title is centred in its 188.6 mm box at the top.
     const TParolaPdf* la = CercaParola(p, QStringLiteral("LA"));
@@ -178,18 +193,19 @@ class TestStampa : public QObject {
     QTemporaryDir cartella;
     const QString prima = cartella.filePath(QStringLiteral("prima.pdf"));
     QVERIFY(TStampaCicloAltre::ScriviPdf(Intestazione(), righe, prima));
-    QStringList testo = RighePdf(ParolePdf(prima).value(0)).mid(8);
+    QStringList testo = RighePdf(ParolePdf(prima).value(0)).mid(9);
     QCOMPARE(testo, (QStringList{"BA 11 12 3 4 5", "CA 21 22 7 1 2", "FI Nessuna Previsione Valida",
                                  "GE 31 32 3 9 9"}));
 
     QVERIFY(OrdinaCelleGriglia(righe, 2));
     const QString dopo = cartella.filePath(QStringLiteral("dopo.pdf"));
     QVERIFY(TStampaCicloAltre::ScriviPdf(Intestazione(), righe, dopo));
-    testo = RighePdf(ParolePdf(dopo).value(0)).mid(8);
+    testo = RighePdf(ParolePdf(dopo).value(0)).mid(9);
     QCOMPARE(testo, (QStringList{"CA 21 22 7 1 2", "BA 11 12 3 4 5", "GE 31 32 3 9 9",
                                  "FI Nessuna Previsione Valida 0 0 0"}));
 
-    // "Prev" holds 80 characters, "Ruote" 10; a text wider than its box keeps its start.
+    // "Prev" holds 80 characters, "Ruote" 10: longer texts are cut to the field, and what
+    // the field holds is printed whole inside its box, however wide.
     QString lunga;
     for (int n = 1; lunga.size() < 120; ++n) lunga += QString::number(n) + QLatin1Char(' ');
     const QStringList tenuti = lunga.left(80).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -200,21 +216,110 @@ class TestStampa : public QObject {
     const TPaginaPdf pagina = ParolePdf(tagliato).value(0);
     QVERIFY(CercaParola(pagina, QStringLiteral("G")));
     QVERIFY(!CercaParola(pagina, QStringLiteral("GE")));
-    QVERIFY(CercaParola(pagina, tenuti.last()));
     QVERIFY(!CercaParola(pagina, QString::number(tenuti.last().toInt() + 1)));
-    const TParolaPdf* primo = nullptr;
+    QCOMPARE(ParoleNelRiquadro(pagina, 18.3, 54.2, 116.9, 9.8), tenuti);
+  }
+
+  // The longest forecasts of a run (every pair of wheels, method "L'Ambata e Ambo Plus")
+  // are wider than the column at the report's size: each is printed whole inside its box,
+  // on its row, in its order.
+  void PrevisioniLungheIntere() {
+    const std::vector<TCelleGriglia> righe = {
+        {"PA RM ", "47 45-47 68-47 26-47 49-47 32-47 81-47 13-47 62-47 11-47 60-47 34-47 83",
+         "14", "11", "174"},
+        {"VE NZ ", "74 33-74 55-74 3-74 25-74 31-74 57-74 1-74 27-74 50-74 76-74 72-74 8", "16",
+         "8", "208"},
+        {"BA CA ", "70 11-70 43-70 7-70 39-70 46-70 8-70 42-70 4-70 73-70 35-70 15-70 67", "18",
+         "1", "107"},
+        // The field's whole 80 characters.
+        {"MI NA ", QString(QStringLiteral("88 88-")).repeated(14).left(80).toStdString(), "1",
+         "2", "3"},
+    };
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("lunghe.pdf"));
+    QVERIFY(TStampaCicloAltre::ScriviPdf(Intestazione(), righe, file));
+    const TPaginaPdf pagina = ParolePdf(file).value(0);
+    for (int r = 0; r < int(righe.size()); ++r) {
+      const QString testo = QString::fromStdString(righe[r][1]);
+      QCOMPARE(ParoleNelRiquadro(pagina, 18.3, 54.2 + r * 9.8, 116.9, 9.8),
+               testo.split(QLatin1Char(' ')));
+      // The statistics beside it keep their size and place.
+      VerificaCentro(pagina, QString::fromStdString(righe[r][4]), 171.4 + 18.5 / 2,
+                     54.2 + r * 9.8 + 9.8 / 2);
+    }
+  }
+
+  // A text that no smaller size keeps on one line is wrapped between words over the row's
+  // height; one word wider than its box is broken where it must. Neither leaves its box.
+  void TestiACapoNelRiquadro() {
+    TGeometriaReport g;
+    g.AltezzaTestata = 20.0;
+    g.AltoTitoliColonne = 10.0;
+    g.AltezzaTitoliColonne = 9.3;
+    g.AltezzaDettaglio = 9.8;
+    g.Colonne = {{"PAROLE", 0.0, 30.0, 80}, {"CIFRE", 40.0, 12.0, 80}};
+    const QString parole = QStringLiteral("12 34 56 78 90 12 34 56 78 90");
+    const QString cifre = QStringLiteral("12345678901234567890");
+    TContenutoReport c;
+    c.NumeroRighe = 1;
+    c.Cella = [&](int, int colonna) { return colonna == 0 ? parole : cifre; };
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("acapo.pdf"));
+    QVERIFY(ScriviPdfReport(g, c, file));
+    const TPaginaPdf pagina = ParolePdf(file).value(0);
+
+    QCOMPARE(ParoleNelRiquadro(pagina, 0.0, 20.0, 30.0, 9.8), parole.split(QLatin1Char(' ')));
+    QSet<int> linee;
     for (const TParolaPdf& w : pagina)
-      if (w.Testo == QStringLiteral("1") && w.Alto > kMargine + 54.2 && w.Sinistra < kMargine + 100)
-        primo = &w;
-    QVERIFY(primo);
-    QVERIFY(std::abs(primo->Sinistra - (kMargine + 18.3 + 0.8)) < kTolleranza);
+      if (w.Sinistra < kMargine + 30.0 && w.Alto > kMargine + 20.0)
+        linee.insert(qRound(w.CentroY() * 10));
+    QVERIFY2(linee.size() >= 2, "the text must be wrapped, not shrunk out of sight");
+    QCOMPARE(ParoleNelRiquadro(pagina, 40.0, 20.0, 12.0, 9.8).join(QString()), cifre);
+  }
+
+  // "Pagina n di m" on every page of both reports, right-aligned over the last column.
+  void NumeriDiPagina() {
+    QTemporaryDir cartella;
+    const QString previsioni = cartella.filePath(QStringLiteral("previsioni.pdf"));
+    QVERIFY(TStampaCicloAltre::ScriviPdf(Intestazione(), std::vector<TCelleGriglia>(50),
+                                         previsioni));
+    const QString verifica = cartella.filePath(QStringLiteral("verifica.pdf"));
+    QVERIFY(ScriviPdfReport(TStampaVerifica::Geometria(),
+                            TStampaVerifica::Contenuto(QStringLiteral("L'Ambata Secca"), QString(),
+                                                       QStringLiteral("Posizione n.:17"), 31,
+                                                       [](int, int) { return QString(); }),
+                            verifica));
+    const struct {
+      QString File;
+      int Pagine;
+      double Alto, Destra;  // mm in the header band
+    } casi[] = {{previsioni, 3, 40.2, 171.4 + 18.5}, {verifica, 3, 25.0, 213.8 + 63.0}};
+    for (const auto& c : casi) {
+      const auto pagine = ParolePdf(c.File);
+      QCOMPARE(pagine.size(), c.Pagine);
+      for (int n = 1; n <= c.Pagine; ++n) {
+        const TPaginaPdf& p = pagine[n - 1];
+        const QString atteso = TestoNumeroPagina(n, c.Pagine);
+        QCOMPARE(atteso, QStringLiteral("Pagina %1 di %2").arg(n).arg(c.Pagine));
+        QVERIFY2(RighePdf(p).contains(atteso), qPrintable(RighePdf(p).join(QLatin1Char('|'))));
+        const TParolaPdf* pagina = CercaParola(p, QStringLiteral("Pagina"));
+        QVERIFY(pagina && std::abs(pagina->Alto - (kMargine + c.Alto)) < kTolleranza);
+        double destra = 0;
+        for (const TParolaPdf& w : p)
+          if (std::abs(w.Alto - (kMargine + c.Alto)) < kTolleranza) destra = std::max(destra, w.Destra);
+        QVERIFY2(std::abs(destra - (kMargine + c.Destra)) < kTolleranza,
+                 qPrintable(QStringLiteral("destra %1").arg(destra)));
+      }
+    }
   }
 
   void DialogoAnnullato() {
     QTemporaryDir cartella;
     const QString file = cartella.filePath(QStringLiteral("annullata.pdf"));
     TDialogoPdf dialogo(file, false);
-    QVERIFY(!TStampaCicloAltre::Stampa(Intestazione(), std::vector<TCelleGriglia>(6), nullptr));
+    const std::vector<TCelleGriglia> vuote(6);
+    QVERIFY(!StampaConDialogo(TStampaCicloAltre::Geometria(),
+                              TStampaCicloAltre::Contenuto(Intestazione(), vuote), nullptr));
     QCOMPARE(dialogo.Aperture, 1);
     QVERIFY(!QFile::exists(file));
   }
@@ -234,13 +339,15 @@ class TestStampa : public QObject {
 
     const auto pagine = ParolePdf(file);
     QCOMPARE(pagine.size(), 2);
-    const QStringList testata = {"VERIFICA USCITE PREVISIONE", "Ruota: Bari",
-                                 "Posizione: Posizione n.:17", "Metodo: L'Ambata Secca",
-                                 "ESTRAZ PREVISIONE RUOTE ESTRAZIONE SORTE NUMERI"};
-    for (const TPaginaPdf& p : pagine) QCOMPARE(RighePdf(p).mid(0, 5), testata);
-    QCOMPARE(RighePdf(pagine[0]).mid(5),
+    for (int n = 0; n < 2; ++n)
+      QCOMPARE(RighePdf(pagine[n]).mid(0, 6),
+               (QStringList{"VERIFICA USCITE PREVISIONE", "Ruota: Bari",
+                            "Posizione: Posizione n.:17", "Metodo: L'Ambata Secca",
+                            QStringLiteral("Pagina %1 di 2").arg(n + 1),
+                            "ESTRAZ PREVISIONE RUOTE ESTRAZIONE SORTE NUMERI"}));
+    QCOMPARE(RighePdf(pagine[0]).mid(6),
              QStringList(3, QStringLiteral("45-05/05/2007 12.45 NA 3 Ambo 12.45")));
-    QCOMPARE(RighePdf(pagine[1]).size(), 5);
+    QCOMPARE(RighePdf(pagine[1]).size(), 6);
 
     const TPaginaPdf& p = pagine[0];
     const TParolaPdf* verifica = CercaParola(p, QStringLiteral("VERIFICA"));

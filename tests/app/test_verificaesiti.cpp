@@ -16,7 +16,7 @@
 #include "letturapdf.h"
 #include "finestratest.h"
 #include "registratore.h"
-#include "views/stampa.h"
+#include "views/stampante.h"
 #include "views/verificaesiti.h"
 
 namespace {
@@ -344,7 +344,8 @@ class TestVerificaEsiti : public QObject {
     QCOMPARE(pagine.size(), 1);
     QCOMPARE(RighePdf(pagine[0]),
              (QStringList{"VERIFICA USCITE PREVISIONE", "Ruota: Bari", "Posizione: Posizione n.:17",
-                          "Metodo: L'Ambata Secca", "ESTRAZ PREVISIONE RUOTE ESTRAZIONE SORTE NUMERI",
+                          "Metodo: L'Ambata Secca", "Pagina 1 di 1",
+                          "ESTRAZ PREVISIONE RUOTE ESTRAZIONE SORTE NUMERI",
                           "45-05/05/2007 12.45 NA 3 Ambo 12.45",
                           "45-05/05/2007 12.45 NA 5 Estratto 45",
                           "45-05/05/2007 12.45 BA 9 Estratto 12"}));

@@ -1,15 +1,11 @@
-// Where the program finds what it ships, installed or run from the build tree, and the
-// command "importa" without a file.
+// Where the program finds what it ships, installed or run from the build tree.
 #include "archive/installazione.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "archive/importa.h"
 #include "supporto.h"
@@ -21,26 +17,6 @@ namespace fs = std::filesystem;
 void ScriviFile(const fs::path& percorso, const std::string& testo) {
   fs::create_directories(percorso.parent_path());
   std::ofstream(percorso, std::ios::binary) << testo;
-}
-
-std::string Leggi(const fs::path& percorso) {
-  std::ifstream f(percorso, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-struct TUscita {
-  int Stato = -1;
-  std::string Output, Errori;
-};
-
-// Runs a copy of quintaria-cli (no argument holds a quote).
-TUscita Esegui(const std::string& programma, const std::string& argomenti) {
-  const std::string uscite = NuovaCartellaTemporanea();
-  const std::string comando = "'" + programma + "' " + argomenti + " >'" + uscite + "/out' 2>'" +
-                              uscite + "/err'";
-  const int stato = std::system(comando.c_str());
-  return {WIFEXITED(stato) ? WEXITSTATUS(stato) : -1, Leggi(uscite + "/out"),
-          Leggi(uscite + "/err")};
 }
 
 constexpr const char* kSorgenti = "<sorgenti>";  // the source tree's archive, when there is one
@@ -80,55 +56,6 @@ TEST(Installazione, LArchivioInclusoSecondoLaDisposizioneDeiFile) {
     EXPECT_EQ(ArchivioIncluso(eseguibile), atteso);
   }
   EXPECT_EQ(CartellaFileInstallati(""), "");
-}
-
-constexpr const char* kDueEstrazioni =
-    "2024/01/02\tBA\t1\t2\t3\t4\t5\n"
-    "2024/01/04\tBA\t11\t12\t13\t14\t15\n";
-
-// The command as installed: a copy of the program in <root>/usr/bin finds the archive of
-// <root>/usr/share/quintaria, whatever lies in the source tree.
-TEST(Installazione, ImportaSenzaFileDaUnProgrammaInstallato) {
-  if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
-  const fs::path radice = NuovaCartellaTemporanea();
-  fs::create_directories(radice / "usr/bin");
-  fs::copy_file(QUINTARIA_CLI, radice / "usr/bin/quintaria-cli");
-  const std::string programma = (radice / "usr/bin/quintaria-cli").string();
-  const std::string cartella = NuovaCartellaTemporanea() + "/dati/quintaria";
-
-  // Installed without the archive: a clear refusal, nothing made.
-  fs::create_directories(radice / "usr/share/quintaria");
-  const TUscita senza = Esegui(programma, "importa --cartella '" + cartella + "'");
-  EXPECT_EQ(senza.Stato, 2);
-  EXPECT_EQ(senza.Errori,
-            "Archivio incluso nel programma non trovato: indicare il file da importare.\n");
-  EXPECT_FALSE(fs::exists(cartella));
-
-  const fs::path incluso = radice / "usr/share/quintaria/storico.txt";
-  ScriviFile(incluso, kDueEstrazioni);
-  const TUscita prima = Esegui(programma, "importa --cartella '" + cartella + "'");
-  EXPECT_EQ(prima.Stato, 0) << prima.Errori;
-  EXPECT_EQ(prima.Output, "Importazione dell'archivio incluso: " + incluso.string() +
-                              "\n2 estrazioni aggiunte, 0 già presenti, 0 in conflitto\n");
-  // Once more: the archive is only completed.
-  const TUscita seconda = Esegui(programma, "importa --cartella '" + cartella + "'");
-  EXPECT_EQ(seconda.Stato, 0);
-  EXPECT_NE(seconda.Output.find("0 estrazioni aggiunte, 2 già presenti"), std::string::npos);
-
-  const TUscita due = Esegui(programma, "importa --cartella '" + cartella + "' a.txt b.txt");
-  EXPECT_EQ(due.Stato, 2);
-  EXPECT_EQ(due.Errori, "Argomento non previsto: \"b.txt\".\n");  // as every command says
-}
-
-// From the build tree the command imports the official archive of the source tree.
-TEST(Installazione, ImportaSenzaFileDallAlberoDiCompilazione) {
-  if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
-  if (!fs::is_regular_file(QUINTARIA_STORICO)) GTEST_SKIP() << "archivio ufficiale assente";
-  const std::string cartella = NuovaCartellaTemporanea();
-  const TUscita u = Esegui(QUINTARIA_CLI, "importa --cartella '" + cartella + "'");
-  EXPECT_EQ(u.Stato, 0) << u.Errori;
-  EXPECT_EQ(u.Output, std::string("Importazione dell'archivio incluso: ") + QUINTARIA_STORICO +
-                          "\n" + TestoEsito({7370, 0, {}}) + "\n");
 }
 
 }  // namespace

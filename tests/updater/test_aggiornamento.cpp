@@ -250,8 +250,8 @@ class TestAggiornamento : public QObject {
     openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
                               "-subj", "/CN=127.0.0.1", "-keyout", dir + "/k.pem", "-out",
                               dir + "/c.pem"});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-      QSKIP("openssl non disponibile per creare il certificato di prova");
+    QVERIFY2(openssl.waitForFinished(60000) && openssl.exitCode() == 0,
+             "openssl non disponibile per creare il certificato di prova");
     QSslConfiguration configurazione = QSslConfiguration::defaultConfiguration();
     configurazione.setLocalCertificate(QSslCertificate(Leggi(dir + "/c.pem")));
     configurazione.setPrivateKey(QSslKey(Leggi(dir + "/k.pem"), QSsl::Rsa));

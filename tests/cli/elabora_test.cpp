@@ -1,4 +1,4 @@
-// The commands "estrazioni" and "elabora" of quintaria-cli, and the rows as CSV.
+// The commands "estrazioni" and "elabora" of quintaria-cli.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "elaboration/righecsv.h"
 #include "sha256.h"
 #include "supporto.h"
 
@@ -24,7 +23,6 @@ TUscitaComando Cli(const std::string& argomenti) { return EseguiProgramma(QUINTA
 class RigaDiComando : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
     cartella = "--cartella '" + CartellaStorico() + "' ";
   }
   std::string cartella;
@@ -195,15 +193,6 @@ TEST(RigaDiComandoAiuto, DocumentaGliStatiDiUscita) {
                            "  3  elabora: elaborazione rifiutata (ruote incompatibili",
                            "  4  importa: estrazioni in conflitto"})
     EXPECT_NE(u.Output.find(riga), std::string::npos) << riga;
-}
-
-TEST(RigheCsv, VirgoletteSoloDoveServono) {
-  TRigaRisultato riga;
-  riga.Celle = {"NA RM ", "1, 2", "dice \"sì\"", "", "7"};
-  EXPECT_EQ(TestoCsv({riga}),
-            "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\nNA RM ,\"1, 2\",\"dice \"\"sì\"\"\",,7\n");
-  EXPECT_EQ(CellaCsv("76 28-76 68"), "76 28-76 68");
-  EXPECT_EQ(CellaCsv("\""), "\"\"\"\"");
 }
 
 }  // namespace

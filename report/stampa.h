@@ -1,7 +1,8 @@
 // The one report painter of the application. A report is data: the page, a header band
-// with a title, caption/value lines and framed column titles, and one framed detail row
-// per table row, all in millimetres from the page margins. The same routine draws on a
-// printer, into a PDF file and for the command line; the paginator is a plain function.
+// with a title, caption/value lines, the page number and framed column titles, and one
+// framed detail row per table row, all in millimetres from the page margins. The same
+// routine draws on a printer, into a PDF file and for the command line; the paginator is
+// a plain function. Qt Gui only: the printer dialog lives with the windows (views/stampante).
 #pragma once
 
 #include <functional>
@@ -13,8 +14,6 @@
 #include <QStringList>
 
 class QPagedPaintDevice;
-class QPrinter;
-class QWidget;
 
 struct TColonnaReport {
   const char* Titolo;
@@ -40,6 +39,10 @@ struct TGeometriaReport {
   double LarghezzaValori = 0;
   double AltezzaRiga = 5.0;         // height of a caption or value label
   std::vector<TRigaTestata> Righe;
+  // "Pagina n di m", right-aligned to the last column's right edge, this far from the top
+  // of the band, in the space between the header lines and the column titles.
+  double AltoNumeroPagina = 0;
+  int PuntiNumeroPagina = 8;
   double AltoTitoliColonne = 0;
   double AltezzaTitoliColonne = 0;
   double AltezzaDettaglio = 0;
@@ -65,26 +68,21 @@ int RighePerPagina(const TGeometriaReport& geometria, double altezza);
 // The pages as (first row, number of rows); none when there is no row.
 std::vector<std::pair<int, int>> Impagina(const TGeometriaReport& geometria, int righe,
                                           double altezza);
+// The text of the page number on page `pagina` (1..) of `pagine`.
+QString TestoNumeroPagina(int pagina, int pagine);
 // Printable height of the geometry's A4 page.
 double AltezzaUtileA4(const TGeometriaReport& geometria);
 
 // A4 in the geometry's orientation with its margins, before any dialog is shown.
 void PreparaPagina(QPagedPaintDevice& dispositivo, const TGeometriaReport& geometria);
-// Draws every page. `avanzamento` (may be empty) hears of each page before it is drawn and
+// Draws every page. A detail cell's text stays whole inside its box: on one line at the
+// report's size when it fits, else a little smaller, else wrapped over the lines the row
+// holds. `avanzamento` (may be empty) hears of each page before it is drawn and
 // stops the print by returning false. False when stopped or the device would not start.
 bool DisegnaReport(QPagedPaintDevice& dispositivo, const TGeometriaReport& geometria,
                    const TContenutoReport& contenuto,
                    const std::function<bool(int pagina, int pagine)>& avanzamento = {});
 
-// The printer setup dialog; true when the user confirmed it. Tests install their own so
-// that no dialog is shown (an empty function puts the real one back).
-using TDialogoStampante = std::function<bool(QPrinter& stampante, QWidget* genitore)>;
-void InstallaDialogoStampante(TDialogoStampante dialogo);
-
-// "Stampa": the setup dialog first (its PDF output included); cancelling it prints nothing.
-// Long prints show a progress window that can stop them. True when something was printed.
-bool StampaConDialogo(const TGeometriaReport& geometria, const TContenutoReport& contenuto,
-                      QWidget* genitore);
-// The same report as a PDF file, written whole or not at all; `errore` gets the Italian reason.
+// The report as a PDF file, written whole or not at all; `errore` gets the Italian reason.
 bool ScriviPdfReport(const TGeometriaReport& geometria, const TContenutoReport& contenuto,
                      const QString& file, QString* errore = nullptr);

@@ -1,40 +1,31 @@
-#include "views/stampa.h"
+#include "report/stampa.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProgressDialog>
 #include <QSaveFile>
 
 namespace {
 
-TDialogoStampante& DialogoInstallato() {
-  static TDialogoStampante dialogo;
-  return dialogo;
-}
-
-bool DialogoPredefinito(QPrinter& stampante, QWidget* genitore) {
-  QPrintDialog dialogo(&stampante, genitore);
-  dialogo.setWindowTitle(QStringLiteral("Stampa"));
-  return dialogo.exec() == QDialog::Accepted;
-}
-
 // Arial as the reports were designed; fontconfig gives its metric twin where it is missing.
-QFont Carattere(int punti) {
+QFont Carattere(double punti) {
   QFont f(QStringLiteral("Arial"));
   f.setStyleHint(QFont::SansSerif);
-  f.setPointSize(punti);
+  f.setPointSizeF(punti);
   return f;
 }
 
 constexpr double kRientro = 0.8;  // mm between a frame and a text that fills its box
+// How far a cell's text may shrink to stay on one line before it is wrapped instead, and
+// the smallest size a wrapped text is drawn at: still readable on paper.
+constexpr double kRiduzioneRiga = 0.8;
+constexpr double kPuntiMinimi = 6.0;
+constexpr double kPassoPunti = 0.25;
 
 class TPittore {
  public:
@@ -63,6 +54,52 @@ class TPittore {
     P.restore();
   }
 
+  // A detail cell, drawn with the painter's font of `punti` points: the whole text inside
+  // the box (less the frame's indent). One line at `punti` if it fits; else one line at a
+  // smaller size, down to kRiduzioneRiga of it; else wrapped between words, then anywhere,
+  // at the largest size whose lines the box holds. Only what even the smallest size cannot
+  // hold is cut, from its end.
+  void TestoAdattato(const QRectF& r, double punti, const QString& testo) {
+    if (testo.isEmpty()) return;
+    const QRectF area = r.adjusted(kRientro * Scala, 0, -kRientro * Scala, 0);
+    // Nearly every cell fits as it is: measured once, drawn without a search.
+    if (P.fontMetrics().horizontalAdvance(testo) <= area.width()) {
+      P.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, testo);
+      return;
+    }
+    auto entra = [&](double p, int modo) {
+      const QSizeF s = QFontMetricsF(Carattere(p), P.device())
+                           .boundingRect(area, Qt::AlignCenter | modo, testo)
+                           .size();
+      return s.width() <= area.width() && s.height() <= area.height();
+    };
+    struct TProva {
+      int Modo;
+      double Minimo;
+    };
+    const TProva prove[] = {{Qt::TextSingleLine, punti * kRiduzioneRiga},
+                            {Qt::TextWordWrap, kPuntiMinimi},
+                            {Qt::TextWrapAnywhere, kPuntiMinimi}};
+    int allineamento = Qt::AlignTop | Qt::AlignHCenter;
+    int modo = Qt::TextWrapAnywhere;
+    double p = kPuntiMinimi;
+    for (const TProva& prova : prove) {
+      double q = punti;
+      while (q > prova.Minimo && !entra(q, prova.Modo)) q -= kPassoPunti;
+      if (entra(q, prova.Modo)) {
+        allineamento = Qt::AlignCenter;
+        modo = prova.Modo;
+        p = q;
+        break;
+      }
+    }
+    P.save();
+    P.setFont(Carattere(p));
+    P.setClipRect(r, Qt::IntersectClip);
+    P.drawText(area, allineamento | modo, testo);
+    P.restore();
+  }
+
   void Cornice(const QRectF& r) {
     P.setBrush(Qt::NoBrush);
     P.setPen(QPen(Qt::black, 0.2 * Scala));
@@ -74,7 +111,7 @@ class TPittore {
 };
 
 void DisegnaTestata(TPittore& d, const TGeometriaReport& g, const TContenutoReport& c,
-                    double larghezzaBanda) {
+                    double larghezzaBanda, int pagina, int pagine) {
   d.P.setPen(Qt::black);
   d.P.setFont(Carattere(g.PuntiTitolo));
   const double larghezzaTitolo = g.LarghezzaTitolo > 0 ? g.LarghezzaTitolo : larghezzaBanda;
@@ -88,6 +125,14 @@ void DisegnaTestata(TPittore& d, const TGeometriaReport& g, const TContenutoRepo
             Qt::AlignRight | Qt::AlignTop, QString::fromUtf8(riga.Didascalia));
     d.Testo(d.Rettangolo(g.InizioValori, riga.Alto, g.LarghezzaValori, g.AltezzaRiga),
             Qt::AlignLeft | Qt::AlignTop, i < size_t(c.Valori.size()) ? c.Valori[int(i)] : QString());
+  }
+
+  if (!g.Colonne.empty()) {
+    const TColonnaReport& ultima = g.Colonne.back();
+    d.P.setFont(Carattere(g.PuntiNumeroPagina));
+    d.Testo(d.Rettangolo(0, g.AltoNumeroPagina, ultima.Sinistra + ultima.Larghezza, g.AltezzaRiga),
+            Qt::AlignRight | Qt::AlignTop, TestoNumeroPagina(pagina, pagine));
+    d.P.setFont(Carattere(g.PuntiTesto));
   }
 
   // The titles' boxes end with the band, where the first row's frame begins: a box that
@@ -105,13 +150,14 @@ void DisegnaTestata(TPittore& d, const TGeometriaReport& g, const TContenutoRepo
 
 void DisegnaDettaglio(TPittore& d, const TGeometriaReport& g, const TContenutoReport& c,
                       int riga, double alto) {
+  d.P.setFont(Carattere(g.PuntiTesto));
   for (size_t k = 0; k < g.Colonne.size(); ++k) {
     const TColonnaReport& colonna = g.Colonne[k];
     const QRectF r = d.Rettangolo(colonna.Sinistra, alto, colonna.Larghezza, g.AltezzaDettaglio);
     d.Cornice(r);
     d.P.setPen(Qt::black);
     const QString cella = c.Cella ? c.Cella(riga, static_cast<int>(k)) : QString();
-    d.Testo(r, Qt::AlignCenter, ValoreCampo(colonna, cella));
+    d.TestoAdattato(r, g.PuntiTesto, ValoreCampo(colonna, cella));
   }
 }
 
@@ -139,6 +185,10 @@ std::vector<std::pair<int, int>> Impagina(const TGeometriaReport& geometria, int
   for (int prima = 0; prima < righe; prima += perPagina)
     pagine.emplace_back(prima, std::min(perPagina, righe - prima));
   return pagine;
+}
+
+QString TestoNumeroPagina(int pagina, int pagine) {
+  return QStringLiteral("Pagina %1 di %2").arg(pagina).arg(pagine);
 }
 
 double AltezzaUtileA4(const TGeometriaReport& geometria) {
@@ -172,46 +222,13 @@ bool DisegnaReport(QPagedPaintDevice& dispositivo, const TGeometriaReport& geome
       return false;
     }
     if (i > 0) dispositivo.newPage();
-    DisegnaTestata(d, geometria, contenuto, utile.width());
+    DisegnaTestata(d, geometria, contenuto, utile.width(), i + 1, totale);
     const auto [prima, numero] = pagine[i];
     for (int k = 0; k < numero; ++k)
       DisegnaDettaglio(d, geometria, contenuto, prima + k,
                        geometria.AltezzaTestata + k * geometria.AltezzaDettaglio);
   }
   return painter.end();
-}
-
-void InstallaDialogoStampante(TDialogoStampante dialogo) {
-  DialogoInstallato() = std::move(dialogo);
-}
-
-bool StampaConDialogo(const TGeometriaReport& geometria, const TContenutoReport& contenuto,
-                      QWidget* genitore) {
-  QPrinter stampante(QPrinter::HighResolution);
-  stampante.setDocName(contenuto.Titolo);
-  stampante.setCreator(QStringLiteral("La Nuova Quintaria"));
-  PreparaPagina(stampante, geometria);
-  const TDialogoStampante& dialogo = DialogoInstallato();
-  if (!(dialogo ? dialogo(stampante, genitore) : DialogoPredefinito(stampante, genitore)))
-    return false;
-
-  QProgressDialog avanzamento(QStringLiteral("Stampa in corso..."), QStringLiteral("Annulla"),
-                              0, 1, genitore);
-  avanzamento.setWindowTitle(QStringLiteral("Stampa"));
-  avanzamento.setWindowModality(Qt::WindowModal);
-  avanzamento.setMinimumDuration(500);
-  const bool completa =
-      DisegnaReport(stampante, geometria, contenuto, [&](int pagina, int pagine) {
-        avanzamento.setMaximum(pagine);
-        avanzamento.setLabelText(QStringLiteral("Stampa della pagina %1 di %2...")
-                                     .arg(pagina)
-                                     .arg(pagine));
-        avanzamento.setValue(pagina - 1);
-        return !avanzamento.wasCanceled();
-      });
-  avanzamento.reset();
-  if (!completa) stampante.abort();
-  return completa;
 }
 
 bool ScriviPdfReport(const TGeometriaReport& geometria, const TContenutoReport& contenuto,

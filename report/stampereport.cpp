@@ -1,4 +1,4 @@
-#include "views/stampereport.h"
+#include "report/stampereport.h"
 
 #include <utility>
 
@@ -13,6 +13,7 @@ TGeometriaReport CreaGeometriaVerifica() {
   g.LarghezzaValori = 93.4;
   g.AltezzaRiga = 4.3;
   g.Righe = {{10.6, "Ruota:"}, {15.3, "Posizione:"}, {19.6, "Metodo:"}};
+  g.AltoNumeroPagina = 25.0;
   g.AltoTitoliColonne = 30.7;
   g.AltezzaTitoliColonne = 9.3;
   g.AltezzaDettaglio = 9.8;
@@ -38,6 +39,7 @@ TGeometriaReport CreaGeometriaCicloAltre() {
              {25.1, "Prima Ruota:"},
              {30.2, "Seconda Ruota:"},
              {35.2, "Vincite verificate per previsioni:"}};
+  g.AltoNumeroPagina = 40.2;
   g.AltoTitoliColonne = 45.2;
   g.AltezzaTitoliColonne = 9.3;
   g.AltezzaDettaglio = 9.8;
@@ -84,11 +86,6 @@ TContenutoReport TStampaCicloAltre::Contenuto(const TIntestazioneCicloAltre& i,
     return QString::fromStdString(righe[riga][colonna]);
   };
   return c;
-}
-
-bool TStampaCicloAltre::Stampa(const TIntestazioneCicloAltre& intestazione,
-                               const std::vector<TCelleGriglia>& righe, QWidget* genitore) {
-  return StampaConDialogo(Geometria(), Contenuto(intestazione, righe), genitore);
 }
 
 bool TStampaCicloAltre::ScriviPdf(const TIntestazioneCicloAltre& intestazione,

@@ -1,5 +1,6 @@
 // "quintaria-cli elabora --esiti FILE": the records written once, into whatever FILE is,
-// a bad name refused before the run, and a killed run leaving the old or the new file.
+// a bad name refused before the run, and a killed run leaving the old or the new file;
+// and the command "esiti" that lists them.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "esitiprova.h"
 #include "sha256.h"
 #include "supporto.h"
 
@@ -63,7 +65,6 @@ TUscita Esegui(const std::vector<std::string>& argomenti) {
 class EsitiDaRigaDiComando : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
     cartella = NuovaCartellaTemporanea();
   }
   // Method 3 on Bari: 601 records (see the known results).
@@ -192,6 +193,51 @@ TEST_F(EsitiDaRigaDiComando, UccisaLasciaIlVecchioOIlNuovo) {
         std::filesystem::remove(voce.path());
   }
   EXPECT_EQ(vecchi + nuovi, 6);
+}
+
+// The "esiti" command over a small outcome file: CSV, aligned text, errors.
+TUscitaComando Cli(const std::string& argomenti) { return EseguiProgramma(QUINTARIA_CLI, argomenti); }
+
+TEST(ComandoEsiti, ElencoCsvAllineatoEdErrori) {
+  const std::string file = ScriviFileEsiti({
+      EsitoProva(17, NA, NA, 3, {12, 45}, {12, 45}),
+      EsitoProva(17, 2, FI, 10, {1, 2, 3, 4, 5}, {1, 2, 3}, CodificaData(2026, 8, 17), 131),
+      EsitoProva(4, NA, NA, 1, {9}, {9}),
+  });
+  const TUscitaComando csv = Cli("esiti '" + file + "' --posizione 17 --csv");
+  EXPECT_EQ(csv.Stato, 0) << csv.Errori;
+  EXPECT_EQ(csv.Output,
+            "Estraz.,Previsione,Ruote,Estrazione,Sorte,Numeri\n"
+            "45-05/05/2007,12.45,NA,3,Ambo,12.45\n"
+            "131-17/08/2026,1.2.3.4.5,FI,10,Terno,1.2.3\n");
+
+  const TUscitaComando blocco = Cli("esiti '" + file + "' --posizione 17 --blocco 2");
+  EXPECT_EQ(blocco.Stato, 0) << blocco.Errori;
+  EXPECT_EQ(blocco.Output,
+            "Estraz.         Previsione  Ruote  Estrazione  Sorte  Numeri\n"
+            "131-17/08/2026  1.2.3.4.5   FI     10          Terno  1.2.3\n");
+
+  const TUscitaComando nessuna = Cli("esiti '" + file + "' --posizione 0 --csv");
+  EXPECT_EQ(nessuna.Output, "Estraz.,Previsione,Ruote,Estrazione,Sorte,Numeri\n");
+
+  struct Caso {
+    std::string argomenti;
+    int stato;
+    const char* messaggio;
+  };
+  const Caso errati[] = {
+      {"esiti '" + file + "'", 2, "--posizione"},
+      {"esiti '" + file + "' --posizione 101", 2, "da 0 a 100"},
+      {"esiti '" + file + "' --posizione 1 --blocco 55", 2, "da 0 a 54"},
+      {"esiti --posizione 1", 2, "un solo file"},
+      {"esiti '" + file + ".manca' --posizione 1", 1, "il file non esiste"},
+  };
+  for (const Caso& c : errati) {
+    const TUscitaComando u = Cli(c.argomenti);
+    EXPECT_EQ(u.Stato, c.stato) << c.argomenti;
+    EXPECT_NE(u.Errori.find(c.messaggio), std::string::npos) << c.argomenti << ": " << u.Errori;
+    EXPECT_EQ(u.Output, "") << c.argomenti;
+  }
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ TUscitaComando Sistema(const std::string& argomenti) {
 }  // namespace
 
 TEST(ComandoSistema, SchedeEdErrori) {
-  if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
   const TUscitaComando nove = Sistema("--metodo 6 5 17 23 38 41 56 62 77 89");
   EXPECT_EQ(nove.Stato, 0);
   EXPECT_EQ(nove.Output,

@@ -1,6 +1,7 @@
 // The two printed reports: the outcome list of "Dettagli" (TStampaVerifica) and the
 // forecast grid of the main window (TStampaCicloAltre). Each is its table of geometry and
-// the values it is handed; the painting is views/stampa's.
+// the values it is handed; the painting is report/stampa's, the printer dialog
+// views/stampante's.
 #pragma once
 
 #include <functional>
@@ -9,9 +10,7 @@
 #include <QString>
 
 #include "elaboration/grigliaprevisioni.h"
-#include "views/stampa.h"
-
-class QWidget;
+#include "report/stampa.h"
 
 class TStampaVerifica {
  public:
@@ -44,9 +43,6 @@ class TStampaCicloAltre {
   // must outlive the content.
   static TContenutoReport Contenuto(const TIntestazioneCicloAltre& intestazione,
                                     const std::vector<TCelleGriglia>& righe);
-  // BTNStampaClick once the values are gathered: the printer setup dialog, then the print.
-  static bool Stampa(const TIntestazioneCicloAltre& intestazione,
-                     const std::vector<TCelleGriglia>& righe, QWidget* genitore);
   static bool ScriviPdf(const TIntestazioneCicloAltre& intestazione,
                         const std::vector<TCelleGriglia>& righe, const QString& file,
                         QString* errore = nullptr);

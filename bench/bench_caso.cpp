@@ -1,0 +1,86 @@
+// "Confronto col caso" on the real archive:
+//   - K = 100 for the window's default run (method 1, Bari, N 30, W 10), on 1 and 2
+//     threads; the aim is well under 2 s on two cores;
+//   - one simulated archive of the largest run (method 10, all 55 pairs, N 3000, W 100,
+//     "Vincite Multiple"): the window shows progress and an estimate for this one, and K
+//     of them take about K / threads times as long;
+//   - the making of one simulated archive with every wheel drawn.
+#include <benchmark/benchmark.h>
+
+#include "elaboration/caso.h"
+#include "elaboration/elaborazione.h"
+#include "elaboration/fileesiti.h"
+#include "supporto.h"
+
+namespace {
+
+const TIstantaneaArchivio& Reale() {
+  static const TIstantaneaArchivio istantanea = [] {
+    TArchivio archivio;
+    archivio.Apri(CartellaStorico(), PasswordArchivio());
+    return TIstantaneaArchivio(archivio);
+  }();
+  return istantanea;
+}
+
+TImpostazioniElaborazione Impostazioni(TMetodo metodo, const std::string& prima,
+                                       const std::string& seconda) {
+  TImpostazioniElaborazione i;
+  i.Metodo = metodo;
+  i.PrimaRuota = prima;
+  i.SecondaRuota = seconda;
+  i.Estrazione = "131 - 17/08/2026";
+  return i;
+}
+
+std::vector<std::optional<int32_t>> Osservate(const TImpostazioniElaborazione& imp) {
+  TElaborazione elaborazione;
+  TFileEsiti scarto;
+  scarto.ApriDestinazione("/dev/null");
+  return FrequenzeOsservate(elaborazione.Esegui(Reale(), imp, {}, nullptr, &scarto).Righe);
+}
+
+void BM_CasoCorsaPredefinita(benchmark::State& stato) {
+  const auto imp = Impostazioni(1, "Bari", "Nessuna");
+  const auto osservate = Osservate(imp);
+  TImpostazioniCaso caso;
+  caso.Simulazioni = 100;
+  caso.Lavoratori = static_cast<int>(stato.range(0));
+  for (auto _ : stato) {
+    const TRisultatoCaso r = ConfrontaColCaso(Reale(), imp, osservate, caso);
+    benchmark::DoNotOptimize(r.Blocchi.data());
+  }
+  stato.counters["archivi_al_s"] =
+      benchmark::Counter(100.0 * stato.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CasoCorsaPredefinita)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CasoUnArchivioDellaCorsaPiuGrande(benchmark::State& stato) {
+  auto imp = Impostazioni(10, "Tutte", "Tutte");
+  imp.Verifica = 3000;
+  imp.Gioco = 100;
+  imp.Vincite = TVincite::Multiple;
+  const auto osservate = Osservate(imp);
+  TImpostazioniCaso caso;
+  caso.Simulazioni = 1;
+  for (auto _ : stato) {
+    const TRisultatoCaso r = ConfrontaColCaso(Reale(), imp, osservate, caso);
+    benchmark::DoNotOptimize(r.Blocchi.data());
+  }
+}
+BENCHMARK(BM_CasoUnArchivioDellaCorsaPiuGrande)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_ArchivioCasualeTutteLeRuote(benchmark::State& stato) {
+  std::array<bool, kNumeroRuote> tutte{};
+  tutte.fill(true);
+  int s = 0;
+  for (auto _ : stato) {
+    const TIstantaneaArchivio a = ArchivioCasuale(Reale(), 1, s++, tutte);
+    benchmark::DoNotOptimize(a.Numeri(0, 0));
+  }
+}
+BENCHMARK(BM_ArchivioCasualeTutteLeRuote)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

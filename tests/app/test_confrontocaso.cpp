@@ -1,0 +1,207 @@
+// "Confronto col caso": the window on values, its figures against the core's, its
+// interruption, and the command of the main window that opens it.
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/finestraprincipale.h"
+#include "app/informazioni.h"
+#include "app/primoavvio.h"
+#include "archiviotest.h"
+#include "elaboration/caso.h"
+#include "elaboration/fileesiti.h"
+#include "finestratest.h"
+#include "registratore.h"
+#include "views/confrontocaso.h"
+
+namespace {
+
+struct TFissaggio {
+  std::shared_ptr<const TIstantaneaArchivio> Archivio;
+  TImpostazioniElaborazione Impostazioni;
+  TRisultatoElaborazione Corsa;
+};
+
+TFissaggio Corsa(const std::string& prima, const std::string& seconda = "Nessuna", TMetodo metodo = 1) {
+  static TArchivio archivio;
+  if (!archivio.Connesso()) archivio.Apri(ArchivioDiProva(), PasswordArchivio());
+  TFissaggio f;
+  f.Archivio = std::make_shared<const TIstantaneaArchivio>(archivio);
+  f.Impostazioni.Metodo = metodo;
+  f.Impostazioni.PrimaRuota = prima;
+  f.Impostazioni.SecondaRuota = seconda;
+  f.Impostazioni.Estrazione = VoceElenco(archivio.Estrazioni()[f.Archivio->Selezionabili(TSelezione::QuindiciDelMese).back()]);
+  f.Impostazioni.Verifica = 12;
+  TElaborazione elaborazione;
+  TFileEsiti scarto;
+  scarto.ApriDestinazione("/dev/null");
+  f.Corsa = elaborazione.Esegui(*f.Archivio, f.Impostazioni, {}, nullptr, &scarto);
+  return f;
+}
+
+QString Cella(const QAbstractItemModel& m, int riga, int colonna) {
+  return m.data(m.index(riga, colonna)).toString();
+}
+
+}  // namespace
+
+class TestConfrontoCaso : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void MostraLeCifreDelMotoreRigaPerRiga() {
+    const TFissaggio f = Corsa("Tutte");
+    QCOMPARE(f.Corsa.Righe.size(), size_t{11});
+    TFRMConfrontoCaso finestra;
+    finestra.ImpostaCorsa({f.Archivio, f.Impostazioni, f.Corsa.Righe});
+    QSignalSpy fine(&finestra, &TFRMConfrontoCaso::ConfrontoTerminato);
+    finestra.show();
+    finestra.Avvia(30, 4);
+    QVERIFY(finestra.InCorso());
+    QCOMPARE(Controllo<QStackedWidget>(finestra, "PagineCaso")->currentIndex(), 0);
+    QVERIFY(fine.wait(60000));
+    QVERIFY(!finestra.InCorso());
+    QCOMPARE(Controllo<QStackedWidget>(finestra, "PagineCaso")->currentIndex(), 1);
+
+    TImpostazioniCaso caso;
+    caso.Simulazioni = 30;
+    caso.Seme = 4;
+    const TRisultatoCaso atteso =
+        ConfrontaColCaso(*f.Archivio, f.Impostazioni, FrequenzeOsservate(f.Corsa.Righe), caso);
+    const QAbstractItemModel& m = *Controllo<QTableView>(finestra, "TabellaCaso")->model();
+    QCOMPARE(m.rowCount(), 11);
+    QCOMPARE(m.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Caso 95%"));
+    for (int r = 0; r < 11; ++r) {
+      const auto& celle = f.Corsa.Righe[static_cast<size_t>(r)].Celle;
+      QCOMPARE(Cella(m, r, 0), QString::fromStdString(celle[0]).trimmed());
+      QCOMPARE(Cella(m, r, 2), QString::fromStdString(celle[2]));  // the run's own Freq.
+      const auto figure = CelleCaso(atteso.Blocchi[static_cast<size_t>(r)], ',');
+      QCOMPARE(Cella(m, r, 3), QString::fromStdString(figure[0]));
+      QCOMPARE(Cella(m, r, 4), QString::fromStdString(figure[1]));
+      QCOMPARE(Cella(m, r, 5), QString::fromStdString(figure[2]));
+    }
+    QVERIFY(Cella(m, 0, 3).contains(QLatin1Char(',')));
+
+    // The selected row's sentence and chart.
+    QCOMPARE(finestra.Frase(), QString::fromStdString(FraseConfronto(atteso.Blocchi[0], 30)));
+    finestra.SelezionaRiga(6);
+    QCOMPARE(finestra.Frase(), QString::fromStdString(FraseConfronto(atteso.Blocchi[6], 30)));
+    QChart* grafico = Controllo<QChartView>(finestra, "GraficoCaso")->chart();
+    QVERIFY(grafico->title().startsWith(QStringLiteral("PA:")));
+    const QList<QAbstractSeries*> serie = grafico->series();
+    QCOMPARE(serie.size(), atteso.Blocchi[6].Osservata ? 2 : 1);
+    if (atteso.Blocchi[6].Osservata) {
+      const auto* marca = static_cast<QLineSeries*>(serie[1]);
+      QCOMPARE(marca->at(0).x(), static_cast<double>(*atteso.Blocchi[6].Osservata));
+    }
+    QVERIFY(Controllo<QLabel>(finestra, "NotaBlocchiCaso")->text().startsWith(QStringLiteral("Con 11 righe")));
+  }
+
+  void InterrompiNonMostraNullaENonCambiaNulla() {
+    TRegistratore servizi;
+    const TFissaggio f = Corsa("Tutte", "Tutte", 10);
+    TFRMConfrontoCaso finestra;
+    finestra.ImpostaCorsa({f.Archivio, f.Impostazioni, f.Corsa.Righe});
+    QSignalSpy fine(&finestra, &TFRMConfrontoCaso::ConfrontoTerminato);
+    finestra.show();
+    finestra.Avvia(3000, 1);
+    QTRY_VERIFY(Controllo<QProgressBar>(finestra, "ProgressoCaso")->value() > 0);
+    QTRY_VERIFY(Controllo<QLabel>(finestra, "StimaCaso")->text().contains(QStringLiteral("Stimato:")));
+    QTest::mouseClick(Controllo<QPushButton>(finestra, "PulsanteInterrompiCaso"), Qt::LeftButton);
+    QVERIFY(fine.wait(60000));
+    QVERIFY(!finestra.InCorso());
+    QVERIFY(finestra.Risultato().Blocchi.empty());
+    QCOMPARE(Controllo<QStackedWidget>(finestra, "PagineCaso")->currentIndex(), 0);
+    QVERIFY(Controllo<QLabel>(finestra, "TestoAvanzamentoCaso")->text().startsWith(QStringLiteral("Confronto interrotto")));
+    QVERIFY(servizi.Messaggi.isEmpty());
+
+    // Closing the window while it works stops it too; a new start works as the first.
+    finestra.Avvia(3000, 1);
+    QVERIFY(finestra.InCorso());
+    finestra.close();
+    QVERIFY(!finestra.InCorso());
+    const TFissaggio piccola = Corsa("Roma");
+    finestra.ImpostaCorsa({piccola.Archivio, piccola.Impostazioni, piccola.Corsa.Righe});
+    fine.clear();
+    finestra.Avvia(10, 1);
+    QVERIFY(fine.wait(60000));
+    QCOMPARE(finestra.Risultato().Blocchi.size(), size_t{1});
+  }
+
+  // The command: disabled until a run is completed, then a window with K = 100 and the
+  // same figures as "elabora --caso 100".
+  void ComandoDellaFinestraPrincipale() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(QString::fromStdString(ArchivioDiProva()));
+    w.show();
+    QAction* comando = Azione(w, "BTNConfrontoCaso");
+    QVERIFY(!comando->isEnabled());
+    Spin(w, "SpinEdit3")->setValue(12);
+    const TImpostazioniElaborazione impostazioni = w.ImpostazioniCorrenti();
+    QSignalSpy finita(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
+    Azione(w, "ToolbarButton971")->trigger();
+    QVERIFY(finita.wait(60000));
+    QVERIFY(comando->isEnabled());
+
+    comando->trigger();
+    auto* finestra = Controllo<TFRMConfrontoCaso>(w, "FRMConfrontoCaso");
+    QVERIFY(finestra->isVisible());
+    QSignalSpy fine(finestra, &TFRMConfrontoCaso::ConfrontoTerminato);
+    QVERIFY(fine.wait(60000));
+    QCOMPARE(finestra->Risultato().Simulazioni, 100);
+    QCOMPARE(finestra->Risultato().Blocchi.size(), size_t{1});
+    TImpostazioniCaso caso;
+    const TIstantaneaArchivio istantanea(w.DatiArchivio()->DB);
+    const TRisultatoCaso atteso = ConfrontaColCaso(
+        istantanea, impostazioni, FrequenzeOsservate(w.UltimoRisultato().Righe), caso);
+    QCOMPARE(finestra->Risultato().Blocchi[0].Simulate, atteso.Blocchi[0].Simulate);
+    QVERIFY(finestra->Frase().startsWith(QStringLiteral("In 100 archivi estratti a caso")));
+    QVERIFY(servizi.Messaggi.isEmpty());
+    // The run's grid is left as it was.
+    QCOMPARE(Modello(w)->Riga(1), w.UltimoRisultato().Righe[0].Celle);
+  }
+
+  void AvvisoDiGiocoResponsabileNeiTrePosti() {
+    const QStringList parti = {QStringLiteral("18 anni"), QStringLiteral("Nessun metodo"),
+                               QStringLiteral("Telefono Verde nazionale"),
+                               QStringLiteral("800 558822")};
+    TFRMInformazioni informazioni;
+    TFRMPrimoAvvio primo(QString::fromStdString(NuovaCartellaTemporanea()),
+                         QString::fromStdString(NuovaCartellaTemporanea()));
+    for (QObject* finestra : {static_cast<QObject*>(&informazioni), static_cast<QObject*>(&primo)}) {
+      const QString testo = Controllo<QLabel>(*finestra, "AvvisoGioco")->text();
+      for (const QString& p : parti) QVERIFY2(testo.contains(p), qPrintable(testo));
+      QVERIFY(!testo.contains(QStringLiteral("vincente")));
+    }
+    QFile guida(QFileInfo(QStringLiteral(QUINTARIA_PROGRAMMA)).dir().filePath(QStringLiteral("metodi.html")));
+    QVERIFY(guida.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(guida.readAll());
+    const qsizetype avviso = html.lastIndexOf(QStringLiteral("<h2>Gioco responsabile</h2>"));
+    QVERIFY(avviso > 0);
+    QVERIFY(html.indexOf(QStringLiteral("<h2>"), avviso + 1) < 0);  // the last section
+    for (const QString& p : {QStringLiteral("18 anni"), QStringLiteral("nessun metodo"),
+                             QStringLiteral("Telefono Verde nazionale"), QStringLiteral("800 558822")})
+      QVERIFY2(html.indexOf(p, avviso) > 0, qPrintable(p));
+  }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TestConfrontoCaso test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_confrontocaso.moc"

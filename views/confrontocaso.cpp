@@ -1,0 +1,412 @@
+#include "views/confrontocaso.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include <QAbstractTableModel>
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "engine/metodi.h"
+
+namespace {
+
+constexpr int kIntervalloOrologio = 150;  // ms between two looks at the worker
+constexpr int kPrioritaLavoro = 5;        // nice value of the worker threads
+constexpr int kMillesimi = 1000;
+
+QString Orario(qint64 millisecondi) {
+  const qint64 s = millisecondi / 1000;
+  return QStringLiteral("%1:%2:%3")
+      .arg(s / 3600, 2, 10, QLatin1Char('0'))
+      .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString DescrizioneCorsa(const TImpostazioniElaborazione& imp) {
+  QString ruote = QString::fromStdString(imp.PrimaRuota);
+  if (imp.PrimaRuota == "Tutte")
+    ruote = imp.SecondaRuota == "Tutte" ? QStringLiteral("tutte le coppie")
+                                        : QStringLiteral("tutte, una per volta");
+  else if (imp.SecondaRuota != "Nessuna")
+    ruote += QStringLiteral(" e ") + QString::fromStdString(imp.SecondaRuota);
+  const QString metodo = MetodoValido(imp.Metodo)
+                             ? QString::fromUtf8(DescrizioneMetodo(imp.Metodo).Didascalia)
+                             : QString::number(imp.Metodo);
+  const size_t lunghezza = imp.Estrazione.size();
+  const QString data = QString::fromStdString(lunghezza >= 10 ? imp.Estrazione.substr(lunghezza - 10)
+                                                              : imp.Estrazione);
+  return QStringLiteral("<b>%1</b> &middot; ruote: %2 &middot; estrazione del %3 &middot; %4 "
+                        "previsioni verificate, in gioco per %5 estrazioni &middot; %6")
+      .arg(metodo.toHtmlEscaped(), ruote.toHtmlEscaped(), data.toHtmlEscaped())
+      .arg(imp.Verifica)
+      .arg(imp.Gioco)
+      .arg(imp.Vincite == TVincite::Multiple ? QStringLiteral("Vincite Multiple")
+                                             : QStringLiteral("Vincite Singole"));
+}
+
+}  // namespace
+
+// One row per block: the run's own cells, then the three figures of chance.
+class TModelloConfrontoCaso : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void Imposta(const std::vector<TRigaRisultato>& righe, const TRisultatoCaso& caso) {
+    beginResetModel();
+    Righe = righe;
+    Caso = caso;
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& genitore = {}) const override {
+    return genitore.isValid() ? 0 : static_cast<int>(std::min(Righe.size(), Caso.Blocchi.size()));
+  }
+  int columnCount(const QModelIndex& genitore = {}) const override {
+    return genitore.isValid() ? 0 : 6;
+  }
+  QVariant data(const QModelIndex& indice, int ruolo) const override {
+    if (!indice.isValid()) return {};
+    if (ruolo == Qt::TextAlignmentRole)
+      return QVariant::fromValue(indice.column() == 1 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                      : Qt::AlignCenter);
+    if (ruolo != Qt::DisplayRole) return {};
+    const auto& riga = Righe[static_cast<size_t>(indice.row())];
+    const TConfrontoBlocco& blocco = Caso.Blocchi[static_cast<size_t>(indice.row())];
+    const auto figure = CelleCaso(blocco, ',');
+    switch (indice.column()) {
+      case 0: return QString::fromStdString(riga.Celle[0]).trimmed();
+      case 1: return QString::fromStdString(riga.Celle[1]);
+      case 2: return QString::fromStdString(riga.Celle[2]);
+      default: return QString::fromStdString(figure[static_cast<size_t>(indice.column() - 3)]);
+    }
+  }
+  QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo) const override {
+    if (orientamento != Qt::Horizontal || ruolo != Qt::DisplayRole) return {};
+    static const char* const titoli[6] = {"Ruote", "Previsioni", "Freq.",
+                                          kTitoliCaso[0], kTitoliCaso[1], kTitoliCaso[2]};
+    return sezione >= 0 && sezione < 6 ? QString::fromUtf8(titoli[sezione]) : QVariant();
+  }
+
+ private:
+  std::vector<TRigaRisultato> Righe;
+  TRisultatoCaso Caso;
+};
+
+TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
+  setObjectName(QStringLiteral("FRMConfrontoCaso"));
+  setWindowTitle(QStringLiteral("Confronto col caso"));
+  resize(760, 620);
+
+  Intestazione = new QLabel(this);
+  Intestazione->setObjectName(QStringLiteral("IntestazioneCaso"));
+  Intestazione->setWordWrap(true);
+
+  Pagine = new QStackedWidget(this);
+  Pagine->setObjectName(QStringLiteral("PagineCaso"));
+
+  // Progress.
+  auto* avanzamento = new QWidget(Pagine);
+  auto* colonnaAvanzamento = new QVBoxLayout(avanzamento);
+  TestoAvanzamento = new QLabel(avanzamento);
+  TestoAvanzamento->setObjectName(QStringLiteral("TestoAvanzamentoCaso"));
+  TestoAvanzamento->setWordWrap(true);
+  Progresso = new QProgressBar(avanzamento);
+  Progresso->setObjectName(QStringLiteral("ProgressoCaso"));
+  Progresso->setRange(0, kMillesimi);
+  Progresso->setTextVisible(false);
+  TestoStima = new QLabel(avanzamento);
+  TestoStima->setObjectName(QStringLiteral("StimaCaso"));
+  PulsanteInterrompi = new QPushButton(QStringLiteral("Interrompi"), avanzamento);
+  PulsanteInterrompi->setObjectName(QStringLiteral("PulsanteInterrompiCaso"));
+  auto* rigaInterrompi = new QHBoxLayout;
+  rigaInterrompi->addStretch();
+  rigaInterrompi->addWidget(PulsanteInterrompi);
+  colonnaAvanzamento->addStretch();
+  colonnaAvanzamento->addWidget(TestoAvanzamento);
+  colonnaAvanzamento->addWidget(Progresso);
+  colonnaAvanzamento->addWidget(TestoStima);
+  colonnaAvanzamento->addLayout(rigaInterrompi);
+  colonnaAvanzamento->addStretch();
+  Pagine->addWidget(avanzamento);
+
+  // Results.
+  auto* paginaRisultati = new QWidget(Pagine);
+  auto* colonnaRisultati = new QVBoxLayout(paginaRisultati);
+  colonnaRisultati->setContentsMargins(0, 0, 0, 0);
+  auto* risultati = new QSplitter(Qt::Vertical, paginaRisultati);
+  Modello = new TModelloConfrontoCaso(this);
+  Tabella = new QTableView(risultati);
+  Tabella->setObjectName(QStringLiteral("TabellaCaso"));
+  Tabella->setModel(Modello);
+  Tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Tabella->setSelectionMode(QAbstractItemView::SingleSelection);
+  Tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Tabella->verticalHeader()->hide();
+  Tabella->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  Tabella->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  Grafico = new QChart;
+  Grafico->legend()->setAlignment(Qt::AlignBottom);
+  VistaGrafico = new QChartView(Grafico, risultati);
+  VistaGrafico->setObjectName(QStringLiteral("GraficoCaso"));
+  VistaGrafico->setRenderHint(QPainter::Antialiasing);
+  VistaGrafico->setMinimumHeight(220);
+  TestoFrase = new QLabel(paginaRisultati);
+  TestoFrase->setObjectName(QStringLiteral("FraseCaso"));
+  TestoFrase->setWordWrap(true);
+  TestoFrase->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  TestoBlocchi = new QLabel(paginaRisultati);
+  TestoBlocchi->setObjectName(QStringLiteral("NotaBlocchiCaso"));
+  TestoBlocchi->setWordWrap(true);
+  TestoBlocchi->setStyleSheet(QStringLiteral("color: #555;"));
+  TestoFrase->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  risultati->addWidget(Tabella);
+  risultati->addWidget(VistaGrafico);
+  risultati->setStretchFactor(0, 2);
+  risultati->setStretchFactor(1, 3);
+  colonnaRisultati->addWidget(risultati, 1);
+  colonnaRisultati->addWidget(TestoFrase);
+  colonnaRisultati->addWidget(TestoBlocchi);
+  Pagine->addWidget(paginaRisultati);
+
+  PulsanteChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+  PulsanteChiudi->setObjectName(QStringLiteral("PulsanteChiudiCaso"));
+  PulsanteChiudi->setAutoDefault(false);
+  auto* rigaChiudi = new QHBoxLayout;
+  auto* avvertenza = new QLabel(
+      QStringLiteral("Le frequenze passate non cambiano le probabilità delle prossime estrazioni."),
+      this);
+  avvertenza->setWordWrap(true);
+  avvertenza->setStyleSheet(QStringLiteral("color: #555;"));
+  rigaChiudi->addWidget(avvertenza, 1);
+  rigaChiudi->addWidget(PulsanteChiudi);
+
+  auto* colonna = new QVBoxLayout(this);
+  colonna->addWidget(Intestazione);
+  colonna->addWidget(Pagine, 1);
+  colonna->addLayout(rigaChiudi);
+
+  Orologio.setInterval(kIntervalloOrologio);
+  connect(&Orologio, &QTimer::timeout, this, &TFRMConfrontoCaso::Aggiorna);
+  connect(PulsanteInterrompi, &QPushButton::clicked, this, &TFRMConfrontoCaso::Interrompi);
+  connect(PulsanteChiudi, &QPushButton::clicked, this, &QDialog::close);
+  connect(Tabella->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& corrente) {
+            if (corrente.isValid()) SelezionaRiga(corrente.row());
+          });
+}
+
+TFRMConfrontoCaso::~TFRMConfrontoCaso() { Ferma(); }
+
+void TFRMConfrontoCaso::ImpostaCorsa(TCorsaDaConfrontare corsa) { Corsa = std::move(corsa); }
+
+void TFRMConfrontoCaso::Avvia(int simulazioni, uint64_t seme) {
+  if (InCorso() || !Corsa.Archivio) return;
+  CorsaInCorso = Corsa;
+  Simulazioni = simulazioni;
+  Ultimo = {};
+  Modello->Imposta({}, {});
+  Grafico->removeAllSeries();
+  TestoFrase->clear();
+  TestoBlocchi->clear();
+  Intestazione->setText(DescrizioneCorsa(CorsaInCorso.Impostazioni));
+  TestoAvanzamento->setText(
+      QStringLiteral("Confronto col caso in corso: la stessa elaborazione su %1 archivi con le "
+                     "stesse date e numeri estratti a caso...")
+          .arg(simulazioni));
+  Progresso->setValue(0);
+  TestoStima->setText(QStringLiteral("Tempo trascorso: 00:00:00"));
+  PulsanteInterrompi->setEnabled(true);
+  Pagine->setCurrentIndex(0);
+
+  Stato = std::make_shared<TStato>();
+  Cronometro.start();
+  // The worker holds its own references: the values cannot go while it reads them.
+  Lavoro = std::jthread([stato = Stato, archivio = CorsaInCorso.Archivio,
+                         impostazioni = CorsaInCorso.Impostazioni,
+                         osservate = FrequenzeOsservate(CorsaInCorso.Righe), simulazioni, seme] {
+    TImpostazioniCaso caso;
+    caso.Simulazioni = simulazioni;
+    caso.Seme = seme;
+    // The window's thread must win the processor over the comparison.
+    caso.AvvioLavoratore = [] {
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioritaLavoro);
+    };
+    try {
+      stato->Risultato = ConfrontaColCaso(
+          *archivio, impostazioni, osservate, caso,
+          [&stato](double frazione, int completate) {
+            stato->Frazione = frazione;
+            stato->Completate = completate;
+          },
+          &stato->Interruzione);
+    } catch (const std::exception& e) {
+      stato->Errore = e.what();
+    }
+    stato->Finito = true;
+  });
+  Orologio.start();
+}
+
+void TFRMConfrontoCaso::Interrompi() {
+  if (!InCorso()) return;
+  Stato->Interruzione = true;
+  PulsanteInterrompi->setEnabled(false);
+  TestoAvanzamento->setText(QStringLiteral("Interruzione in corso, attendere prego..."));
+}
+
+void TFRMConfrontoCaso::Ferma() {
+  Orologio.stop();
+  if (!InCorso()) return;
+  Stato->Interruzione = true;
+  Lavoro.join();
+  Lavoro = {};
+}
+
+void TFRMConfrontoCaso::closeEvent(QCloseEvent* evento) {
+  if (InCorso()) {
+    Interrompi();
+    Ferma();
+    Concludi();
+  }
+  QDialog::closeEvent(evento);
+}
+
+void TFRMConfrontoCaso::Aggiorna() {
+  if (!Stato) return;
+  if (Stato->Finito) {
+    Orologio.stop();
+    Lavoro.join();
+    Lavoro = {};
+    Concludi();
+    return;
+  }
+  const double frazione = Stato->Frazione;
+  Progresso->setValue(static_cast<int>(frazione * kMillesimi));
+  const qint64 trascorso = Cronometro.elapsed();
+  QString stima = QStringLiteral("Tempo trascorso: %1").arg(Orario(trascorso));
+  // A projection needs a little of the work done to mean anything.
+  if (frazione >= 0.02)
+    stima += QStringLiteral("   Stimato: %1").arg(Orario(static_cast<qint64>(trascorso / frazione)));
+  TestoStima->setText(stima);
+  if (!Stato->Interruzione) {
+    TestoAvanzamento->setText(QStringLiteral("Confronto col caso in corso: %1 archivi su %2 "
+                                             "elaborati.")
+                                  .arg(Stato->Completate.load())
+                                  .arg(Simulazioni));
+  }
+}
+
+void TFRMConfrontoCaso::Concludi() {
+  const std::shared_ptr<TStato> stato = std::exchange(Stato, nullptr);
+  if (!stato) return;
+  PulsanteInterrompi->setEnabled(false);
+  if (!stato->Errore.empty()) {
+    TestoAvanzamento->setText(QString::fromStdString(stato->Errore));
+  } else if (stato->Risultato.Interrotto || !stato->Finito) {
+    TestoAvanzamento->setText(
+        QStringLiteral("Confronto interrotto: nessun risultato. L'elaborazione e i suoi "
+                       "risultati restano come erano."));
+  } else {
+    Ultimo = stato->Risultato;
+    Modello->Imposta(CorsaInCorso.Righe, Ultimo);
+    TestoBlocchi->setText(
+        QString::fromStdString(FraseMoltiBlocchi(static_cast<int>(Ultimo.Blocchi.size()))));
+    TestoBlocchi->setVisible(Ultimo.Blocchi.size() > 1);
+    Pagine->setCurrentIndex(1);
+    if (!Ultimo.Blocchi.empty()) {
+      Tabella->selectRow(0);
+      SelezionaRiga(0);
+    }
+  }
+  emit ConfrontoTerminato();
+}
+
+void TFRMConfrontoCaso::SelezionaRiga(int riga) {
+  if (riga < 0 || riga >= static_cast<int>(Ultimo.Blocchi.size())) return;
+  if (Tabella->currentIndex().row() != riga) Tabella->selectRow(riga);
+  TestoFrase->setText(QString::fromStdString(
+      FraseConfronto(Ultimo.Blocchi[static_cast<size_t>(riga)], Ultimo.Simulazioni)));
+  MostraGrafico(riga);
+}
+
+QString TFRMConfrontoCaso::Frase() const { return TestoFrase->text(); }
+
+void TFRMConfrontoCaso::MostraGrafico(int riga) {
+  const TConfrontoBlocco& blocco = Ultimo.Blocchi[static_cast<size_t>(riga)];
+  Grafico->removeAllSeries();
+  for (QAbstractAxis* asse : Grafico->axes()) {
+    Grafico->removeAxis(asse);
+    delete asse;
+  }
+  std::map<int32_t, int> conteggi;
+  for (int32_t v : blocco.Simulate) ++conteggi[v];
+  int massimo = 1;
+  for (const auto& [valore, quanti] : conteggi) massimo = std::max(massimo, quanti);
+
+  // Bars as a filled outline: one column per value that some archive reached.
+  auto* contorno = new QLineSeries;
+  for (const auto& [valore, quanti] : conteggi) {
+    const double x = valore;
+    contorno->append(x - 0.4, 0);
+    contorno->append(x - 0.4, quanti);
+    contorno->append(x + 0.4, quanti);
+    contorno->append(x + 0.4, 0);
+  }
+  auto* barre = new QAreaSeries(contorno);
+  barre->setName(QStringLiteral("Archivi estratti a caso"));
+  barre->setColor(QColor(0x8f, 0xb3, 0xde));
+  barre->setBorderColor(QColor(0x1f, 0x4e, 0x9c));
+  Grafico->addSeries(barre);
+
+  int32_t minimo = conteggi.empty() ? 0 : conteggi.begin()->first;
+  int32_t ultimo = conteggi.empty() ? 1 : conteggi.rbegin()->first;
+  if (blocco.Osservata) {
+    auto* osservata = new QLineSeries;
+    osservata->setName(QStringLiteral("Questa elaborazione: %1").arg(*blocco.Osservata));
+    osservata->append(*blocco.Osservata, 0);
+    osservata->append(*blocco.Osservata, massimo * 1.08);
+    QPen penna(QColor(0xc6, 0x28, 0x28));
+    penna.setWidth(3);
+    osservata->setPen(penna);
+    Grafico->addSeries(osservata);
+    minimo = std::min(minimo, *blocco.Osservata);
+    ultimo = std::max(ultimo, *blocco.Osservata);
+  }
+
+  auto* asseX = new QValueAxis;
+  asseX->setTitleText(QStringLiteral("Freq. della migliore previsione"));
+  asseX->setRange(minimo - 1, ultimo + 1);
+  asseX->setLabelFormat(QStringLiteral("%d"));
+  asseX->setTickType(QValueAxis::TicksDynamic);
+  asseX->setTickAnchor(0);
+  asseX->setTickInterval(std::max(1, (ultimo - minimo + 2) / 12));
+  auto* asseY = new QValueAxis;
+  asseY->setTitleText(QStringLiteral("Archivi"));
+  asseY->setRange(0, massimo * 1.1);
+  asseY->setLabelFormat(QStringLiteral("%d"));
+  Grafico->addAxis(asseX, Qt::AlignBottom);
+  Grafico->addAxis(asseY, Qt::AlignLeft);
+  for (QAbstractSeries* serie : Grafico->series()) {
+    serie->attachAxis(asseX);
+    serie->attachAxis(asseY);
+  }
+  Grafico->setTitle(QStringLiteral("%1: la Freq. in %2 archivi estratti a caso")
+                        .arg(QString::fromStdString(CorsaInCorso.Righe[static_cast<size_t>(riga)].Celle[0]).trimmed())
+                        .arg(Ultimo.Simulazioni));
+}

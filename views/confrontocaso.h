@@ -1,0 +1,107 @@
+// "Confronto col caso": a completed run against the same run on archives drawn by chance.
+// The window works on values handed to it (the run's archive snapshot, settings and rows),
+// runs the comparison on a thread of its own with progress, an estimate and "Interrompi",
+// then shows one row per block, the simulated "Freq." of the selected row as a histogram
+// with the run's own marked, and one plain sentence.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "elaboration/caso.h"
+#include "elaboration/elaborazione.h"
+#include "elaboration/istantanea.h"
+
+class QChart;
+class QChartView;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class TModelloConfrontoCaso;
+
+// A completed run, as values.
+struct TCorsaDaConfrontare {
+  std::shared_ptr<const TIstantaneaArchivio> Archivio;
+  TImpostazioniElaborazione Impostazioni;
+  std::vector<TRigaRisultato> Righe;
+};
+
+inline constexpr int kSimulazioniFinestra = 100;
+inline constexpr uint64_t kSemeFinestra = 1;  // the command line's default: the same figures
+
+class TFRMConfrontoCaso : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFRMConfrontoCaso(QWidget* genitore = nullptr);
+  ~TFRMConfrontoCaso() override;  // stops and joins a comparison at work
+
+  // The run to compare; takes effect at the next Avvia.
+  void ImpostaCorsa(TCorsaDaConfrontare corsa);
+  // Starts the comparison in the background and shows its progress; ignored while one works.
+  void Avvia(int simulazioni = kSimulazioniFinestra, uint64_t seme = kSemeFinestra);
+  void Interrompi();
+  bool InCorso() const { return Lavoro.joinable(); }
+  // The figures shown (empty before the first completed comparison, or after a stop).
+  const TRisultatoCaso& Risultato() const { return Ultimo; }
+  // The selected row (0-based) and its sentence.
+  void SelezionaRiga(int riga);
+  QString Frase() const;
+
+ signals:
+  // The comparison has ended: its results shown, or stopped, or failed.
+  void ConfrontoTerminato();
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;  // closing stops the work
+
+ private:
+  // What the worker shares with the window: it writes, the window's timer reads.
+  struct TStato {
+    std::atomic<bool> Interruzione{false};
+    std::atomic<bool> Finito{false};
+    std::atomic<double> Frazione{0};
+    std::atomic<int> Completate{0};
+    TRisultatoCaso Risultato;  // read once Finito is true
+    std::string Errore;
+  };
+
+  void Aggiorna();  // the timer: progress, estimate, the end
+  void Concludi();
+  void MostraGrafico(int riga);
+  void Ferma();
+
+  TCorsaDaConfrontare Corsa;
+  TCorsaDaConfrontare CorsaInCorso;  // the values the comparison at work reads
+  TRisultatoCaso Ultimo;
+  std::shared_ptr<TStato> Stato;
+  std::jthread Lavoro;
+  QTimer Orologio;
+  QElapsedTimer Cronometro;
+  int Simulazioni = kSimulazioniFinestra;
+
+  // Tests find them by object name.
+  QLabel* Intestazione = nullptr;
+  QStackedWidget* Pagine = nullptr;
+  QLabel* TestoAvanzamento = nullptr;
+  QProgressBar* Progresso = nullptr;
+  QLabel* TestoStima = nullptr;
+  QPushButton* PulsanteInterrompi = nullptr;
+  QTableView* Tabella = nullptr;
+  TModelloConfrontoCaso* Modello = nullptr;
+  QChartView* VistaGrafico = nullptr;
+  QChart* Grafico = nullptr;
+  QLabel* TestoFrase = nullptr;
+  QLabel* TestoBlocchi = nullptr;
+  QPushButton* PulsanteChiudi = nullptr;
+};
