@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDataWidgetMapper>
 #include <QDir>
 #include <QFocusEvent>
 #include <QFrame>
@@ -18,6 +19,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/delegatoarchivio.h"
+#include "app/modelloarchivio.h"
 #include "archive/appunti.h"
 #include "archive/archivio.h"
 #include "archive/estrazione.h"
@@ -42,26 +45,20 @@ constexpr const char* kDuranteElaborazione =
     "Durante un'elaborazione l'archivio non si può modificare.\r\r"
     "Ripetere \"Copia e Incolla Estrazione\" al termine dell'elaborazione.";
 
-constexpr const char* kOrdinale = "ordinale";
 
-QString Testo(const std::string& s) { return QString::fromStdString(s); }
-
-
-// One editor of a field; the text it accepts is checked again when it is written.
-QLineEdit* CampoArchivio(const QString& nome, int ordinale, int larghezza, int lunghezza,
-                         const QString& ammessi, QWidget* genitore) {
+// One editor of a field, bound to its column of the draw model.
+QLineEdit* CampoArchivio(const QString& nome, int larghezza, int lunghezza, QValidator* ammessi,
+                         QWidget* genitore) {
   auto* campo = new QLineEdit(genitore);
   campo->setObjectName(nome);
-  campo->setProperty(kOrdinale, ordinale);
   campo->setFixedWidth(larghezza);
   campo->setAlignment(Qt::AlignCenter);
   campo->setMaxLength(lunghezza);
-  campo->setValidator(new QRegularExpressionValidator(QRegularExpression(ammessi), campo));
+  ammessi->setParent(campo);
+  campo->setValidator(ammessi);
   campo->setReadOnly(true);
   return campo;
 }
-
-int Ordinale(const QLineEdit* editor) { return editor->property(kOrdinale).toInt(); }
 
 }  // namespace
 
@@ -75,7 +72,18 @@ TPaginaArchivio::TPaginaArchivio(const QString& cartella, QWidget* genitore)
   verticale->addWidget(Navigatore);
   verticale->addWidget(Navigatore2);
   CreaCorpo();
-  AbilitaNavigatore();
+  // The editors are bound to the draw model; what is typed reaches the draw only when it
+  // is posted or a question needs it, so leaving a box never changes the archive.
+  ModelloEstrazioni = new TModelloArchivio(cartella, this);
+  ModelloEstrazioni->setObjectName(QStringLiteral("ModelloArchivio"));
+  Mappa = new QDataWidgetMapper(this);
+  Mappa->setModel(ModelloEstrazioni);
+  Mappa->setItemDelegate(new TDelegatoArchivio(Mappa));
+  Mappa->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+  for (int c = 0; c < TModelloArchivio::kColonne; ++c) Mappa->addMapping(Editori[c], c);
+  connect(ModelloEstrazioni, &TModelloArchivio::StatoCambiato, this,
+          &TPaginaArchivio::AbilitaNavigatore);
+  Mostra();
   // The clipboard watcher: every text copied anywhere reaches ClipViewText, which only
   // looks at it after "Copia e Incolla Estrazione".
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -131,23 +139,17 @@ void TPaginaArchivio::CreaBarre() {
   for (const auto& [azione, nome] : nomi) azione->setObjectName(QString::fromLatin1(nome));
 
   // The navigator's own moves: before the first or after the last record the cursor
-  // stays where it is.
-  connect(NavInizio, &QAction::triggered, this,
-          [this] { Navigatore1Click([this] { Dati->TBArchivio.Primo(); }); });
-  connect(NavPrec, &QAction::triggered, this, [this] {
-    Navigatore1Click([this] {
-      Dati->TBArchivio.Precedente();
-      if (Dati->TBArchivio.InizioFile()) Dati->TBArchivio.Primo();
-    });
-  });
-  connect(NavSucc, &QAction::triggered, this, [this] {
-    Navigatore1Click([this] {
-      Dati->TBArchivio.Successivo();
-      if (Dati->TBArchivio.FineFile()) Dati->TBArchivio.Ultimo();
-    });
-  });
-  connect(NavFine, &QAction::triggered, this,
-          [this] { Navigatore1Click([this] { Dati->TBArchivio.Ultimo(); }); });
+  // stays where it is; a draw being typed is concluded first.
+  auto sposta = [this](void (TModelloArchivio::*passo)()) {
+    return [this, passo] {
+      if (!Pronta() || !ConcludiDigitazione()) return;
+      Esegui([this, passo] { (ModelloEstrazioni->*passo)(); });
+    };
+  };
+  connect(NavInizio, &QAction::triggered, this, sposta(&TModelloArchivio::Primo));
+  connect(NavPrec, &QAction::triggered, this, sposta(&TModelloArchivio::Precedente));
+  connect(NavSucc, &QAction::triggered, this, sposta(&TModelloArchivio::Successivo));
+  connect(NavFine, &QAction::triggered, this, sposta(&TModelloArchivio::Ultimo));
   connect(NavNuovo, &QAction::triggered, this, &TPaginaArchivio::dxBarDBNavInsert1Click);
   connect(NavElimina, &QAction::triggered, this, &TPaginaArchivio::dxBarDBNavDelete1Click);
   connect(NavModifica, &QAction::triggered, this, &TPaginaArchivio::dxBarDBNavEdit1Click);
@@ -168,18 +170,23 @@ void TPaginaArchivio::CreaCorpo() {
   estrazione->setHorizontalSpacing(4);
   estrazione->setVerticalSpacing(3);
   auto* intestazione = new QHBoxLayout();
+  intestazione->setSpacing(6);
   intestazione->addWidget(Etichetta(QStringLiteral("Concorso n."), riquadro, true));
-  EditConcorso = CampoArchivio(QStringLiteral("EditConcorso"), kOrdinaleConcorso, 54, 5,
-                               QStringLiteral("\\d{0,5}"), riquadro);
+  EditConcorso = CampoArchivio(QStringLiteral("EditConcorso"), 54, 5,
+                               new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}"))),
+                               riquadro);
   intestazione->addWidget(EditConcorso);
   intestazione->addSpacing(10);
   intestazione->addWidget(Etichetta(QStringLiteral("Del"), riquadro, true));
-  EditData = CampoArchivio(QStringLiteral("EditData"), kOrdinaleEstraz, 96, 10,
-                           QStringLiteral("[0-9/]{0,10}"), riquadro);
+  EditData = CampoArchivio(QStringLiteral("EditData"), 96, 10,
+                           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}"))),
+                           riquadro);
   EditData->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
   intestazione->addWidget(EditData);
   intestazione->addStretch();
   estrazione->addLayout(intestazione, 0, 0, 1, 6);
+  Editori[kOrdinaleEstraz] = EditData;
+  Editori[kOrdinaleConcorso] = EditConcorso;
   QWidget* precedente = EditData;
   setTabOrder(EditConcorso, EditData);
   EditConcorso->installEventFilter(this);
@@ -189,22 +196,31 @@ void TPaginaArchivio::CreaCorpo() {
     nome->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
     estrazione->addWidget(nome, r + 1, 0);
     for (int p = 1; p <= 5; ++p) {
-      auto* e = CampoArchivio(QString::fromLatin1(CodiciRuote[r]) + QString::number(p),
-                              OrdinaleCampo(r, p), 38, 3, QStringLiteral("\\d{0,3}"), riquadro);
+      auto* e = CampoArchivio(QString::fromLatin1(CodiciRuote[r]) + QString::number(p), 38, 2,
+                              new TValidatoreNumero, riquadro);
       estrazione->addWidget(e, r + 1, p);
       setTabOrder(precedente, e);
       precedente = e;
       e->installEventFilter(this);
       EditNumeri[5 * r + p - 1] = e;
+      Editori[OrdinaleCampo(r, p)] = e;
     }
   }
   corpo->addLayout(estrazione);
 
-  PulsanteAggiorna = new QPushButton(
-      QStringLiteral("Clicca qui ed aggiorna in modo automatico\n"
-                     "l'archivio del programma e utilizzalo subito \n"
-                     "           in tutte le sue metodologie"),
-      riquadro);
+  // The caption's lines are laid out with blanks, so they read right only as a left-aligned
+  // block; a button centres each line, so the caption is a label centred in the button.
+  const QString didascalia = QStringLiteral(
+      "Clicca qui ed aggiorna in modo automatico\n"
+      "l'archivio del programma e utilizzalo subito \n"
+      "           in tutte le sue metodologie");
+  PulsanteAggiorna = new QPushButton(riquadro);
+  PulsanteAggiorna->setAccessibleName(didascalia);
+  auto* testoPulsante = new QLabel(didascalia, PulsanteAggiorna);
+  testoPulsante->setObjectName(QStringLiteral("DidascaliaAggiorna"));
+  testoPulsante->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* centro = new QHBoxLayout(PulsanteAggiorna);
+  centro->addWidget(testoPulsante, 0, Qt::AlignCenter);
   PulsanteAggiorna->setObjectName(QStringLiteral("PulsanteAggiorna"));
   PulsanteAggiorna->setToolTip(
       QStringLiteral("Chiude il programma e avvia il programma di aggiornamento dell'archivio"));
@@ -212,9 +228,11 @@ void TPaginaArchivio::CreaCorpo() {
   PulsanteAggiorna->setMinimumHeight(120);
   PulsanteAggiorna->setStyleSheet(QStringLiteral(
       "QPushButton { background: #ffe135; border: 1px solid #c9a800; border-radius: 6px;"
-      " font-weight: bold; color: #3a2f00; padding: 8px; }"
+      " padding: 8px; }"
       "QPushButton:hover { background: #ffea5c; }"
-      "QPushButton:disabled { background: #fff0a0; color: #6d6330; }"));
+      "QPushButton:disabled { background: #fff0a0; }"
+      "QLabel { font-weight: bold; color: #3a2f00; background: transparent; }"
+      "QLabel:disabled { color: #6d6330; }"));
   PulsanteAggiorna->setEnabled(false);
   connect(PulsanteAggiorna, &QPushButton::clicked, this, &TPaginaArchivio::LMDButton1Click);
   // What the page waits for, in words: a new draw, an edit, a copied table.
@@ -237,222 +255,209 @@ void TPaginaArchivio::CreaCorpo() {
 }
 
 void TPaginaArchivio::ImpostaArchivio(TDatiArchivio* dati) {
-  if (Dati && Dati != dati) Dati->TBArchivio.ImpostaEventi({});
   Dati = dati;
   InAttesaAppunti = false;
-  ImpostaEventi();
-  MostraEstrazioneArchivio();
-}
-
-void TPaginaArchivio::ImpostaEventi() {
-  if (!Dati) return;
-  TEventiVista eventi;
-  // TBArchivioBeforeInsert: a transaction, then the date and contest after the current draw.
-  eventi.PrimaDiInserire = [this] {
-    const std::string cartella = QDir::toNativeSeparators(Cartella).toStdString();
-    Proposta = TBArchivioBeforeInsert(Dati->DB, Dati->TBArchivio, cartella);
-  };
-  // TBArchivioNewRecord.
-  eventi.NuovoRecord = [this] {
-    TBArchivioNewRecord(Dati->TBArchivio, Proposta);
-    FocusPrimoNumero();
-  };
-  // TBArchivioAfterPost follows every command that changed the archive (Esegui).
-  Dati->TBArchivio.ImpostaEventi(eventi);
+  ModelloEstrazioni->ImpostaArchivio(dati);
+  Mostra();
 }
 
 void TPaginaArchivio::ImpostaEsecuzione(bool inEsecuzione) {
   InEsecuzione = inEsecuzione;
-  MostraEstrazioneArchivio();
+  // Only the look changes: a draw half typed stays in the editors for after the run.
+  ModelloEstrazioni->ImpostaSolaLettura(inEsecuzione);
+  AbilitaNavigatore();
 }
 
 void TPaginaArchivio::ImpostaVerificaConnessione(std::function<bool()> verifica) {
   VerificaConnessione = std::move(verifica);
 }
 
-bool TPaginaArchivio::InModifica() const {
-  if (!Dati) return false;
-  const TStatoVista s = Dati->TBArchivio.Stato();
-  return s == TStatoVista::Inserimento || s == TStatoVista::Modifica;
+bool TPaginaArchivio::Pronta() const {
+  return Dati && ModelloEstrazioni->Aperto() && !InEsecuzione && !Occupata;
 }
 
-void TPaginaArchivio::MostraEstrazioneArchivio() {
-  const bool aperta = Dati && Dati->TBArchivio.Aperta();
-  const bool presente =
-      aperta && (InModifica() || (!Dati->TBArchivio.Vuota() && Dati->TBArchivio.IndiceCorrente() >= 0));
-  const bool scrivibile = aperta && InModifica() && !InEsecuzione;
-  auto mostra = [&](QLineEdit* editor) {
-    editor->setText(presente ? Testo(Dati->TBArchivio.CampoTesto(Ordinale(editor))) : QString());
-    editor->setReadOnly(!scrivibile);
-    // Typing over the number in the focus replaces it.
-    if (editor->hasFocus()) editor->selectAll();
-    // Stored draws look read-only; the draw being typed looks like a form to fill.
-    QPalette colori = editor->palette();
-    colori.setColor(QPalette::Base, scrivibile ? QColor(Qt::white) : QColor(0xf2, 0xf2, 0xf2));
-    editor->setPalette(colori);
-  };
-  mostra(EditConcorso);
-  mostra(EditData);
-  for (QLineEdit* e : EditNumeri) mostra(e);
+void TPaginaArchivio::Mostra() {
+  ModelloEstrazioni->Allinea();
+  const int riga = ModelloEstrazioni->RigaCorrente();
+  if (riga >= 0) {
+    Mappa->setCurrentIndex(riga);
+  } else {
+    for (QLineEdit* e : Editori) e->clear();
+  }
   AbilitaNavigatore();
 }
 
 void TPaginaArchivio::AbilitaNavigatore() {
-  const bool aperta = Dati && Dati->TBArchivio.Aperta() && !InEsecuzione;
-  const bool modifica = aperta && InModifica();
-  const bool vuota = !aperta || Dati->TBArchivio.Vuota();
-  // A new draw stands after the last one.
-  const bool inserimento = aperta && Dati->TBArchivio.Stato() == TStatoVista::Inserimento;
-  const int indice = aperta ? Dati->TBArchivio.IndiceCorrente() : -1;
-  const int ultimo = aperta ? Dati->TBArchivio.NumeroRecord() - 1 : -1;
-  const bool inizio = vuota || (!inserimento && indice <= 0);
-  const bool fine = vuota || inserimento || indice >= ultimo;
-  NavInizio->setEnabled(aperta && !inizio);
-  NavPrec->setEnabled(aperta && !inizio);
-  NavSucc->setEnabled(aperta && !fine);
-  NavFine->setEnabled(aperta && !fine);
-  NavNuovo->setEnabled(aperta);
-  NavModifica->setEnabled(aperta && !modifica && !vuota);
-  NavConferma->setEnabled(modifica);
-  NavAnnulla->setEnabled(modifica);
-  NavElimina->setEnabled(aperta && !vuota);
-  NavRicarica->setEnabled(aperta);
+  const bool aperta = Dati && ModelloEstrazioni->Aperto() && !InEsecuzione;
+  const TModelloArchivio::TComandi c = ModelloEstrazioni->ComandiAbilitati();
+  NavInizio->setEnabled(c.Inizio);
+  NavPrec->setEnabled(c.Prec);
+  NavSucc->setEnabled(c.Succ);
+  NavFine->setEnabled(c.Fine);
+  NavNuovo->setEnabled(c.Nuovo);
+  NavModifica->setEnabled(c.Modifica);
+  NavConferma->setEnabled(c.Conferma);
+  NavAnnulla->setEnabled(c.Annulla);
+  NavElimina->setEnabled(c.Elimina);
+  NavRicarica->setEnabled(c.Ricarica);
   CopiaIncolla->setEnabled(aperta);
   PulsanteAggiorna->setEnabled(aperta);
+
+  const bool modifica = ModelloEstrazioni->InModifica();
+  const bool scrivibile = aperta && modifica;
+  for (QLineEdit* editor : Editori) {
+    editor->setReadOnly(!scrivibile);
+    // Stored draws look read-only; the draw being typed looks like a form to fill.
+    QPalette colori = editor->palette();
+    colori.setColor(QPalette::Base, scrivibile ? QColor(Qt::white) : QColor(0xf2, 0xf2, 0xf2));
+    editor->setPalette(colori);
+  }
   QString stato;
   if (aperta && InAttesaAppunti)
     stato = QStringLiteral("In attesa della tabella dell'estrazione: selezionarla nella pagina "
                            "dei risultati e copiarla.");
-  else if (inserimento)
+  else if (scrivibile && ModelloEstrazioni->InInserimento())
     stato = QStringLiteral("Nuova estrazione: scrivere i numeri, Invio passa al successivo; "
                            "dopo l'ultimo numero si conferma.");
-  else if (modifica)
+  else if (scrivibile)
     stato = QStringLiteral("Modifica dell'estrazione: dopo l'ultimo numero si conferma.");
   StatoArchivio->setText(stato);
 }
 
-void TPaginaArchivio::FocusPrimoNumero() {
-  EditNumeri[0]->setFocus(Qt::OtherFocusReason);
-  EditNumeri[0]->selectAll();
+void TPaginaArchivio::FocusCampo(int colonna) {
+  if (colonna < 0 || colonna >= TModelloArchivio::kColonne) return;
+  // The page moving the focus away from NZ5 is no exit from it.
+  const bool occupata = Occupata;
+  Occupata = true;
+  Editori[colonna]->setFocus(Qt::OtherFocusReason);
+  Editori[colonna]->selectAll();
+  Occupata = occupata;
 }
 
-bool TPaginaArchivio::ApplicaEditore(QLineEdit* editor) {
-  if (!Dati || !editor->isModified() || !InModifica() || InEsecuzione) return true;
-  const int ordinale = Ordinale(editor);
-  const QString testo = editor->text().trimmed();
-  QString errore;
-  int32_t valore = 0;
-  if (ordinale == kOrdinaleEstraz) {
-    const auto data = TestoInData(testo.toStdString());
-    if (data)
-      valore = *data;
-    else
-      errore = QStringLiteral("La data \"%1\" non è valida: scriverla nella forma gg/mm/aaaa.")
-                   .arg(testo);
-  } else if (!testo.isEmpty()) {
-    valore = testo.toInt();  // the editor admits digits only
-  }
-  if (errore.isEmpty()) {
-    try {
-      Dati->TBArchivio.ImpostaCampo(ordinale, valore);
-      editor->setText(Testo(Dati->TBArchivio.CampoTesto(ordinale)));
-      return true;
-    } catch (const TErroreArchivio& e) {
-      errore = QString::fromUtf8(e.what());
-    }
-  }
-  // Refused as it is entered: the value stays in its editor for correction.
+void TPaginaArchivio::FocusPrimoNumero() { FocusCampo(OrdinaleCampo(BA, 1)); }
+
+int TPaginaArchivio::Chiedi(const char* testo, int flags) {
+  const bool occupata = Occupata;
+  Occupata = true;
+  const int risposta = MostraMessaggio(QString::fromUtf8(testo), QString::fromUtf8(kTitoloAttenzione), flags);
+  Occupata = occupata;
+  return risposta;
+}
+
+bool TPaginaArchivio::Trasferisci() {
+  if (!ModelloEstrazioni->InModifica()) return true;
+  ModelloEstrazioni->AzzeraErrore();
+  Mappa->submit();
+  const QString errore = ModelloEstrazioni->ErroreScrittura();
+  if (errore.isEmpty()) return true;
+  // Refused as it is written: the value stays in its editor for correction.
   const bool occupata = Occupata;
   Occupata = true;
   Avvisa(errore);
-  editor->setFocus(Qt::OtherFocusReason);
-  editor->selectAll();
   Occupata = occupata;
+  FocusCampo(ModelloEstrazioni->ColonnaErrore());
   return false;
 }
 
-bool TPaginaArchivio::ApplicaEditori() {
-  if (!ApplicaEditore(EditConcorso) || !ApplicaEditore(EditData)) return false;
-  for (QLineEdit* e : EditNumeri)
-    if (!ApplicaEditore(e)) return false;
-  return true;
-}
-
-void TPaginaArchivio::Esegui(const std::function<void()>& comando, bool applicaEditori) {
-  if (!Dati || InEsecuzione || Occupata) return;
-  if (applicaEditori && !ApplicaEditori()) return;
+bool TPaginaArchivio::Esegui(const std::function<void()>& comando) {
+  if (!Dati || !ModelloEstrazioni->Aperto() || InEsecuzione) return false;
   const uint64_t versione = Dati->DB.Versione();
+  const bool occupata = Occupata;
   Occupata = true;
+  bool riuscito = false;
+  int daCorreggere = -1;
   try {
     comando();
+    riuscito = true;
+  } catch (const TErroreRegola& e) {
+    daCorreggere = ModelloEstrazioni->ColonnaDaCorreggere();
+    Avvisa(QString::fromUtf8(e.what()));
   } catch (const std::exception& e) {
     Avvisa(QString::fromUtf8(e.what()));
   }
-  Occupata = false;
-  MostraEstrazioneArchivio();
+  Occupata = occupata;
+  Mostra();
+  FocusCampo(daCorreggere);
   // TBArchivioAfterPost: the selection follows every post, delete and rollback.
   if (Dati && Dati->DB.Versione() != versione) emit ArchivioModificato();
+  return riuscito;
 }
 
-void TPaginaArchivio::Navigatore1Click(const std::function<void()>& passo) { Esegui(passo); }
+bool TPaginaArchivio::ConcludiDigitazione() {
+  TModelloArchivio& m = *ModelloEstrazioni;
+  if (!m.InModifica()) return true;
+  if (!Trasferisci()) return false;
+  if (!m.Cambiata()) return Esegui([&m] { m.Annulla(); });
+  const bool inserimento = m.InInserimento();
+  SegnaleAcustico(kBeepAsterisco);
+  const int risposta =
+      Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica, kMessaggioConferma);
+  if (risposta == kRispostaSi) return Esegui([&m] {
+      m.Registra();
+      m.ConfermaTransazione();
+    });
+  if (risposta == kRispostaNo) return Esegui([&m] {
+      m.Annulla();
+      m.AnnullaTransazione();
+    });
+  return false;  // Cancel: the player goes on typing
+}
 
 void TPaginaArchivio::dxBarDBNavInsert1Click() {
-  Esegui([this] { Dati->TBArchivio.Aggiungi(); });
+  if (!Pronta() || !ConcludiDigitazione()) return;
+  if (Esegui([this] { ModelloEstrazioni->Nuovo(); })) FocusPrimoNumero();
 }
 
 void TPaginaArchivio::dxBarDBNavDelete1Click() {
-  if (!Dati || InEsecuzione || Occupata || Dati->TBArchivio.Vuota()) return;
-  Occupata = true;
-  const int risposta = MostraMessaggio(QString::fromUtf8(kConfermaCancellazione),
-                                       QString::fromUtf8(kTitoloAttenzione), kMessaggioConferma);
-  Occupata = false;
+  if (!Pronta() || Dati->TBArchivio.Vuota()) return;
+  // Enter answers No: one stray key must not delete a draw.
+  const int risposta = Chiedi(kConfermaCancellazione, kMessaggioConferma | kPredefinitoSecondo);
   if (risposta != kRispostaSi) return;
-  Esegui([this] { Dati->TBArchivio.Elimina(); }, false);
+  Esegui([this] { ModelloEstrazioni->Elimina(); });
 }
 
 void TPaginaArchivio::dxBarDBNavEdit1Click() {
-  Esegui([this] {
-    Dati->TBArchivio.Modifica();
-    FocusPrimoNumero();
-  });
+  if (!Pronta()) return;
+  if (Esegui([this] { ModelloEstrazioni->Modifica(); })) FocusPrimoNumero();
 }
 
 void TPaginaArchivio::dxBarDBNavPost1Click() {
-  Esegui([this] { Dati->TBArchivio.Registra(); });
+  if (!Pronta() || !ModelloEstrazioni->InModifica() || !Trasferisci()) return;
+  Esegui([this] { ModelloEstrazioni->Registra(); });
 }
 
 void TPaginaArchivio::dxBarDBNavCancel1Click() {
-  Esegui([this] { Dati->TBArchivio.AnnullaModifiche(); }, false);
+  if (!Pronta()) return;
+  Esegui([this] { ModelloEstrazioni->Annulla(); });
 }
 
 void TPaginaArchivio::dxBarDBNavRefresh1Click() {
-  Esegui([this] { Dati->TBArchivio.Ricarica(); });
+  if (!Pronta() || !ConcludiDigitazione()) return;
+  Esegui([this] { ModelloEstrazioni->Ricarica(); });
 }
 
 void TPaginaArchivio::cxDBMaskEdit56Exit() {
-  if (!Dati || InEsecuzione || Occupata || !InModifica()) return;
-  if (!ApplicaEditori()) return;
-  const bool inserimento = Dati->TBArchivio.Stato() == TStatoVista::Inserimento;
-  Occupata = true;
+  if (!Pronta() || !ModelloEstrazioni->InModifica()) return;
+  if (!Trasferisci()) return;
+  const bool inserimento = ModelloEstrazioni->InInserimento();
   SegnaleAcustico(kBeepAsterisco);
   const int risposta =
-      MostraMessaggio(QString::fromUtf8(inserimento ? kConfermaInserimento : kConfermaModifica),
-                      QString::fromUtf8(kTitoloAttenzione), kMessaggioConferma);
-  Occupata = false;
-  Esegui(
-      [this, risposta] {
-        FocusPrimoNumero();
-        TArchivio& db = Dati->DB;
-        if (risposta == kRispostaSi) {
-          // A post the archive refuses keeps the draw in the editors.
-          Dati->TBArchivio.Registra();
-          if (db.InTransazione()) db.ConfermaTransazione();
-        } else {
-          Dati->TBArchivio.AnnullaModifiche();
-          if (db.InTransazione()) db.AnnullaTransazione();
-        }
-      },
-      false);
+      Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica, kMessaggioConferma);
+  TModelloArchivio& m = *ModelloEstrazioni;
+  if (risposta == kRispostaSi) {
+    // A draw the rule refuses stays, with the focus on what to correct.
+    if (Esegui([&m] {
+          m.Registra();
+          m.ConfermaTransazione();
+        }))
+      FocusPrimoNumero();
+  } else {
+    Esegui([&m] {
+      m.Annulla();
+      m.AnnullaTransazione();
+    });
+    FocusPrimoNumero();
+  }
 }
 
 bool TPaginaArchivio::ChiusuraConsentita() {
@@ -461,50 +466,32 @@ bool TPaginaArchivio::ChiusuraConsentita() {
   // A run must not see the archive change under it; the window closes only once the run
   // has stopped, and asks again then.
   if (InEsecuzione) return true;
-  TVistaArchivio& v = Dati->TBArchivio;
-  TArchivio& db = Dati->DB;
-  bool inSospeso = db.TransazioneConModifiche();
-  if (InModifica()) {
-    bool cambiato = EditConcorso->isModified() || EditData->isModified();
-    for (const QLineEdit* e : EditNumeri) cambiato = cambiato || e->isModified();
-    const TEstrazione& buffer = v.Corrente();
-    if (v.Stato() == TStatoVista::Inserimento) {
-      for (int16_t n : buffer.Numeri) cambiato = cambiato || n != 0;
-    } else {
-      const int i = v.IndiceCorrente();
-      cambiato = cambiato || i < 0 || !(db.Estrazioni()[i] == buffer);
-    }
-    inSospeso = inSospeso || cambiato;
-  }
+  TModelloArchivio& m = *ModelloEstrazioni;
+  if (!Trasferisci()) return false;
+  const bool cambiata = m.Cambiata();
+  const bool inSospeso = cambiata || Dati->DB.TransazioneConModifiche();
   int risposta = kRispostaNo;  // nothing to keep: whatever is open is dropped
   if (inSospeso) {
-    Occupata = true;
     SegnaleAcustico(kBeepAsterisco);
-    risposta = MostraMessaggio(QString::fromUtf8(kModificheInSospeso),
-                               QString::fromUtf8(kTitoloAttenzione), kMessaggioConferma);
-    Occupata = false;
+    // Enter answers Cancel: nothing is saved or dropped and the program stays open.
+    risposta = Chiedi(kModificheInSospeso, kMessaggioConferma | kPredefinitoTerzo);
     if (risposta != kRispostaSi && risposta != kRispostaNo) return false;
   }
-  if (risposta == kRispostaSi && !ApplicaEditori()) return false;
-  bool consentita = true;
-  Esegui(
-      [&] {
-        if (risposta == kRispostaSi) {
-          consentita = false;  // until both steps are done
-          if (InModifica()) v.Registra();
-          if (db.InTransazione()) db.ConfermaTransazione();
-          consentita = true;
-        } else {
-          if (InModifica()) v.AnnullaModifiche();
-          if (db.InTransazione()) db.AnnullaTransazione();
-        }
-      },
-      false);
-  return consentita;
+  return Esegui([&m, cambiata, risposta] {
+    if (risposta == kRispostaSi) {
+      // A draw the rule refuses is neither saved nor dropped: the program stays open on it.
+      if (cambiata) m.Registra();
+      m.Annulla();
+      m.ConfermaTransazione();
+    } else {
+      m.Annulla();
+      m.AnnullaTransazione();
+    }
+  });
 }
 
 void TPaginaArchivio::LMDButton1Click() {
-  if (!Dati || InEsecuzione || Occupata) return;
+  if (!Pronta()) return;
   // The updater rewrites the archive and this program ends: nothing may be left unsaved.
   if (!ChiusuraConsentita()) return;
   emit AggiornamentoRichiesto();
@@ -513,7 +500,7 @@ void TPaginaArchivio::LMDButton1Click() {
 void TPaginaArchivio::SvuotaAppunti() { QGuiApplication::clipboard()->clear(); }
 
 void TPaginaArchivio::TeThemeButton1Click() {
-  if (!Dati || InEsecuzione || Occupata) return;
+  if (!Pronta()) return;
   if (!VerificaConnessione || !VerificaConnessione()) {
     Avvisa(QString::fromUtf8(kNonCollegato));
     return;
@@ -562,29 +549,25 @@ void TPaginaArchivio::ClipViewText(const QString& testo) {
     Avvisa(QString::fromUtf8(e.what()));
     return;
   }
-  bool completa = false;
-  Esegui([&] {
-    Dati->TBArchivio.Aggiungi();
-    for (int k = 0; k < 55; ++k) {
-      try {
-        Dati->TBArchivio.ImpostaCampo(2 + k, numeri[k]);
-      } catch (const TErroreIntervallo&) {
-        // The draw stays open for correction, on the number refused.
-        MostraEstrazioneArchivio();
-        EditNumeri[k]->setFocus(Qt::OtherFocusReason);
-        EditNumeri[k]->selectAll();
-        throw;
-      }
-    }
-    completa = true;
-  });
-  if (!completa) return;
+  // A draw being typed is concluded first, never posted by the new one.
+  if (!ConcludiDigitazione()) return;
+  TModelloArchivio& m = *ModelloEstrazioni;
+  if (!Esegui([&m] { m.Nuovo(); })) return;
+  const int riga = m.RigaCorrente();
+  m.AzzeraErrore();
+  for (int k = 0; k < 55; ++k) {
+    if (m.setData(m.index(riga, OrdinaleCampo(BA, 1) + k), numeri[k])) continue;
+    // The draw stays open for correction, on the number refused.
+    Avvisa(m.ErroreScrittura());
+    FocusCampo(m.ColonnaErrore());
+    return;
+  }
   cxDBMaskEdit56Exit();
   SvuotaAppunti();
 }
 
-// Enter moves from editor to editor, as a player typing a draw expects; leaving an
-// editor writes its value, and leaving the last one asks to confirm the draw.
+// Enter moves from editor to editor, as a player typing a draw expects; leaving the last
+// one asks to confirm the draw.
 bool TPaginaArchivio::eventFilter(QObject* oggetto, QEvent* evento) {
   auto* editor = qobject_cast<QLineEdit*>(oggetto);
   if (editor && evento->type() == QEvent::KeyPress) {
@@ -593,11 +576,10 @@ bool TPaginaArchivio::eventFilter(QObject* oggetto, QEvent* evento) {
       focusNextChild();
       return true;
     }
-  } else if (editor && evento->type() == QEvent::FocusOut && !Occupata) {
+  } else if (editor == EditNumeri[54] && evento->type() == QEvent::FocusOut && !Occupata) {
     // Another window taking the focus (a message box, the browser) is no exit.
     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
-    if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-        ApplicaEditore(editor) && editor == EditNumeri[54])
+    if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
       cxDBMaskEdit56Exit();
   }
   return QWidget::eventFilter(oggetto, evento);

@@ -1,7 +1,9 @@
-// The "Archivio" page: the draw under the TBArchivio cursor in 57 editors, the two
-// navigator bars, typing, editing and deleting draws with the calendar's proposal, the
-// import of a draw from a copied results table, and the button of the updater. It works
-// on the archive the main window opens and hands it.
+// The "Archivio" page: the draw under the TBArchivio cursor in 57 editors bound to the
+// draw model, the two navigator bars, typing, editing and deleting draws with the
+// calendar's proposal, the import of a draw from a copied results table, and the button
+// of the updater. It works on the archive the main window opens and hands it. Every way
+// a draw is posted asks first when the player might not mean it, and posts only a draw
+// the rule admits.
 #pragma once
 
 #include <array>
@@ -10,14 +12,15 @@
 #include <QString>
 #include <QWidget>
 
-#include "archive/calendario.h"
 
 class QAction;
+class QDataWidgetMapper;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
 struct TDatiArchivio;
+class TModelloArchivio;
 
 class TPaginaArchivio : public QWidget {
   Q_OBJECT
@@ -29,9 +32,6 @@ class TPaginaArchivio : public QWidget {
   // While a run works nothing may change what it reads: every command is disabled and a
   // copied text that arrives is refused.
   void ImpostaEsecuzione(bool inEsecuzione);
-  // Shows the draw under the TBArchivio cursor (or the one being typed) and updates the
-  // navigator.
-  void MostraEstrazioneArchivio();
   // Asked before the archive is let go (closing, the updater): a draw being typed or a
   // transaction holding posted draws is saved or knowingly discarded. False: keep going.
   bool ChiusuraConsentita();
@@ -54,6 +54,7 @@ class TPaginaArchivio : public QWidget {
   bool AttesaAppunti() const { return InAttesaAppunti; }
   // The connection test of "Copia e Incolla Estrazione" (tests replace it).
   void ImpostaVerificaConnessione(std::function<bool()> verifica);
+  TModelloArchivio* Modello() const { return ModelloEstrazioni; }
 
  signals:
   // The archive changed (a post, a delete, a rollback): the draw selection must be rebuilt.
@@ -68,17 +69,22 @@ class TPaginaArchivio : public QWidget {
  private:
   void CreaBarre();
   void CreaCorpo();
+  // The editors show the model's current row; the navigator and the look follow the state.
+  void Mostra();
   void AbilitaNavigatore();
-  void ImpostaEventi();
-  bool InModifica() const;
-  // Runs a command on the archive: any failure is shown, the page follows the archive
-  // and a change is announced.
-  void Esegui(const std::function<void()>& comando, bool applicaEditori = true);
-  // Writes a changed editor into its field; a refused value is shown, the editor keeps the
-  // focus and false is returned.
-  bool ApplicaEditore(QLineEdit* editor);
-  bool ApplicaEditori();
-  void Navigatore1Click(const std::function<void()>& passo);
+  bool Pronta() const;
+  // Runs a command of the model: a refusal is shown (the rule's one with the focus on
+  // what to correct), the page follows the archive and a change is announced. False when
+  // the command failed.
+  bool Esegui(const std::function<void()>& comando);
+  // Writes the changed editors into the draw being typed; a refused value is shown, its
+  // editor takes the focus and false is returned.
+  bool Trasferisci();
+  int Chiedi(const char* testo, int flags);
+  // Before "Nuovo", a move or "Ricarica": a changed draw is confirmed, never posted
+  // silently. False: the player stays on it.
+  bool ConcludiDigitazione();
+  void FocusCampo(int colonna);
   void FocusPrimoNumero();
   void SvuotaAppunti();
   void AppuntiCambiati();
@@ -87,13 +93,15 @@ class TPaginaArchivio : public QWidget {
   TDatiArchivio* Dati = nullptr;
   bool InEsecuzione = false;
   bool InAttesaAppunti = false;  // AttesaAppunti
-  TProposta Proposta;            // DataProssimaEstrazione, NumeroConcorso
+  TModelloArchivio* ModelloEstrazioni = nullptr;
+  QDataWidgetMapper* Mappa = nullptr;
   std::function<bool()> VerificaConnessione;
   bool Occupata = false;         // a command or a message box is in progress
 
   QLineEdit* EditConcorso = nullptr;
   QLineEdit* EditData = nullptr;
   std::array<QLineEdit*, 55> EditNumeri{};
+  std::array<QLineEdit*, 57> Editori{};  // by field ordinal
   QToolBar* Navigatore = nullptr;
   QToolBar* Navigatore2 = nullptr;
   QAction* NavInizio = nullptr;

@@ -50,6 +50,16 @@ int TServiziPredefiniti::MostraMessaggio(const QString& testo, const QString& ti
       box.setEscapeButton(QMessageBox::Ok);
       break;
   }
+  const int predefinito = (flags & 0xF00) >> 8;  // 0: the first button, as Qt picks it
+  if (predefinito > 0) {
+    // The buttons in the order of the flags (Yes No Cancel, OK Cancel), not as laid out.
+    const QMessageBox::StandardButton ordine[] = {QMessageBox::Yes, QMessageBox::No,
+                                                  QMessageBox::Ok, QMessageBox::Cancel};
+    QList<QMessageBox::StandardButton> presenti;
+    for (const auto b : ordine)
+      if (box.button(b)) presenti.append(b);
+    if (predefinito < presenti.size()) box.setDefaultButton(presenti.at(predefinito));
+  }
   if (QAbstractButton* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("Sì"));
   if (QAbstractButton* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("Annulla"));
   switch (box.exec()) {

@@ -10,6 +10,10 @@
 inline constexpr int kMessaggioAvviso = 8240;     // task-modal, exclamation, OK
 inline constexpr int kMessaggioConferma = 8227;   // task-modal, question, Yes/No/Cancel
 inline constexpr int kMessaggioInformazione = 0;  // plain, OK
+// Added to the flags: the button Enter presses is the second or the third instead of the
+// first, for a question whose first answer changes something that cannot be undone.
+inline constexpr int kPredefinitoSecondo = 0x100;
+inline constexpr int kPredefinitoTerzo = 0x200;
 // What the message box returns.
 inline constexpr int kRispostaOk = 1;
 inline constexpr int kRispostaAnnulla = 2;

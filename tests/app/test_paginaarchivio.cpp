@@ -1,6 +1,8 @@
 // The "Archivio" page: typing a draw with the proposal and the confirmation, editing,
-// deleting, the navigator, transactions left open, the import of a copied table, and the
-// main window following the changes.
+// deleting, the navigator, transactions left open, the rule for a draw on every way of
+// posting, the questions whose Enter must change nothing, the import of a copied table,
+// and the main window following the changes. The draw model is checked throughout.
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -8,13 +10,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
 #include "app/finestraprincipale.h"
+#include "app/modelloarchivio.h"
 #include "app/paginaarchivio.h"
 #include "archive/appunti.h"
 #include "archive/archivio.h"
@@ -43,6 +48,8 @@ QString Tabella(const QString& separatore = QStringLiteral(" ")) {
   return testo;
 }
 
+int Digitato(int k) { return 10 * (k / 5) % 90 + k % 5 + 1; }
+
 // A page on its own, shown and active, on an archive of three draws in December 2007.
 struct TBanco {
   explicit TBanco(std::vector<TEstrazione> estrazioni = {Estrazione(2007, 12, 22, 150),
@@ -68,11 +75,15 @@ struct TBanco {
     QTest::keyClicks(w, testo);
     QTest::keyClick(w, Qt::Key_Return);
   }
-  // From BA1 to NZ5, wheel r getting 10r+1 .. 10r+5 (Nazionale too), Enter after each.
-  void DigitaNumeri() {
+  // From BA1 to NZ5, wheel r getting 10r+1 .. 10r+5 (Nazionale too) unless told, Enter
+  // after each; without `esci` the focus stays on NZ5.
+  void DigitaNumeri(const std::function<int(int)>& numero = Digitato, bool esci = true) {
     for (int k = 0; k < 55; ++k) {
       QCOMPARE(QApplication::focusWidget(), Numero(k));
-      Digita(QString::number(10 * (k / 5) % 90 + k % 5 + 1));
+      if (k < 54 || esci)
+        Digita(QString::number(numero(k)));
+      else
+        QTest::keyClicks(Numero(k), QString::number(numero(k)));
     }
   }
   QStringList Testi() const {
@@ -86,6 +97,8 @@ struct TBanco {
   TDatiArchivio Dati;
   TPaginaArchivio Pagina;
   QSignalSpy Modificato;
+  QAbstractItemModelTester Verifica{Pagina.Modello(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest};
   bool Attivo = false;
 };
 
@@ -99,8 +112,6 @@ QString Abilitati(TBanco& b) {
     nomi << QStringLiteral("Aggiorna");
   return nomi.join(QLatin1Char(' '));
 }
-
-int16_t Digitato(int k) { return static_cast<int16_t>(10 * (k / 5) % 90 + k % 5 + 1); }
 
 }  // namespace
 
@@ -166,7 +177,7 @@ class TestPaginaArchivio : public QObject {
       const TEstrazione& nuova = dopo.back();
       QCOMPARE(DataInTesto(nuova.ESTRAZ), std::string("01/01/2008"));
       QCOMPARE(nuova.CONCORSO, int16_t(1));
-      for (int k = 0; k < 55; ++k) QCOMPARE(nuova.Numeri[k], Digitato(k));
+      for (int k = 0; k < 55; ++k) QCOMPARE(nuova.Numeri[k], int16_t(Digitato(k)));
       QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("01/01/2008"));
       QVERIFY(b.Modificato.count() >= 1);
       QVERIFY(b.Editor("BA1")->isReadOnly());
@@ -176,45 +187,51 @@ class TestPaginaArchivio : public QObject {
     }
   }
 
-  // Refused as entered: the draw stays in editing and the editor keeps the value.
-  void UnNumeroFuoriIntervalloVieneRifiutato() {
+  // The number boxes take 1..90 or nothing, on every wheel; a date that is no date is
+  // refused when the draw is posted, and the draw stays in editing.
+  void LeCaselleAccettanoSolo1a90_data() {
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<QString>("mostrato");
+    QTest::newRow("91") << "91" << "9";
+    QTest::newRow("100") << "100" << "10";
+    QTest::newRow("0 lasciato") << "0" << "";
+    QTest::newRow("00") << "00" << "";
+    QTest::newRow("lettere") << "x7-" << "7";
+    QTest::newRow("05") << "05" << "05";
+    QTest::newRow("90") << "90" << "90";
+  }
+  void LeCaselleAccettanoSolo1a90() {
+    QFETCH(QString, tasti);
+    QFETCH(QString, mostrato);
     TBanco b;
     QVERIFY(b.Attivo);
     b.Pagina.dxBarDBNavInsert1Click();
-    // An editor passed through untouched writes nothing.
-    b.Digita(QString());
-    QCOMPARE(QApplication::focusWidget(), b.Editor("BA2"));
-    QVERIFY(b.Servizi.Messaggi.isEmpty());
-    for (const char* sbagliato : {"91", "0"}) {
-      b.Servizi.Azzera();
-      b.Editor("BA1")->setFocus();
-      b.Editor("BA1")->clear();
-      b.Digita(QString::fromLatin1(sbagliato));
-      QCOMPARE(b.Testi(), QStringList{QStringLiteral("Il valore %1 non è valido per il campo BA1: "
-                                                     "sono ammessi i valori da 1 a 90.")
-                                          .arg(QString::fromLatin1(sbagliato))});
-      QCOMPARE(b.Servizi.Messaggi[0].Flags, 8240);
-      QCOMPARE(b.Servizi.Suoni, QList<int>{0});
-      QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
-      QCOMPARE(b.Editor("BA1")->text(), QString::fromLatin1(sbagliato));
-      QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
-      QCOMPARE(b.Dati.TBArchivio.CampoIntero("BA1"), 0);
+    for (const char* nome : {"BA1", "NZ1"}) {
+      b.Editor(nome)->setFocus();
+      b.Digita(tasti);
+      QCOMPARE(b.Editor(nome)->text(), mostrato);
+      QVERIFY(QApplication::focusWidget() != b.Editor(nome));
     }
-    // "Conferma" cannot post around a refused value either.
-    b.Editor("BA1")->setFocus();
-    QTest::keyClicks(b.Editor("BA1"), QStringLiteral("99"));
-    b.Servizi.Azzera();
-    b.Pagina.dxBarDBNavPost1Click();
-    QCOMPARE(b.Servizi.Messaggi.size(), 1);
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
-    // Nazionale has no range; a correct value moves on.
-    b.Editor("BA1")->clear();
-    b.Digita(QStringLiteral("7"));
-    QCOMPARE(QApplication::focusWidget(), b.Editor("BA2"));
-    b.Editor("NZ1")->setFocus();
-    b.Digita(QStringLiteral("0"));
-    QCOMPARE(b.Servizi.Messaggi.size(), 1);
-    QCOMPARE(b.Dati.TBArchivio.CampoIntero("BA1"), 7);
+  }
+
+  void UnaDataSbagliataVieneRifiutata() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Pagina.dxBarDBNavInsert1Click();
+    b.Editor("EditData")->setFocus();
+    b.Editor("EditData")->clear();
+    b.Digita(QStringLiteral("31/02/2008"));
+    b.DigitaNumeri(Digitato, false);
+    b.Azione("NavConferma")->trigger();
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(
+                            "La data \"31/02/2008\" non è valida: scriverla nella forma gg/mm/aaaa.")});
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, 8240);
+    QCOMPARE(QApplication::focusWidget(), b.Editor("EditData"));
+    QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("31/02/2008"));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QCOMPARE(b.Dati.DB.Estrazioni().size(), size_t(3));
   }
 
   void ModificaEConferma() {
@@ -250,7 +267,7 @@ class TestPaginaArchivio : public QObject {
     b.Servizi.Risposta = risposta;
     b.Azione("NavElimina")->trigger();
     QCOMPARE(b.Testi(), QStringList{QStringLiteral(" Confermi la cancellazione del record ?")});
-    QCOMPARE(b.Servizi.Messaggi[0].Flags, 8227);
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, kMessaggioConferma | kPredefinitoSecondo);
     QVERIFY(b.Servizi.Suoni.isEmpty());
     const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
     if (risposta == kRispostaSi) {
@@ -305,7 +322,7 @@ class TestPaginaArchivio : public QObject {
     TBanco b;
     QVERIFY(b.Attivo);
     b.Pagina.dxBarDBNavInsert1Click();
-    b.Digita(QStringLiteral("5"));
+    b.DigitaNumeri(Digitato, false);
     b.Azione("NavConferma")->trigger();
     QCOMPARE(b.Dati.DB.Estrazioni().size(), size_t(4));
     QVERIFY(b.Dati.DB.InTransazione());
@@ -314,7 +331,7 @@ class TestPaginaArchivio : public QObject {
     b.Servizi.Risposta = risposta;
     const bool chiusura = b.Pagina.ChiusuraConsentita();
     QCOMPARE(b.Servizi.Messaggi.size(), 1);
-    QCOMPARE(b.Servizi.Messaggi[0].Flags, 8227);
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, kMessaggioConferma | kPredefinitoTerzo);
     QCOMPARE(chiusura, risposta != kRispostaAnnulla);
     QCOMPARE(b.Dati.DB.InTransazione(), risposta == kRispostaAnnulla);
     if (risposta == kRispostaAnnulla) return;
@@ -331,6 +348,124 @@ class TestPaginaArchivio : public QObject {
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
   }
 
+  // --- Only whole, valid draws are posted ----------------------------------------------
+
+  // "Nuovo" while a draw is half typed asks the confirmation instead of posting it: Yes
+  // meets the rule and stays, No drops it for a new one, Cancel goes back to typing.
+  void NuovoDuranteLaDigitazione_data() {
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("Sì") << kRispostaSi;
+    QTest::newRow("No") << kRispostaNo;
+    QTest::newRow("Annulla") << kRispostaAnnulla;
+  }
+  void NuovoDuranteLaDigitazione() {
+    QFETCH(int, risposta);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Pagina.dxBarDBNavInsert1Click();
+    b.Digita(QStringLiteral("12"));
+    b.Digita(QStringLiteral("34"));
+    b.Servizi.Risposta = risposta;
+    b.Azione("NavNuovo")->trigger();
+    QStringList attesi{QStringLiteral("Confermi i dati inseriti ?")};
+    if (risposta == kRispostaSi) attesi << QStringLiteral("Ruota di BARI: mancano 3 numeri dei cinque.");
+    QCOMPARE(b.Testi(), attesi);
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, 8227);
+    QCOMPARE(b.Dati.DB.Estrazioni().size(), size_t(3));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    const bool ancoraLi = risposta != kRispostaNo;
+    QCOMPARE(b.Editor("BA1")->text(), ancoraLi ? QStringLiteral("12") : QString());
+    QCOMPARE(b.Editor("BA2")->text(), ancoraLi ? QStringLiteral("34") : QString());
+    if (risposta == kRispostaSi) QCOMPARE(QApplication::focusWidget(), b.Editor("BA3"));
+    b.Dati.DB.Chiudi();
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+  }
+
+  // "Nuovo" then "Conferma" with every box empty posts nothing and says why.
+  void ConfermaSuCaselleVuote() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Pagina.dxBarDBNavInsert1Click();
+    b.Azione("NavConferma")->trigger();
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral("Ruota di BARI: mancano i cinque numeri.")});
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, 8240);
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+    QCOMPARE(b.Dati.DB.Estrazioni().size(), size_t(3));
+    QCOMPARE(b.Modificato.count(), 0);
+    // Leaving the draw asks nothing: there is nothing to keep.
+    b.Servizi.Azzera();
+    QVERIFY(b.Pagina.ChiusuraConsentita());
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+  }
+
+  // A repeated number is refused by every way of posting, with the wheel named; the draw
+  // stays in the editors with the focus on the repeated number.
+  void UnNumeroRipetutoVieneRifiutato_data() {
+    QTest::addColumn<QString>("via");
+    QTest::newRow("ultimo numero") << "ultimo numero";
+    QTest::newRow("Conferma") << "Conferma";
+    QTest::newRow("Nuovo") << "Nuovo";
+    QTest::newRow("uscita") << "uscita";
+  }
+  void UnNumeroRipetutoVieneRifiutato() {
+    QFETCH(QString, via);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Pagina.dxBarDBNavInsert1Click();
+    b.Servizi.Risposta = kRispostaSi;
+    b.DigitaNumeri([](int k) { return k == 0 || k == 1 ? 81 : Digitato(k); },
+                   via == QLatin1String("ultimo numero"));
+    if (via == QLatin1String("Conferma")) b.Azione("NavConferma")->trigger();
+    if (via == QLatin1String("Nuovo")) b.Azione("NavNuovo")->trigger();
+    if (via == QLatin1String("uscita")) QVERIFY(!b.Pagina.ChiusuraConsentita());
+    QCOMPARE(b.Testi().constLast(), QStringLiteral("Ruota di BARI: il numero 81 è ripetuto."));
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA2"));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QCOMPARE(b.Editor("BA2")->text(), QStringLiteral("81"));
+    QCOMPARE(b.Editor("NZ5")->text(), QString::number(Digitato(54)));
+    QCOMPARE(b.Dati.DB.Estrazioni().size(), size_t(3));
+    // Corrected, the same draw is posted.
+    b.Servizi.Azzera();
+    b.Editor("BA2")->clear();
+    b.Digita(QStringLiteral("2"));
+    b.Azione("NavConferma")->trigger();
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+    QCOMPARE(b.Dati.DB.Estrazioni().size(), size_t(4));
+    QCOMPARE(b.Dati.DB.Estrazioni().back().Numero(BA, 2), int16_t(2));
+  }
+
+  // The real message boxes: a stray Enter at the delete question or at the exit question
+  // changes nothing.
+  void InvioNonCambiaNulla() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    InstallaServizi(nullptr);  // the real boxes, answered by the keyboard
+    auto invio = [] {
+      QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(qobject_cast<QMessageBox*>(box));
+        QTest::keyClick(box, Qt::Key_Return);
+      });
+    };
+    invio();
+    b.Azione("NavElimina")->trigger();
+    QCOMPARE(b.Dati.DB.Estrazioni().size(), size_t(3));
+    QApplication::setActiveWindow(&b.Pagina);
+    QVERIFY(QTest::qWaitForWindowActive(&b.Pagina));
+
+    b.Pagina.dxBarDBNavInsert1Click();
+    b.DigitaNumeri(Digitato, false);
+    invio();
+    QVERIFY(!b.Pagina.ChiusuraConsentita());
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QVERIFY(b.Dati.DB.InTransazione());
+    QCOMPARE(b.Editor("NZ5")->text(), QString::number(Digitato(54)));
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+    InstallaServizi(&b.Servizi);
+  }
+
   // A typed draw waiting in the editors is not lost when the updater takes over.
   void IlPulsanteDellAggiornamento() {
     TBanco b;
@@ -341,13 +476,14 @@ class TestPaginaArchivio : public QObject {
     QVERIFY(b.Servizi.Messaggi.isEmpty());
 
     b.Pagina.dxBarDBNavInsert1Click();
-    b.Digita(QStringLiteral("5"));
+    b.DigitaNumeri(Digitato, false);
+    // (Clicked from the keyboard's point of view: leaving NZ5 would ask its own question.)
     b.Servizi.Risposta = kRispostaAnnulla;
-    QTest::mouseClick(pulsante, Qt::LeftButton);
+    b.Pagina.LMDButton1Click();
     QCOMPARE(richiesto.count(), 1);
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
     b.Servizi.Risposta = kRispostaSi;
-    QTest::mouseClick(pulsante, Qt::LeftButton);
+    b.Pagina.LMDButton1Click();
     QCOMPARE(richiesto.count(), 2);
     QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
   }
@@ -377,7 +513,7 @@ class TestPaginaArchivio : public QObject {
     b.Dati.DB.Chiudi();
     const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
     QCOMPARE(dopo.size(), size_t(4));
-    QCOMPARE(dopo.back().Numero(NZ, 5), Digitato(54));
+    QCOMPARE(dopo.back().Numero(NZ, 5), int16_t(Digitato(54)));
   }
 
   // --- "Copia e Incolla Estrazione" ------------------------------------------------------
@@ -489,6 +625,23 @@ class TestPaginaArchivio : public QObject {
     b.DigitaNumeri();
     QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi i dati inseriti ?")});
     QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
+  }
+
+  // A copied table goes through the rule too: refused after the confirmation, the draw
+  // stays open for correction.
+  void UnaTabellaConUnNumeroRipetuto() {
+    TBanco b;
+    QVERIFY(b.Attivo);
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Azione("CopiaIncolla")->trigger();
+    b.Servizi.Risposta = kRispostaSi;
+    b.Pagina.ClipViewText(Tabella().replace(QStringLiteral("BARI 1 2 "), QStringLiteral("BARI 81 81 ")));
+    QCOMPARE(b.Testi(), (QStringList{QStringLiteral("Confermi i dati inseriti ?"),
+                                     QStringLiteral("Ruota di BARI: il numero 81 è ripetuto.")}));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA2"));
+    QCOMPARE(b.Editor("NZ5")->text(), QStringLiteral("55"));
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
   }
 
   void DuranteUnaElaborazioneNonSiImporta() {

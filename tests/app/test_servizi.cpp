@@ -46,6 +46,22 @@ class TestServizi : public QObject {
     });
   }
 
+  // Enter presses the button the flags name as default; without one, the first (Yes).
+  void InvioPremeIlPulsantePredefinito_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("primo") << kMessaggioConferma << kRispostaSi;
+    QTest::newRow("secondo") << (kMessaggioConferma | kPredefinitoSecondo) << kRispostaNo;
+    QTest::newRow("terzo") << (kMessaggioConferma | kPredefinitoTerzo) << kRispostaAnnulla;
+  }
+  void InvioPremeIlPulsantePredefinito() {
+    QFETCH(int, flags);
+    QFETCH(int, risposta);
+    QCOMPARE(Rispondi(QStringLiteral("Confermi ?"), flags,
+                      [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }),
+             risposta);
+  }
+
   void AvvisoConRighe() {
     QString visto;
     const int r = Rispondi(QStringLiteral("prima riga\rseconda riga\r\rdopo una vuota"),
