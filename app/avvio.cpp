@@ -27,11 +27,13 @@
 #include "elaboration/selezione.h"
 #include "views/cerchio.h"
 #include "views/grafici.h"
+#include "views/griglia.h"
 #include "views/icone.h"
 #include "views/sistema.h"
 #include "report/stampereport.h"
 #include "views/stampante.h"
 #include "views/verificaesiti.h"
+#include "archive/data.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ void TFRMZuvizOdavez::FormShow() {
   } else {
     TeThemePageControl1->setCurrentIndex(0);
     NascondiProgressBar();
-    SostituisciProgrammaInAttesa(CartellaApplicazione);
+    SostituisciProgrammaInAttesa(Cartella());
     if (!ApriArchivioApplicazione()) {
       RichiediTerminazione();
     } else {
@@ -70,14 +72,12 @@ void TFRMZuvizOdavez::FormShow() {
       StatisticaElaborata = false;
       MargineCerchio = 25;
       Geometria.Margine = MargineCerchio;
-      ScriviEsiti = false;
       AzzeraPuntiFigura();
-      ProssimaRiga = 0;
       FinestraMostrata = true;
       GroupEstrazioni->button(0)->setChecked(true);
       GroupVincite->button(0)->setChecked(true);
       GroupEstrazioniClick();
-      PaginaArchivio->ImpostaArchivio(Dati.get());
+      PaginaArchivio->ImpostaArchivio(SessioneApplicazione->Dati());
       AbilitaPulsanti(false);
     }
   }
@@ -85,9 +85,9 @@ void TFRMZuvizOdavez::FormShow() {
 }
 
 bool TFRMZuvizOdavez::ControllaFormatoData() {
-  if (FormatoDataBreve(CartellaApplicazione) == QLatin1String(kFormatoDataRichiesto)) return true;
+  if (FormatoDataBreve(Cartella()) == QLatin1String(kFormatoDataRichiesto)) return true;
   // The setting is corrected for the next start; this run keeps what it read.
-  if (ImpostaFormatoDataBreve(CartellaApplicazione, QString::fromLatin1(kFormatoDataRichiesto))) {
+  if (ImpostaFormatoDataBreve(Cartella(), QString::fromLatin1(kFormatoDataRichiesto))) {
     ErroreAvvio(QString::fromUtf8(kMessaggioFormatoData));
     return false;
   }
@@ -96,7 +96,7 @@ bool TFRMZuvizOdavez::ControllaFormatoData() {
   ErroreAvvio(QStringLiteral("Il formato della data impostato in %1 non ha l'anno con 4 cifre e non "
                              "può essere corretto: il file non è scrivibile.\r"
                              "La Nuova Quintaria usa comunque il formato gg/mm/aaaa.")
-                  .arg(QDir(CartellaApplicazione).filePath(QString::fromLatin1(kFileImpostazioni))));
+                  .arg(QDir(Cartella()).filePath(QString::fromLatin1(kFileImpostazioni))));
   return true;
 }
 
@@ -113,33 +113,13 @@ void TFRMZuvizOdavez::ErroreAvvio(const QString& testo) {
   Avvisa(testo);
 }
 
-// Opens the archive into a new TDatiArchivio and makes the run's engine on it; on a failure
-// both stay empty.
+// The session opens the archive and makes the run's engine on it; on a failure neither
+// is there and the message says why.
 bool TFRMZuvizOdavez::ApriArchivioApplicazione() {
-  Motore.reset();
-  Dati = std::make_unique<TDatiArchivio>();
-  const std::string cartella = QDir::toNativeSeparators(CartellaApplicazione).toStdString();
-  if (!TArchivio::Esiste(cartella)) {
-    ErroreAvvio(QStringLiteral("L'archivio delle estrazioni non è stato trovato nella cartella\r%1\r\r"
-                          "Per crearlo dal file dell'archivio storico:\r"
-                          "quintaria-cli importa --cartella %1 FILE\r\r"
-                          "La Nuova Quintaria verrà chiusa.")
-               .arg(CartellaApplicazione));
-    Dati.reset();
-    return false;
-  }
-  try {
-    ApriArchivio(*Dati, cartella, PasswordArchivio(),
-                 TBEstrattiFilterRecord(Dati->DB, TSelezione::QuindiciDelMese));
-  } catch (const std::exception& e) {
-    ErroreAvvio(QStringLiteral("Impossibile aprire l'archivio delle estrazioni.\r%1\r\r"
-                          "La Nuova Quintaria verrà chiusa.")
-               .arg(QString::fromUtf8(e.what())));
-    Dati.reset();
-    return false;
-  }
-  Motore = std::make_unique<TElaborazione>(Dati->DB);
-  return true;
+  QString errore;
+  if (SessioneApplicazione->ApriArchivio(&errore)) return true;
+  ErroreAvvio(errore);
+  return false;
 }
 
 void TFRMZuvizOdavez::RichiediTerminazione() {
@@ -154,7 +134,7 @@ void TFRMZuvizOdavez::closeEvent(QCloseEvent* evento) {
   }
   if (InEsecuzione()) {
     // The run ends at its next check and the window closes then: never a frozen window.
-    InterruzioneRichiesta = true;
+    SessioneApplicazione->Interrompi();
     ChiusuraInAttesa = true;
     StatoPannello0->setText(QStringLiteral("Interruzione in corso, Attendere prego...."));
     evento->ignore();
@@ -169,33 +149,13 @@ void TFRMZuvizOdavez::FormClose() {
   Chiusa = true;
   emit ChiusuraInCorso();
   PaginaArchivio->ImpostaArchivio(nullptr);
-  if (Motore) Motore->CancellaFileEsiti();
-  Motore.reset();
-  Dati.reset();
+  SessioneApplicazione->ChiudiArchivio();
 }
 
 void TFRMZuvizOdavez::BtnEsciClick() { close(); }
 
-// Only what must hold whichever control has the focus: Escape never closes or cancels
-// anything, F1 opens the help. Other keys belong to each window.
-bool TFRMZuvizOdavez::eventFilter(QObject* oggetto, QEvent* evento) {
-  if (evento->type() != QEvent::KeyPress) return false;
-  auto* w = qobject_cast<QWidget*>(oggetto);
-  if (!w || w->window() != this) return false;
-  switch (static_cast<QKeyEvent*>(evento)->key()) {
-    case Qt::Key_Escape:
-      return true;
-    case Qt::Key_F1:
-      ApriHelp();
-      SegnaleAcustico(kBeepPredefinito);
-      return true;
-    default:
-      return false;
-  }
-}
-
 void TFRMZuvizOdavez::ApriHelp() {
-  const QString pagina = QDir(CartellaApplicazione).filePath(QStringLiteral("metodi.html"));
+  const QString pagina = QDir(Cartella()).filePath(QStringLiteral("metodi.html"));
   if (ApriDocumento(QUrl::fromLocalFile(pagina))) return;
   Avvisa(QStringLiteral("Impossibile aprire la guida: nessun programma per le pagine web è "
                         "disponibile.\rLa guida si trova in:\r%1")
@@ -207,35 +167,88 @@ void TFRMZuvizOdavez::dxBarButton20Click() { ApriHelp(); }
 void TFRMZuvizOdavez::dxBarButton19Click() { FRMInformazioni->exec(); }
 
 void TFRMZuvizOdavez::dxBarButton21Click() {
-  TFrmImpostazioni impostazioni(CartellaApplicazione, this);
+  TFrmImpostazioni impostazioni(Cartella(), this);
   impostazioni.exec();
 }
+const TRisultatoElaborazione& TFRMZuvizOdavez::UltimoRisultato() const {
+  static const TRisultatoElaborazione kNessuno;
+  const auto& ultima = SessioneApplicazione->Ultima();
+  return ultima ? ultima->Risultato : kNessuno;
+}
+
+bool TFRMZuvizOdavez::UltimaInterrotta() {
+  const auto& ultima = SessioneApplicazione->Ultima();
+  if (!ultima || !ultima->Interrotta()) return false;
+  Avvisa(QStringLiteral("L'ultima elaborazione è stata interrotta: le previsioni non sono state "
+                        "calcolate.\rPremere \"Esegui\" per elaborarle."));
+  return true;
+}
+
+TMetodo TFRMZuvizOdavez::MetodoRisultati() const {
+  const auto& ultima = SessioneApplicazione->Ultima();
+  return ultima ? ultima->Impostazioni.Metodo : MetodoSelezionato;
+}
+
+// The results commands show the last run carried out, whatever the controls say now.
 void TFRMZuvizOdavez::ToolbarButton973Click() {
-  const QString seconda = QString::fromStdString(ImpostazioniUltime.SecondaRuota);
+  if (UltimaInterrotta()) return;
+  const auto& ultima = SessioneApplicazione->Ultima();
+  if (!ultima) {
+    FRMVerificaEsiti->Apri(TFRMVerificaEsiti::DatiDa({}, MetodoSelezionato, QString()),
+                           StatisticaElaborata);
+    return;
+  }
+  const TRiepilogoElaborazione& imp = ultima->Impostazioni;
+  const bool seconda = imp.Seconda.Tipo != TSceltaRuota::TTipo::Nessuna;
   FRMVerificaEsiti->Apri(
-      TFRMVerificaEsiti::DatiDa(Ultimo, MetodoSelezionato,
-                                QString::fromStdString(ImpostazioniUltime.PrimaRuota),
-                                seconda == QLatin1String("Nessuna") ? QString() : seconda),
+      TFRMVerificaEsiti::DatiDa(ultima->Risultato, imp.Metodo, Testo(TestoScelta(imp.Prima)),
+                                seconda ? Testo(TestoScelta(imp.Seconda)) : QString()),
       StatisticaElaborata);
 }
+
 void TFRMZuvizOdavez::ToolbarButton975Click() {
-  TFRMGrafici::Apri(RigheGriglia(), MetodoSelezionato, this);
+  if (UltimaInterrotta()) return;
+  const auto& ultima = SessioneApplicazione->Ultima();
+  TFRMGrafici::Apri(RigheGriglia(), MetodoRisultati(),
+                    ultima ? TestoRuoteElaborate(ultima->Impostazioni) : std::string(), this);
 }
 
 void TFRMZuvizOdavez::BTNSistemaClick() {
-  TFRMSistema::Apri(RigheGriglia(), RigaCorrente(), StatisticaElaborata, MetodoSelezionato, this);
+  if (UltimaInterrotta()) return;
+  const int riga = RigaCorrente();
+  TFRMSistema::Apri(riga >= 1 ? &ModelloGriglia->Riga(riga) : nullptr, StatisticaElaborata,
+                    MetodoRisultati(), this);
 }
-void TFRMZuvizOdavez::BTNStampaClick() {
+
+TIntestazioneCicloAltre TFRMZuvizOdavez::IntestazioneStampa() const {
   TIntestazioneCicloAltre intestazione;
-  intestazione.NomeMetodo = QString::fromUtf8(NomeMetodo(MetodoSelezionato));
-  intestazione.AggiornateAl = RxLabel7->text();
-  intestazione.Estrazione = Combobox1->currentText();
-  intestazione.Gioco = SpinEdit2->value();
-  intestazione.PrimaRuota = ComboBox2->currentText();
-  intestazione.SecondaRuota = ComboBox3->currentText();
-  intestazione.Verifica = SpinEdit3->value();
+  if (const auto& ultima = SessioneApplicazione->Ultima()) {
+    const TRiepilogoElaborazione& imp = ultima->Impostazioni;
+    intestazione.NomeMetodo = QString::fromUtf8(NomeMetodo(imp.Metodo));
+    intestazione.AggiornateAl = Testo(DataInTesto(imp.AggiornateAl));
+    intestazione.Estrazione = Testo(TestoEstrazione(imp));
+    intestazione.Gioco = imp.Gioco;
+    intestazione.PrimaRuota = Testo(TestoScelta(imp.Prima));
+    intestazione.SecondaRuota = Testo(TestoScelta(imp.Seconda));
+    intestazione.Verifica = imp.Verifica;
+  } else {
+    // Before any run the page's settings are all there is to repeat.
+    intestazione.NomeMetodo = QString::fromUtf8(NomeMetodo(MetodoSelezionato));
+    intestazione.AggiornateAl = RxLabel7->text();
+    intestazione.Estrazione = Combobox1->currentText();
+    intestazione.Gioco = SpinEdit2->value();
+    intestazione.PrimaRuota = ComboBox2->currentText();
+    intestazione.SecondaRuota = ComboBox3->currentText();
+    intestazione.Verifica = SpinEdit3->value();
+  }
+  return intestazione;
+}
+
+void TFRMZuvizOdavez::BTNStampaClick() {
+  if (UltimaInterrotta()) return;
+  const std::vector<TCelleGriglia> righe = ModelloGriglia->CelleDati();
   StampaConDialogo(TStampaCicloAltre::Geometria(),
-                   TStampaCicloAltre::Contenuto(intestazione, RigheGriglia()), this);
+                   TStampaCicloAltre::Contenuto(IntestazioneStampa(), righe), this);
 }
 
 void TFRMZuvizOdavez::SelezionaMetodo(int metodo) {
@@ -289,6 +302,7 @@ void TFRMZuvizOdavez::ApplicaStatoEsecuzione() {
 }
 
 void TFRMZuvizOdavez::GroupEstrazioniClick() {
+  TDatiArchivio* Dati = SessioneApplicazione->Dati();
   if (!Dati || InEsecuzione()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   if (!Dati->TBArchivio.Vuota()) RxLabel7->setText(Testo(Dati->TBArchivio.CampoTesto(0)));
@@ -307,7 +321,7 @@ void TFRMZuvizOdavez::GroupEstrazioniClick() {
 // The yellow button of the archive page: the updater writes the archive, so this window
 // lets go of it and ends. A missing updater must not leave the player with no window.
 void TFRMZuvizOdavez::LMDButton1Click() {
-  if (InEsecuzione() || !Dati) return;
+  if (InEsecuzione() || !SessioneApplicazione->Dati()) return;
   const QString programma = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zuntek"));
   if (!QFileInfo(programma).isExecutable()) {
     Avvisa(QStringLiteral("Il programma di aggiornamento dell'archivio non è stato trovato:\r%1")
@@ -316,8 +330,8 @@ void TFRMZuvizOdavez::LMDButton1Click() {
   }
   Griglia->setUpdatesEnabled(false);
   PaginaArchivio->ImpostaArchivio(nullptr);
-  Dati->DB.Chiudi();
-  if (!QProcess::startDetached(programma, {QStringLiteral("--cartella"), CartellaApplicazione})) {
+  SessioneApplicazione->ChiudiArchivio();
+  if (!QProcess::startDetached(programma, {QStringLiteral("--cartella"), Cartella()})) {
     Griglia->setUpdatesEnabled(true);
     Avvisa(QStringLiteral("Impossibile avviare il programma di aggiornamento dell'archivio:\r%1")
                .arg(programma));
@@ -326,7 +340,7 @@ void TFRMZuvizOdavez::LMDButton1Click() {
       return;
     }
     GroupEstrazioniClick();
-    PaginaArchivio->ImpostaArchivio(Dati.get());
+    PaginaArchivio->ImpostaArchivio(SessioneApplicazione->Dati());
     return;
   }
   close();

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -28,6 +30,8 @@
 
 #include "app/informazioni.h"
 #include "app/paginaarchivio.h"
+#include "app/sessione.h"
+#include "views/barraadattiva.h"
 #include "views/confrontocaso.h"
 #include "views/servizi.h"
 #include "views/verificaesiti.h"
@@ -38,9 +42,25 @@
 
 namespace {
 
+// The window opens at this size where the screen allows it.
 constexpr int kLarghezzaClient = 800;
 constexpr int kAltezzaClient = 640;
 constexpr int kLatoCerchio = 250;
+
+// A page scrolls rather than push the window beyond a small screen.
+QScrollArea* Scorrevole(QWidget* pagina, QWidget* genitore) {
+  auto* area = new QScrollArea(genitore);
+  area->setObjectName(pagina->objectName() + QStringLiteral("Area"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setWidget(pagina);
+  return area;
+}
+
+// Title bar and borders a window manager usually adds around the window.
+constexpr int kCorniceOrizzontale = 16;
+constexpr int kCorniceVerticale = 38;
+constexpr QSize kSchermoMinimo(800, 600);
 
 QWidget* Distanziatore(QWidget* genitore) {
   auto* w = new QWidget(genitore);
@@ -52,14 +72,14 @@ QWidget* Distanziatore(QWidget* genitore) {
 }  // namespace
 
 TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
-    : QMainWindow(genitore), CartellaApplicazione(cartella) {
+    : QMainWindow(genitore), SessioneApplicazione(new TSessione(cartella, this)) {
   setObjectName(QStringLiteral("FRMZuvizOdavez"));
   setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA"));
   Geometria.Margine = MargineCerchio;
-  PoolElaborazione.setMaxThreadCount(1);
 
   CreaAzioni();
   CreaBarre();
+  CreaTasti();
 
   auto* centrale = new QWidget(this);
   auto* verticale = new QVBoxLayout(centrale);
@@ -69,9 +89,11 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   TeThemePageControl1 = new QTabWidget(centrale);
   TeThemePageControl1->setObjectName(QStringLiteral("TeThemePageControl1"));
   TeThemePageControl1->setDocumentMode(false);
-  PaginaArchivio = new TPaginaArchivio(CartellaApplicazione, TeThemePageControl1);
-  TeThemePageControl1->addTab(PaginaArchivio, QStringLiteral("   Archivio   "));
-  TeThemePageControl1->addTab(CreaPaginaElaborazione(), QStringLiteral("   Elaborazione   "));
+  PaginaArchivio = new TPaginaArchivio(cartella, TeThemePageControl1);
+  TeThemePageControl1->addTab(Scorrevole(PaginaArchivio, TeThemePageControl1),
+                              QStringLiteral("   Archivio   "));
+  TeThemePageControl1->addTab(Scorrevole(CreaPaginaElaborazione(), TeThemePageControl1),
+                              QStringLiteral("   Elaborazione   "));
   verticale->addWidget(TeThemePageControl1, 1);
   setCentralWidget(centrale);
   CreaBarraStato();
@@ -79,40 +101,48 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   FRMInformazioni = new TFRMInformazioni(this);
   FRMVerificaEsiti = new TFRMVerificaEsiti(this);
   // The viewer lets go of the outcome file before a run or the closing deletes it.
-  connect(this, &TFRMZuvizOdavez::ElaborazioneInAvvio, FRMVerificaEsiti,
+  connect(SessioneApplicazione, &TSessione::EsecuzioneIniziata, FRMVerificaEsiti,
           &TFRMVerificaEsiti::FermaLettura);
   connect(this, &TFRMZuvizOdavez::ChiusuraInCorso, FRMVerificaEsiti,
           &TFRMVerificaEsiti::FermaLettura);
+  CollegaSessione();
 
   // The smallest window keeps every command on its tool bar and every control at its
   // usable size, with the method buttons on the rows they wrap to at that width; wider,
   // they take only the rows they need.
+  // The commands' captions go under their icons when the window is too narrow to show
+  // them beside.
+  const auto* comandi = new TBarraAdattiva(BarraComandi);
   const int margini = 8;
   const int larghezzaMinima =
-      qMax(BarraComandi->sizeHint().width(), BarraMetodi->sizeHint().width()) + margini;
+      qMax(comandi->LarghezzaCompatta(), BarraMetodi->sizeHint().width()) + margini;
   const int cornice = static_cast<QFrame*>(ElencoMetodi)->frameWidth();
   ElencoMetodi->setMinimumHeight(
       ElencoMetodi->layout()->totalHeightForWidth(larghezzaMinima - margini - 2 * cornice) +
       2 * cornice);
-  const int altezzaMinima = minimumSizeHint().height();
+  // Taller pages scroll: with its frame the window fits the smallest screen.
+  const int altezzaMinima =
+      qMin(minimumSizeHint().height(), kSchermoMinimo.height() - kCorniceVerticale);
   ElencoMetodi->setMinimumHeight(0);
   QSizePolicy politica = ElencoMetodi->sizePolicy();
   politica.setHeightForWidth(true);
   ElencoMetodi->setSizePolicy(politica);
-  setMinimumSize(larghezzaMinima, altezzaMinima);
+  setMinimumSize(qMin(larghezzaMinima, kSchermoMinimo.width() - kCorniceOrizzontale),
+                 altezzaMinima);
 
   connect(TeThemePageControl1, &QTabWidget::currentChanged, this,
           &TFRMZuvizOdavez::TeThemePageControl1Change);
-  connect(PaginaArchivio, &TPaginaArchivio::ArchivioModificato, this,
-          &TFRMZuvizOdavez::GroupEstrazioniClick);
+  connect(PaginaArchivio, &TPaginaArchivio::ArchivioModificato, SessioneApplicazione,
+          &TSessione::SegnalaArchivioCambiato);
   connect(PaginaArchivio, &TPaginaArchivio::AggiornamentoRichiesto, this,
           &TFRMZuvizOdavez::LMDButton1Click);
-  connect(&Esecuzione, &QFutureWatcher<TFineElaborazione>::finished, this,
-          &TFRMZuvizOdavez::FineEsecuzione);
-  // The window previews every key, whichever of its controls has the focus.
-  qApp->installEventFilter(this);
 
-  resize(kLarghezzaClient, kAltezzaClient);
+  QSize iniziale(kLarghezzaClient, kAltezzaClient);
+  if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+    iniziale = iniziale.boundedTo(schermo->availableGeometry().size() -
+                                  QSize(kCorniceOrizzontale, kCorniceVerticale));
+  }
+  resize(iniziale.expandedTo(minimumSize()));
   if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
     QRect r = frameGeometry();
     r.moveCenter(schermo->availableGeometry().center());
@@ -121,12 +151,43 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
 }
 
 TFRMZuvizOdavez::~TFRMZuvizOdavez() {
-  qApp->removeEventFilter(this);
-  if (Esecuzione.isRunning()) {
-    InterruzioneRichiesta = true;
-    Esecuzione.waitForFinished();
-  }
   if (!Chiusa) FormClose();
+}
+
+// F1 and Escape hold whichever control of the window has the focus: Escape never closes
+// or cancels anything, F1 opens the help with a beep.
+void TFRMZuvizOdavez::CreaTasti() {
+  auto* aiuto = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  aiuto->setObjectName(QStringLiteral("TastoF1"));
+  connect(aiuto, &QShortcut::activated, this, [this] {
+    ApriHelp();
+    SegnaleAcustico(kBeepPredefinito);
+  });
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setObjectName(QStringLiteral("TastoEsc"));
+}
+
+// The session's reports reach the controls here; a results window added later watches
+// the session the same way.
+void TFRMZuvizOdavez::CollegaSessione() {
+  TSessione* s = SessioneApplicazione;
+  connect(s, &TSessione::EsecuzioneIniziata, this, &TFRMZuvizOdavez::InizioEsecuzione);
+  connect(s, &TSessione::EsecuzioneIniziata, this, &TFRMZuvizOdavez::ElaborazioneInAvvio);
+  connect(s, &TSessione::BarraMostrata, this, &TFRMZuvizOdavez::VisualizzaProgressBar);
+  connect(s, &TSessione::BarraSpostata, this, [this](int posizione) {
+    if (ProgressBar1->isVisible()) ProgressBar1->setValue(posizione);
+  });
+  connect(s, &TSessione::BarraNascosta, this, &TFRMZuvizOdavez::NascondiProgressBar);
+  connect(s, &TSessione::StatoCambiato, this, [this](const QString& testo) {
+    // The request to stop stays visible until the run has really stopped.
+    if (SessioneApplicazione->InterruzioneRichiesta() && !testo.isEmpty()) return;
+    StatoPannello0->setText(testo);
+  });
+  connect(s, &TSessione::RigaScritta, this,
+          [this](int riga, const TRigaPrevisione& dati) { ModelloGriglia->ScriviRiga(riga, dati); });
+  connect(s, &TSessione::InterruzioneAbilitata, this, [this] { BTNStop->setEnabled(true); });
+  connect(s, &TSessione::EsecuzioneTerminata, this, &TFRMZuvizOdavez::FineEsecuzione);
+  connect(s, &TSessione::ArchivioCambiato, this, &TFRMZuvizOdavez::GroupEstrazioniClick);
 }
 
 void TFRMZuvizOdavez::CreaAzioni() {
@@ -170,8 +231,8 @@ void TFRMZuvizOdavez::CreaBarre() {
   connect(this, &TFRMZuvizOdavez::ElaborazioneInAvvio, BTNConfrontoCaso,
           [this] { BTNConfrontoCaso->setEnabled(false); });
   connect(this, &TFRMZuvizOdavez::ElaborazioneTerminata, BTNConfrontoCaso, [this] {
-    BTNConfrontoCaso->setEnabled(
-        Ultimo.Esito == TRisultatoElaborazione::TEsitoComando::Completata && !Ultimo.Righe.empty());
+    const auto& ultima = SessioneApplicazione->Ultima();
+    BTNConfrontoCaso->setEnabled(ultima && !ultima->Interrotta() && !ultima->Risultato.Righe.empty());
   });
   BarraComandi->addWidget(Distanziatore(BarraComandi));
   BarraComandi->addSeparator();
@@ -218,8 +279,8 @@ void TFRMZuvizOdavez::CreaBarre() {
   connect(dxBarButton21, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton21Click);
   connect(dxBarButton19, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton19Click);
 
-  // Every command has a key, named in its hint. F1 stays with the key filter, which also
-  // sounds the beep; Escape does nothing at all.
+  // Every command has a key, named in its hint. F1 is a window shortcut of its own, which
+  // also sounds the beep; Escape does nothing at all.
   const std::pair<QAction*, QKeySequence> tasti[] = {
       {ToolbarButton971, QKeySequence(Qt::Key_F5)},
       {BTNStop, QKeySequence(Qt::SHIFT | Qt::Key_F5)},
@@ -431,15 +492,17 @@ void TFRMZuvizOdavez::CreaBarraStato() {
 }
 
 void TFRMZuvizOdavez::ConfrontoColCasoClick() {
-  if (InEsecuzione() || Ultimo.Esito != TRisultatoElaborazione::TEsitoComando::Completata ||
-      Ultimo.Righe.empty() || !Dati) {
+  const auto& ultima = SessioneApplicazione->Ultima();
+  TDatiArchivio* dati = SessioneApplicazione->Dati();
+  if (InEsecuzione() || !ultima || ultima->Interrotta() || ultima->Risultato.Righe.empty() ||
+      !dati) {
     Avvisa(QStringLiteral("Nessuna Statistica Elaborata !!"));
     return;
   }
   if (!FRMConfrontoCaso) FRMConfrontoCaso = new TFRMConfrontoCaso(this);
   if (!FRMConfrontoCaso->InCorso()) {
-    FRMConfrontoCaso->ImpostaCorsa({std::make_shared<const TIstantaneaArchivio>(Dati->DB),
-                                    ImpostazioniUltime, Ultimo.Righe});
+    FRMConfrontoCaso->ImpostaCorsa({std::make_shared<const TIstantaneaArchivio>(dati->DB),
+                                    ultima->Richiesta, ultima->Risultato.Righe});
     FRMConfrontoCaso->Avvia();
   }
   FRMConfrontoCaso->show();

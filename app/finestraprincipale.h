@@ -1,22 +1,17 @@
 // The main window: the "Archivio" and "Elaborazione" pages, the three tool bars, the
-// status bar, start-up and shutdown. It holds the archive and the run and turns clicks
-// into calls of the core; what it shows comes out of the core as plain data. Its
-// controls and state are its own: other windows and tests go through the methods below,
-// or find a control by its object name.
+// status bar, start-up and shutdown. It builds and places them and turns clicks into
+// calls of the session (TSessione), which holds the archive, the engine and the last run;
+// the results windows are handed the session's last run. Its controls are its own:
+// other windows and tests go through the methods below, or find a control by its object
+// name.
 #pragma once
 
 #include <array>
-#include <atomic>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include <QFutureWatcher>
 #include <QMainWindow>
-#include <QThreadPool>
 
-#include "archive/archivio.h"
-#include "elaboration/elaborazione.h"
+#include "app/sessione.h"
 #include "elaboration/grigliaprevisioni.h"
 #include "engine/metodi.h"
 #include "views/geometriacerchio.h"
@@ -40,12 +35,7 @@ class TFRMVerificaEsiti;
 class TModelloGriglia;
 class TPaginaArchivio;
 class TPaintBox;
-
-// What a run hands back to the window once the worker is done.
-struct TFineElaborazione {
-  TRisultatoElaborazione Risultato;
-  std::string Errore;  // a failure that ended the command, in Italian
-};
+struct TIntestazioneCicloAltre;
 
 class TFRMZuvizOdavez : public QMainWindow {
   Q_OBJECT
@@ -79,31 +69,34 @@ class TFRMZuvizOdavez : public QMainWindow {
   void VisualizzaCerchio(const TNumeri13& numeri);
 
   // --- What other windows and tests read ------------------------------------------------
-  bool InEsecuzione() const { return Esecuzione.isRunning() || EsecuzioneAttiva; }
+  TSessione& Sessione() { return *SessioneApplicazione; }
+  bool InEsecuzione() const { return SessioneApplicazione->InEsecuzione(); }
   // Start-up failed (date format or archive) and the application was asked to end.
   bool TerminazioneRichiesta() const { return Terminazione; }
   bool Mostrata() const { return FinestraMostrata; }
   TMetodo Metodo() const { return MetodoSelezionato; }
   bool StatisticaDisponibile() const { return StatisticaElaborata; }
   const TPuntiFigura& Figura() const { return PuntiFigura; }
-  const QString& Cartella() const { return CartellaApplicazione; }
-  TDatiArchivio* DatiArchivio() { return Dati.get(); }
-  TElaborazione* Elaborazione() { return Motore.get(); }
-  // The last run that was carried out (completed or interrupted); a refused run leaves it.
-  const TRisultatoElaborazione& UltimoRisultato() const { return Ultimo; }
+  const QString& Cartella() const { return SessioneApplicazione->Cartella(); }
+  TDatiArchivio* DatiArchivio() { return SessioneApplicazione->Dati(); }
+  TElaborazione* Elaborazione() { return SessioneApplicazione->Motore(); }
+  // The result of the last run carried out (completed or interrupted); empty before one.
+  const TRisultatoElaborazione& UltimoRisultato() const;
   // The grid's data rows in their current order (row 1 first), and the current row
   // (1-based; 0 when none, like the title row).
-  const std::vector<TCelleGriglia>& RigheGriglia() const;
+  const std::vector<TRigaPrevisione>& RigheGriglia() const;
   int RigaCorrente() const;
   void ImpostaRigaCorrente(int riga);
 
   // The settings a run would take now, and the same put into the controls.
   TImpostazioniElaborazione ImpostazioniCorrenti() const;
   void ImpostaImpostazioni(const TImpostazioniElaborazione& impostazioni);
-  // Shows the results of a completed run: its rows in the grid, the first one current,
-  // and the commands that act on results enabled.
-  // `metodo` is the method the run used; 0 means the one selected now.
-  void MostraRisultato(const TRisultatoElaborazione& risultato, TMetodo metodo = 0);
+  // The six values "Stampa" prints above the grid: those of the last run carried out,
+  // or of the controls before any run.
+  TIntestazioneCicloAltre IntestazioneStampa() const;
+  // Shows the rows of a run in the grid, the first one current, and marks the
+  // statistics as computed.
+  void MostraRisultato(const TRisultatoElaborazione& risultato);
 
  signals:
   // Emitted on the user-interface thread before a run touches anything: a window that
@@ -117,13 +110,14 @@ class TFRMZuvizOdavez : public QMainWindow {
  protected:
   void showEvent(QShowEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
-  bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
   void CreaAzioni();
   void CreaBarre();
+  void CreaTasti();
   QWidget* CreaPaginaElaborazione();
   void CreaBarraStato();
+  void CollegaSessione();
 
   void FormShow();
   void FormClose();
@@ -138,41 +132,34 @@ class TFRMZuvizOdavez : public QMainWindow {
   void TeThemePageControl1Change(int pagina);
   void VisualizzaProgressBar(int massimo);
   void NascondiProgressBar();
-  void FineEsecuzione();
+  void InizioEsecuzione();
+  void FineEsecuzione(const TFineElaborazione& fine);
+  void AvvisoEstrazioneScelta();
+  // True, after saying so, when the last run was interrupted: the results commands have
+  // nothing of it to show.
+  bool UltimaInterrotta();
+  // The method and the wheels of what the grid shows: the last run's, or the controls'
+  // before any run.
+  TMetodo MetodoRisultati() const;
   void ApriHelp();
   void LMDButton1Click();
   void GrigliaSelectCell();
   void Menuclick(QAction* voce);
   void AzzeraVociMenu();
   void PaintBox1Paint(QPainter& canvas);
-  bool GrigliaDiAltroMetodo() const;
-  void AvvisaAltroMetodo();
-  int GruppiMetodo() const;
-  void RiempiVociMenu(const std::string& previsione);
+  void RiempiVociMenu(const TRigaPrevisione& riga);
   void MenuContestualeGriglia(const QPoint& punto);
   void CopiaRigheGriglia();
 
   // --- State (names kept from the design) ---------------------------------------------
+  TSessione* SessioneApplicazione = nullptr;
   TMetodo MetodoSelezionato = 1;
-  TMetodo MetodoGriglia = 0;  // the method whose forecasts the grid shows, 0 = none
   bool StatisticaElaborata = false;
   bool FinestraMostrata = false;
-  bool ScriviEsiti = false;
   int MargineCerchio = 25;
   TPuntiFigura PuntiFigura{};
-  int ProssimaRiga = 0;
-  std::atomic<bool> InterruzioneRichiesta{false};
-
-  QString CartellaApplicazione;
-  std::unique_ptr<TDatiArchivio> Dati;
-  std::unique_ptr<TElaborazione> Motore;
   TGeometriaCerchio Geometria;
-  TRisultatoElaborazione Ultimo;
-  QThreadPool PoolElaborazione;
-  QFutureWatcher<TFineElaborazione> Esecuzione;
-  bool EsecuzioneAttiva = false;
-  TImpostazioniElaborazione ImpostazioniInCorso;  // the snapshot of the run in progress
-  TImpostazioniElaborazione ImpostazioniUltime;   // those of UltimoRisultato
+  std::vector<TNumeri13> GruppiMenu;  // the groups PopupMenu1 offers, by item
   bool Avviata = false;
   bool Terminazione = false;
   bool ChiusuraInAttesa = false;

@@ -1,27 +1,20 @@
-// The forecast grid's commands and the cyclometric circle of the main window.
+// The forecast grid's commands and the cyclometric circle of the main window. The rows
+// are data: the circle takes a row's groups, never its text.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPainter>
-#include <QItemSelectionModel>
 #include <QTableView>
 
-#include "app/finestraprincipale.h"
-
 #include <algorithm>
-#include "views/servizi.h"
+
+#include "app/finestraprincipale.h"
 #include "views/cerchio.h"
 #include "views/griglia.h"
-#include "elaboration/grigliaprevisioni.h"
+#include "views/servizi.h"
 
-namespace {
-void ErroreConversione(const TErroreConversione& e) {
-  Avvisa(QStringLiteral("La previsione selezionata non può essere disegnata sul cerchio:\r%1")
-             .arg(QString::fromUtf8(e.what())));
-}
-}  // namespace
-
-const std::vector<TCelleGriglia>& TFRMZuvizOdavez::RigheGriglia() const {
+const std::vector<TRigaPrevisione>& TFRMZuvizOdavez::RigheGriglia() const {
   return ModelloGriglia->RigheDati();
 }
 
@@ -47,35 +40,25 @@ void TFRMZuvizOdavez::GrigliaFixedCellClick(int colonna, int riga) {
 
 void TFRMZuvizOdavez::GrigliaDblClick() {
   const int riga = RigaCorrente();
-  if (riga < 1) return;
-  if (QString::fromStdString(ModelloGriglia->Riga(riga)[1]).trimmed().isEmpty()) return;
+  if (riga < 1 || ModelloGriglia->Riga(riga).Vuota()) return;
   ToolbarButton974Click();
 }
 
 void TFRMZuvizOdavez::GrigliaSelectCell() { AzzeraVociMenu(); }
 
-// Forecasts made by one method cannot be read with another method's groups.
-bool TFRMZuvizOdavez::GrigliaDiAltroMetodo() const {
-  return MetodoGriglia != 0 && MetodoGriglia != MetodoSelezionato;
-}
-
-void TFRMZuvizOdavez::AvvisaAltroMetodo() {
-  Avvisa(QStringLiteral("Le previsioni della griglia sono state elaborate con il metodo \"%1\".\r"
-                        "Per vederle con il metodo \"%2\" premere \"Esegui\" e ricalcolarle.")
-             .arg(QString::fromUtf8(NomeMetodo(MetodoGriglia)),
-                  QString::fromUtf8(NomeMetodo(MetodoSelezionato))));
-}
-
-int TFRMZuvizOdavez::GruppiMetodo() const {
-  return MetodoValido(MetodoSelezionato) ? DescrizioneMetodo(MetodoSelezionato).NumeroGruppi : 0;
-}
-
-void TFRMZuvizOdavez::RiempiVociMenu(const std::string& previsione) {
-  for (const std::string& gruppo : GruppiDaPrevisione(previsione)) {
-    QAction* voce = PopupMenu1->addAction(QString::fromStdString(gruppo));
+void TFRMZuvizOdavez::RiempiVociMenu(const TRigaPrevisione& riga) {
+  GruppiMenu = GruppiRiga(riga);
+  for (size_t g = 0; g < GruppiMenu.size(); ++g) {
+    QAction* voce = PopupMenu1->addAction(QString::fromStdString(TestoGruppo(GruppiMenu[g])));
+    voce->setData(static_cast<int>(g));
     voce->setCheckable(false);
     voce->setEnabled(true);
   }
+}
+
+// A row's groups are those of the method that made it.
+static int GruppiDelMetodo(const TRigaPrevisione& riga) {
+  return MetodoValido(riga.Metodo) ? DescrizioneMetodo(riga.Metodo).NumeroGruppi : 0;
 }
 
 void TFRMZuvizOdavez::ToolbarButton974Click() {
@@ -83,32 +66,26 @@ void TFRMZuvizOdavez::ToolbarButton974Click() {
     Avvisa(QStringLiteral("Nessuna Statistica Elaborata !!"));
     return;
   }
+  if (UltimaInterrotta()) return;
   const int riga = RigaCorrente();
   if (riga < 1) {
     Avvisa(QStringLiteral("Nessuna Previsione Selezionata !!"));
     return;
   }
-  const std::string previsione = ModelloGriglia->Riga(riga)[1];
-  if (previsione.find("Nessuna") != std::string::npos) {
+  const TRigaPrevisione& dati = ModelloGriglia->Riga(riga);
+  if (!dati.Valida) {
     Avvisa(QStringLiteral("La previsione richiesta non è valida !!"));
-    return;
-  }
-  if (GrigliaDiAltroMetodo() && !previsione.empty()) {
-    AvvisaAltroMetodo();
     return;
   }
   AzzeraPuntiFigura();
   AzzeraVociMenu();
-  if (GruppiMetodo() <= 1) {
-    try {
-      VisualizzaCerchio(NumeriDaPrevisione(previsione));
-    } catch (const TErroreConversione& e) {
-      PaintBox1->update();
-      ErroreConversione(e);
-    }
+  if (GruppiDelMetodo(dati) <= 1) {
+    const std::vector<TNumeri13> gruppi = GruppiRiga(dati);
+    if (!gruppi.empty()) VisualizzaCerchio(gruppi.front());
+    PaintBox1->update();
     return;
   }
-  RiempiVociMenu(previsione);
+  RiempiVociMenu(dati);
   PaintBox1->update();
   PopupMenu1->popup(Griglia->mapToGlobal(QPoint(0, 0)));
 }
@@ -120,12 +97,9 @@ void TFRMZuvizOdavez::MenuContestualeGriglia(const QPoint& punto) {
   if (sotto.isValid()) {
     const int riga = sotto.row() + 1;
     if (riga != RigaCorrente()) ImpostaRigaCorrente(riga);
-    const std::string& previsione = ModelloGriglia->Riga(riga)[1];
-    if (PopupMenu1->isEmpty() && StatisticaElaborata && !GrigliaDiAltroMetodo() &&
-        GruppiMetodo() > 1 && !previsione.empty() &&
-        previsione.find("Nessuna") == std::string::npos) {
-      RiempiVociMenu(previsione);
-    }
+    const TRigaPrevisione& dati = ModelloGriglia->Riga(riga);
+    if (PopupMenu1->isEmpty() && StatisticaElaborata && GruppiDelMetodo(dati) > 1 && dati.Valida)
+      RiempiVociMenu(dati);
   }
   if (!PopupMenu1->isEmpty()) PopupMenu1->popup(Griglia->viewport()->mapToGlobal(punto));
 }
@@ -140,15 +114,10 @@ void TFRMZuvizOdavez::CopiaRigheGriglia() {
 }
 
 void TFRMZuvizOdavez::Menuclick(QAction* voce) {
-  try {
-    const TNumeri13 numeri = NumeriDaVoceMenu(voce->text().toStdString());
-    AzzeraPuntiFigura();
-    VisualizzaCerchio(numeri);
-  } catch (const TErroreConversione& e) {
-    AzzeraPuntiFigura();
-    PaintBox1->update();
-    ErroreConversione(e);
-  }
+  const int g = voce->data().toInt();
+  if (g < 0 || g >= static_cast<int>(GruppiMenu.size())) return;
+  AzzeraPuntiFigura();
+  VisualizzaCerchio(GruppiMenu[static_cast<size_t>(g)]);
 }
 
 void TFRMZuvizOdavez::AzzeraVociMenu() {

@@ -10,9 +10,10 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <fstream>
@@ -191,9 +192,6 @@ TFRMPrimoAvvio::TFRMPrimoAvvio(const QString& cartella, const QString& cartellaE
   connect(PulsanteAggiornamento, &QPushButton::clicked, this, &TFRMPrimoAvvio::AvviaAggiornamento);
   connect(PulsanteContinua, &QPushButton::clicked, this, &TFRMPrimoAvvio::Continua);
   connect(PulsanteEsci, &QPushButton::clicked, this, &TFRMPrimoAvvio::reject);
-  connect(this, &TFRMPrimoAvvio::Avanzamento, this, &TFRMPrimoAvvio::MostraAvanzamento,
-          Qt::QueuedConnection);
-  connect(&Lavoro, &QFutureWatcher<QString>::finished, this, &TFRMPrimoAvvio::ImportazioneTerminata);
 
   AbilitaScelte(true);
   // The one-click way is the default: Enter takes it.
@@ -201,9 +199,16 @@ TFRMPrimoAvvio::TFRMPrimoAvvio(const QString& cartella, const QString& cartellaE
     PulsanteIncluso->setDefault(true);
     PulsanteIncluso->setFocus();
   }
+  // Opens in the middle of the screen, whatever the window manager would choose.
+  if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+    adjustSize();
+    QRect r = frameGeometry();
+    r.moveCenter(schermo->availableGeometry().center());
+    move(r.topLeft());
+  }
 }
 
-TFRMPrimoAvvio::~TFRMPrimoAvvio() { Lavoro.waitForFinished(); }
+TFRMPrimoAvvio::~TFRMPrimoAvvio() = default;
 
 void TFRMPrimoAvvio::AbilitaScelte(bool abilitate) {
   PulsanteIncluso->setEnabled(abilitate && !Incluso.isEmpty());
@@ -230,30 +235,39 @@ void TFRMPrimoAvvio::Importa(const QString& file) {
   Stato->setText(QStringLiteral("Lettura delle estrazioni da %1 ...").arg(QFileInfo(file).fileName()));
   const std::string percorso = QDir::toNativeSeparators(file).toStdString();
   const std::string cartella = QDir::toNativeSeparators(Cartella).toStdString();
-  Lavoro.setFuture(QtConcurrent::run([this, percorso, cartella]() -> QString {
-    try {
-      std::ifstream testo(percorso, std::ios::binary);
-      if (!testo) throw TErroreArchivio("Impossibile leggere il file " + percorso + ".");
-      testo.seekg(0, std::ios::end);
-      const std::streamoff dimensione = std::max<std::streamoff>(1, testo.tellg());
-      testo.seekg(0);
-      int ultimo = -1;
-      TLetturaConAvanzamento lettura(testo, [&](std::streamoff letti) {
-        const int millesimi = static_cast<int>(kMillesimiLettura * std::min(letti, dimensione) / dimensione);
-        if (millesimi != ultimo) emit Avanzamento(ultimo = millesimi);
-      });
-      std::istream flusso(&lettura);
-      // The whole text is checked before the archive is touched: a bad line leaves nothing.
-      const std::vector<TEstrazione> estrazioni = LeggiStorico(flusso);
-      if (estrazioni.empty()) throw TErroreArchivio("Il file non contiene alcuna estrazione.");
-      emit Avanzamento(kMillesimiLettura);
-      ImportaEstrazioni(cartella, PasswordArchivio(), estrazioni);
-      emit Avanzamento(1000);
-      return {};
-    } catch (const std::exception& e) {
-      return QString::fromUtf8(e.what());
-    }
-  }));
+  Lavoro.Avvia(
+      [percorso, cartella](TInterruzione& interruzione,
+                           const TPosta<TFRMPrimoAvvio>& posta) -> QString {
+        auto avanza = [&posta](int millesimi) {
+          posta([millesimi](TFRMPrimoAvvio& f) { f.MostraAvanzamento(millesimi); });
+        };
+        try {
+          std::ifstream testo(percorso, std::ios::binary);
+          if (!testo) throw TErroreArchivio("Impossibile leggere il file " + percorso + ".");
+          testo.seekg(0, std::ios::end);
+          const std::streamoff dimensione = std::max<std::streamoff>(1, testo.tellg());
+          testo.seekg(0);
+          int ultimo = -1;
+          TLetturaConAvanzamento lettura(testo, [&](std::streamoff letti) {
+            const int millesimi =
+                static_cast<int>(kMillesimiLettura * std::min(letti, dimensione) / dimensione);
+            if (millesimi != ultimo) avanza(ultimo = millesimi);
+          });
+          std::istream flusso(&lettura);
+          // The whole text is checked before the archive is touched: a bad line leaves nothing.
+          const std::vector<TEstrazione> estrazioni = LeggiStorico(flusso);
+          if (estrazioni.empty()) throw TErroreArchivio("Il file non contiene alcuna estrazione.");
+          avanza(kMillesimiLettura);
+          // The window going away stops the reading; the one transaction is let finish.
+          if (!interruzione.Impegna()) return QStringLiteral("Importazione annullata.");
+          ImportaEstrazioni(cartella, PasswordArchivio(), estrazioni);
+          avanza(1000);
+          return {};
+        } catch (const std::exception& e) {
+          return QString::fromUtf8(e.what());
+        }
+      },
+      [this](QString errore) { ImportazioneTerminata(errore); });
 }
 
 void TFRMPrimoAvvio::MostraAvanzamento(int millesimi) {
@@ -262,8 +276,7 @@ void TFRMPrimoAvvio::MostraAvanzamento(int millesimi) {
     Stato->setText(QStringLiteral("Scrittura dell'archivio cifrato ..."));
 }
 
-void TFRMPrimoAvvio::ImportazioneTerminata() {
-  const QString errore = Lavoro.result();
+void TFRMPrimoAvvio::ImportazioneTerminata(const QString& errore) {
   AbilitaScelte(true);
   if (errore.isEmpty() && TArchivio::Esiste(QDir::toNativeSeparators(Cartella).toStdString())) {
     Stato->setText(QStringLiteral("Archivio delle estrazioni pronto."));

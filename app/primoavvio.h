@@ -4,10 +4,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QString>
 
 #include <functional>
+
+#include "lavoro/lavoro.h"
 
 class QLabel;
 class QProgressBar;
@@ -31,15 +32,10 @@ class TFRMPrimoAvvio : public QDialog {
   void ImportaFileScelto();
   void AvviaAggiornamento();
   void Continua();  // after the updater: goes on when the archive is there
-  bool InCorso() const { return Lavoro.isRunning(); }
+  bool InCorso() const { return Lavoro.InCorso(); }
 
   // The choice of a file, empty when none is chosen; tests replace the file dialog.
   std::function<QString(QWidget*)> ScegliFile;
-
-
- signals:
-  // Thousandths of the import done; emitted by the worker thread.
-  void Avanzamento(int millesimi);
 
  protected:
   void reject() override;  // refused while an import works: it is one transaction
@@ -47,14 +43,13 @@ class TFRMPrimoAvvio : public QDialog {
  private:
   void Importa(const QString& file);
   void MostraAvanzamento(int millesimi);
-  void ImportazioneTerminata();
+  void ImportazioneTerminata(const QString& errore);
   void AbilitaScelte(bool abilitate);
 
   QString Cartella;
   QString Eseguibile;
   QString Incluso;       // the shipped archive text, empty when there is none
   QString Aggiornatore;  // the updater beside the executable, empty when there is none
-  QFutureWatcher<QString> Lavoro;  // the import; its result is the error, empty on success
 
   // Tests find them by object name.
   QPushButton* PulsanteIncluso = nullptr;
@@ -64,4 +59,6 @@ class TFRMPrimoAvvio : public QDialog {
   QPushButton* PulsanteEsci = nullptr;
   QProgressBar* Progresso = nullptr;
   QLabel* Stato = nullptr;
+  // The import; its result is the error, empty on success. Last, so it is waited for first.
+  TLavoro<TFRMPrimoAvvio, QString> Lavoro{this};
 };

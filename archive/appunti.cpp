@@ -4,10 +4,15 @@
 
 #include "archive/estrazione.h"
 #include "archive/ini.h"
+#include "archive/messaggi.h"
+#include "archive/regola.h"
 
 const char* const kMessaggioSelezioneNonValida =
     "La selezione dei dati effettuata non sembra essere valida, ripetere l'operazione di "
     "copia\r\rAggiornamento non effettuabile !!";
+const char* const kMessaggioTroppoLungo =
+    "Il testo copiato è più lungo di 1 MB: non è la tabella dei risultati di un'estrazione, "
+    "che occupa pochi kilobyte.\r\rAggiornamento non effettuabile !!";
 
 namespace {
 
@@ -37,7 +42,10 @@ size_t Caratteri(std::string_view s, size_t n) {
   return i;
 }
 
-std::string NomeRuota(int r) { return NomiRuote[r]; }
+std::string NomeRuota(int r) { return std::string("Ruota di ") + NomiRuoteMaiuscoli[r] + ": "; }
+
+// A copied table separates its cells by blanks, or by tabs when it comes from a browser.
+bool Separatore(char c) { return c == ' ' || c == '\t'; }
 
 // A piece as the message quotes it: a pasted run of a million digits stays readable.
 std::string Abbrevia(std::string_view pezzo) {
@@ -123,40 +131,60 @@ TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
     int k = 0;
     size_t i = 0;
     while (i < resto.size()) {
-      while (i < resto.size() && resto[i] == ' ') ++i;
+      while (i < resto.size() && Separatore(resto[i])) ++i;
       if (i == resto.size()) break;
-      size_t fine = resto.find(' ', i);
-      if (fine == std::string_view::npos) fine = resto.size();
+      size_t fine = i;
+      while (fine < resto.size() && !Separatore(resto[fine])) ++fine;
       const std::string_view pezzo = resto.substr(i, fine - i);
       i = fine;
       if (++k > 5)
-        throw TErroreAppunti("Nella riga della ruota di " + NomeRuota(r) +
-                             " ci sono più di cinque numeri." + kNonEffettuabile);
-      // Sign and decimal digits; anything else is not a number and reads 0.
-      size_t j = 0;
-      const bool negativo = pezzo[0] == '-';
-      if (pezzo[0] == '+' || pezzo[0] == '-') j = 1;
-      if (j == pezzo.size()) continue;
+        throw TErroreAppunti(NomeRuota(r) + "ci sono più di cinque numeri." + kNonEffettuabile);
+      // Sign and decimal digits; anything else is not a number.
+      size_t j = pezzo[0] == '+' || pezzo[0] == '-' ? 1 : 0;
+      bool cifre = j < pezzo.size();
       long long valore = 0;
-      bool cifre = true;
       for (; j < pezzo.size() && cifre; ++j) {
         cifre = pezzo[j] >= '0' && pezzo[j] <= '9';
         if (cifre && valore <= 1000) valore = valore * 10 + (pezzo[j] - '0');
       }
-      if (!cifre) continue;
-      if (negativo && valore != 0) valore = -valore;
-      if (valore < 0 || valore > 255)
-        throw TErroreAppunti("Nella riga della ruota di " + NomeRuota(r) + " il numero " +
-                             Abbrevia(pezzo) +
-                             " non è valido: sono ammessi i valori da 0 a 255." + kNonEffettuabile);
+      if (!cifre)
+        throw TErroreAppunti(NomeRuota(r) + Citazione(pezzo, 12) + " non è un numero." +
+                             kNonEffettuabile);
+      if (pezzo[0] == '-') valore = -valore;
+      // A 0 is refused here: in the draw it would read as a missing number.
+      if (valore < 1 || valore > 90)
+        throw TErroreAppunti(NomeRuota(r) + "il numero " + Abbrevia(pezzo) +
+                             " non è compreso tra 1 e 90." + kNonEffettuabile);
       numeri[5 * r + k - 1] = static_cast<uint8_t>(valore);
     }
   }
   return numeri;
 }
 
+std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri) {
+  TEstrazione estrazione;
+  for (int k = 0; k < 55; ++k) estrazione.Numeri[k] = numeri[k];
+  const std::string difetto = ControllaRuote(estrazione, TProvenienza::Manuale);
+  return difetto.empty() ? difetto : difetto + kNonEffettuabile;
+}
+
 TNumeriAppunti LeggiAppunti(std::string_view testo) {
+  if (testo.size() > kDimensioneMassimaAppunti) throw TErroreAppunti(kMessaggioTroppoLungo);
   const std::vector<std::string> righe = RigheAppunti(testo);
   if (!SelezioneValida(righe)) throw TErroreAppunti(kMessaggioSelezioneNonValida);
   return LeggiNumeriRuote(righe);
+}
+
+std::string LeggiTestoAppunti(std::istream& flusso) {
+  std::string testo;
+  char blocco[64 * 1024];
+  while (flusso) {
+    flusso.read(blocco, sizeof blocco);
+    const size_t letti = static_cast<size_t>(flusso.gcount());
+    // The limit is checked before the piece is kept: a huge input never fills the memory.
+    if (testo.size() + letti > kDimensioneMassimaAppunti) throw TErroreAppunti(kMessaggioTroppoLungo);
+    testo.append(blocco, letti);
+  }
+  if (flusso.bad()) throw TErroreAppunti("Errore di lettura del testo copiato." + std::string(kNonEffettuabile));
+  return testo;
 }

@@ -1,10 +1,12 @@
 // Reading a draw out of copied text: the results table of a web page, one line per wheel
 // that begins with the wheel's upper-case name and carries its five numbers separated by
-// blanks. Only the numbers come from the text; date and contest come from the calendar.
+// blanks or tabs. Only the numbers come from the text; date and contest come from the calendar.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,15 +44,30 @@ std::vector<std::string> RigheAppunti(std::string_view testo);
 // Exactly eleven lines, each containing a wheel name (case-sensitive).
 bool SelezioneValida(const std::vector<std::string>& righe);
 
-// The numbers of each wheel from the first line that carries its name. A piece that is
-// not an integer reads 0; a value outside 0..255 or a sixth number: TErroreAppunti.
-// A wheel named on no line: TErroreAppunti (the text would give it another wheel's
-// numbers).
+// The numbers of each wheel from the first line that carries its name, separated by
+// blanks or tabs. Every piece is a number 1..90, at most five on a line; anything else:
+// TErroreAppunti naming the wheel. A wheel named on no line: TErroreAppunti (the text
+// would give it another wheel's numbers). Missing and repeated numbers are left to the
+// rule below.
 TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe);
 
-// The whole reading: lines, SelezioneValida, LeggiNumeriRuote. TErroreAppunti with the
-// message the user sees.
+// The rule of a typed draw (archive/regola.h) on the numbers read: the ten regional
+// wheels complete, Nazionale complete or empty. Empty when they make a whole draw, else the
+// message naming the wheel. The command line refuses such a text; the archive page opens
+// the draw for correction and applies the same rule when it is confirmed.
+std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri);
+
+// A results table is a few kilobytes; a copied text longer than this is refused whole.
+inline constexpr size_t kDimensioneMassimaAppunti = 1 << 20;
+
+// The whole reading: size, lines, SelezioneValida, LeggiNumeriRuote. TErroreAppunti with
+// the message the user sees.
 TNumeriAppunti LeggiAppunti(std::string_view testo);
 
-// The refusal of a selection that is not a results table.
+// A copied text from a stream (a file, standard input), read up to the limit: a longer
+// one is refused as soon as the limit is passed, never held in memory.
+std::string LeggiTestoAppunti(std::istream& flusso);
+
+// The refusal of a selection that is not a results table, and of a text too long to be one.
 extern const char* const kMessaggioSelezioneNonValida;
+extern const char* const kMessaggioTroppoLungo;

@@ -19,6 +19,7 @@
 #include "archive/blocco.h"
 #include "archive/pulizia.h"
 #include "archive/messaggi.h"
+#include "archive/regola.h"
 
 namespace fs = std::filesystem;
 
@@ -306,9 +307,12 @@ struct TArchivio::TImpl {
 
   void VerificaNuova(const TEstrazione& e, int ignora) const {
     if (e.ESTRAZ == 0) throw TErroreArchivio("Manca la data dell'estrazione.");
-    // The store keeps four-digit years; anything else could not be read back.
-    if (e.ESTRAZ < CodificaData(1, 1, 1) || e.ESTRAZ > CodificaData(9999, 12, 31))
-      throw TErroreArchivio("La data dell'estrazione non è valida.");
+    // Every way in meets here: the loosest form of the rule (an import may lack whole
+    // wheels) holds for all of them; the typed and pasted ones check the strict form first.
+    if (e.ESTRAZ < PrimaDataAmmessa() || e.ESTRAZ > UltimaDataAmmessa())
+      throw TErroreArchivio(ControllaEstrazione(e, TProvenienza::Importazione));
+    if (const std::string difetto = ControllaRuote(e, TProvenienza::Importazione); !difetto.empty())
+      throw TErroreArchivio("Estrazione del " + DataInTesto(e.ESTRAZ) + ": " + difetto);
     auto it = std::lower_bound(Estrazioni.begin(), Estrazioni.end(), e.ESTRAZ, PrimaPerData);
     if (it != Estrazioni.end() && it->ESTRAZ == e.ESTRAZ && (it - Estrazioni.begin()) != ignora)
       throw TErroreArchivio("Esiste già un'estrazione del " + DataInTesto(e.ESTRAZ) + ".");
@@ -1083,6 +1087,12 @@ void TVistaArchivio::Registra() {
   if (!InModifica(v.Stato)) return;
   // On failure the archive throws before anything changes: state and buffer stay for a retry.
   if (v.Stato == TStatoVista::Inserimento) {
+    // The ranged view is the one the player types and pastes into: a new draw there is
+    // whole. Editing a stored draw keeps the import's form (old draws lack whole wheels).
+    if (v.Intervallo)
+      if (const std::string difetto = ControllaEstrazione(v.Buffer, TProvenienza::Manuale);
+          !difetto.empty())
+        throw TErroreArchivio(difetto);
     v.Archivio->Inserisci(v.Buffer);
   } else {
     const int i = v.Archivio->IndiceDi(v.ChiaveOriginale);

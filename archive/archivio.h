@@ -68,7 +68,8 @@ class TArchivio {
 
   // Writes: inside a transaction when one is open, else each is its own transaction.
   // On a failure the store and memory are left as they were and TErroreArchivio is thrown.
-  // A second draw on a date already held is refused (lookups by date expect one record).
+  // A second draw on a date already held is refused (lookups by date expect one record),
+  // and so is a draw that breaks the import form of the rule (archive/regola.h).
   int Inserisci(const TEstrazione& estrazione);          // returns its index
   void Sostituisci(int indice, const TEstrazione& estrazione);
   void Rimuovi(int indice);
@@ -112,7 +113,8 @@ class TVistaArchivio {
   using TFiltro = std::function<bool(const TEstrazione&)>;
   using TSegnalibro = int;  // opaque
 
-  // intervalloNumeri: BA1..VE5 refuse values outside 1..90 on assignment.
+  // intervalloNumeri: BA1..VE5 refuse values outside 1..90 on assignment, and a new draw
+  // is posted only whole (TProvenienza::Manuale): the view of typing and pasting.
   explicit TVistaArchivio(TArchivio& archivio, bool intervalloNumeri = false);
 
   void Apri();     // positions on the first record

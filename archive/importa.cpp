@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
 #include "archive/messaggi.h"
+#include "archive/regola.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +108,10 @@ std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi, int64_t m
     const TData data = DataStorico(campi[0]);
     if (data == 0)
       throw TErroreImportazione(n, "data non valida " + Citato(campi[0]) + " (atteso AAAA/MM/GG)");
+    if (data < PrimaDataAmmessa())
+      throw TErroreImportazione(n, "la data " + std::string(campi[0]) +
+                                       " è anteriore al 1871, l'anno della prima estrazione del "
+                                       "Lotto dell'Italia unita");
     if (data > oggi + 1)
       throw TErroreImportazione(n, "la data " + std::string(campi[0]) +
                                        " è nel futuro (oggi è il " + DataInTesto(oggi) +
@@ -188,10 +194,91 @@ void NumeraConcorsi(const std::vector<TEstrazione>& presenti, std::vector<TEstra
     e.ID = 0;
   }
 }
+
+
+// Every draw handed to the import follows the rule before anything is touched.
+void ControllaImportazione(const std::vector<TEstrazione>& estrazioni) {
+  for (const TEstrazione& e : estrazioni)
+    if (const std::string difetto = ControllaEstrazione(e, TProvenienza::Importazione);
+        !difetto.empty())
+      throw TErroreArchivio(
+          (e.ESTRAZ < PrimaDataAmmessa() || e.ESTRAZ > UltimaDataAmmessa()
+               ? std::string()  // the message names the date already
+               : "Estrazione del " + DataInTesto(e.ESTRAZ) + ": ") +
+          difetto + " L'archivio non è stato modificato.");
+}
+
+// The stored draw with the wheels it lacks taken from the imported one, when every wheel
+// the two both hold agrees; nothing when they differ somewhere (a conflict).
+std::optional<TEstrazione> Completata(const TEstrazione& presente, const TEstrazione& nuova) {
+  TEstrazione unione = presente;
+  for (int r = 0; r < kNumeroRuote; ++r) {
+    // Only a wheel with no number at all is missing; one stored with gaps (written before
+    // the rule) counts as present, so it is never silently replaced.
+    const bool inPresente = StatoRuota(presente, r) != TStatoRuota::Vuota;
+    const bool inNuova = StatoRuota(nuova, r) != TStatoRuota::Vuota;
+    for (int p = 1; p <= 5; ++p) {
+      if (inPresente && inNuova && presente.Numero(r, p) != nuova.Numero(r, p)) return std::nullopt;
+      if (!inPresente && inNuova) unione.Numero(r, p) = nuova.Numero(r, p);
+    }
+  }
+  return unione;
+}
+
+// What an import does to an open archive: the draws to add, the stored ones to complete.
+struct TConfronto {
+  std::vector<TEstrazione> Nuove;
+  std::vector<TEstrazione> Completate;  // stored draws with the missing wheels filled in
+};
+
+TConfronto Confronta(const TArchivio& archivio, const std::vector<TEstrazione>& estrazioni,
+                     TEsitoImportazione& esito) {
+  TConfronto confronto;
+  for (const TEstrazione& e : estrazioni) {
+    const int i = archivio.IndiceDi(e.ESTRAZ);
+    if (i < 0) {
+      confronto.Nuove.push_back(e);
+      continue;
+    }
+    const TEstrazione& presente = archivio.Estrazioni()[i];
+    const std::optional<TEstrazione> unione = Completata(presente, e);
+    if (!unione)
+      esito.Conflitti.push_back(e.ESTRAZ);
+    else if (unione->Numeri == presente.Numeri)
+      ++esito.Presenti;
+    else if (!ControllaRuote(*unione, TProvenienza::Importazione).empty())
+      esito.Conflitti.push_back(e.ESTRAZ);  // a stored wheel the store would now refuse
+    else
+      confronto.Completate.push_back(*unione);
+  }
+  NumeraConcorsi(archivio.Estrazioni(), confronto.Nuove);
+  esito.Aggiunte = static_cast<int>(confronto.Nuove.size());
+  esito.Completate = static_cast<int>(confronto.Completate.size());
+  return confronto;
+}
+
+// Additions and completions in one transaction: all of them or none.
+void Scrivi(TArchivio& archivio, TConfronto confronto) {
+  if (confronto.Completate.empty()) {
+    archivio.InserisciTutte(std::move(confronto.Nuove));
+    return;
+  }
+  archivio.IniziaTransazione();
+  try {
+    for (const TEstrazione& e : confronto.Completate)
+      archivio.Sostituisci(archivio.IndiceDi(e.ESTRAZ), e);
+    archivio.InserisciTutte(std::move(confronto.Nuove));
+    archivio.ConfermaTransazione();
+  } catch (...) {
+    if (archivio.InTransazione()) archivio.AnnullaTransazione();
+    throw;
+  }
+}
 }  // namespace
 
 TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::string& password,
                                      const std::vector<TEstrazione>& estrazioni) {
+  ControllaImportazione(estrazioni);
   TEsitoImportazione esito;
   // Whatever a killed first import left behind goes before anything else is written.
   TArchivio::RimuoviCreazioniInterrotte(cartella);
@@ -212,19 +299,7 @@ TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::str
 
   TArchivio archivio;
   archivio.Apri(cartella, password);
-  std::vector<TEstrazione> nuove;
-  for (const TEstrazione& e : estrazioni) {
-    const int i = archivio.IndiceDi(e.ESTRAZ);
-    if (i < 0)
-      nuove.push_back(e);
-    else if (archivio.Estrazioni()[i].Numeri == e.Numeri)
-      ++esito.Presenti;
-    else
-      esito.Conflitti.push_back(e.ESTRAZ);
-  }
-  NumeraConcorsi(archivio.Estrazioni(), nuove);
-  esito.Aggiunte = static_cast<int>(nuove.size());
-  archivio.InserisciTutte(std::move(nuove));
+  Scrivi(archivio, Confronta(archivio, estrazioni, esito));
   archivio.Chiudi();
   return esito;
 }
@@ -235,7 +310,10 @@ TEsitoImportazione ImportaFileStorico(const std::string& cartella, const std::st
 }
 
 std::string TestoEsito(const TEsitoImportazione& esito) {
-  return std::to_string(esito.Aggiunte) + " estrazioni aggiunte, " +
+  // Completions are rare (old draws the archive held without some wheels): named only then.
+  const std::string completate =
+      esito.Completate ? std::to_string(esito.Completate) + " completate, " : std::string();
+  return std::to_string(esito.Aggiunte) + " estrazioni aggiunte, " + completate +
          std::to_string(esito.Presenti) + " già presenti, " +
          std::to_string(esito.Conflitti.size()) + " in conflitto";
 }

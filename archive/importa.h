@@ -19,6 +19,7 @@ class TErroreImportazione : public TErroreArchivio {
 
 struct TEsitoImportazione {
   int Aggiunte = 0;
+  int Completate = 0;  // stored draws that lacked wheels, filled in from the import
   int Presenti = 0;
   std::vector<TData> Conflitti;  // dates held with other numbers, left as they are
 };
@@ -29,7 +30,7 @@ inline constexpr size_t kLunghezzaMassimaRiga = 256;
 
 // Every draw of the text, in date order, CONCORSO 0 and missing wheels empty.
 // The whole text is checked: the first malformed line throws TErroreImportazione, and so
-// does a line dated more than one day after oggi (a draw cannot come from the future;
+// does a line dated before 1871 or more than one day after oggi (a draw cannot come from the future;
 // the day of tolerance covers time zones). Bad values are quoted in part (Citazione).
 // A text longer than massimo is refused as it streams (TErroreSorgente, TroppoGrande), so
 // an endless input costs neither memory nor more than its reading time.
@@ -43,7 +44,10 @@ std::vector<TEstrazione> LeggiFileStorico(const std::string& percorso,
 
 // Adds to the archive in cartella every draw whose date it does not hold yet, in one
 // transaction. A new draw's CONCORSO is its rank among all the draws of its year after
-// the merge. When the folder holds no archive, the archive is created with the draws all
+// the merge. A stored draw that lacks wheels is completed (in the same transaction) when
+// every wheel both hold agrees; a real difference is a conflict and stays as it is. Every
+// draw must follow the import form of the rule (archive/regola.h), else TErroreArchivio
+// naming the draw and the wheel, with nothing written. When the folder holds no archive, the archive is created with the draws all
 // at once (TArchivio::Crea: a killed import leaves no archive, never a broken one), and
 // no draw at all is refused ("nessuna estrazione nel file") with nothing created.
 TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::string& password,
@@ -52,5 +56,6 @@ TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::str
 TEsitoImportazione ImportaFileStorico(const std::string& cartella, const std::string& password,
                                       const std::string& percorso);
 
-// "N estrazioni aggiunte, M già presenti, K in conflitto".
+// "N estrazioni aggiunte, M già presenti, K in conflitto"; ", C completate" follows the
+// added ones when there are any.
 std::string TestoEsito(const TEsitoImportazione& esito);

@@ -1,5 +1,6 @@
 // The one rule for a draw, shared by every way a draw enters the archive: the archive
-// page, the copied text, the importer, the updater and the first import.
+// page, the copied text, the importer, the updater and the first import. The store
+// itself applies the import form of it to every draw it writes, so no way in skips it.
 #pragma once
 
 #include <string>
@@ -16,11 +17,15 @@ enum class TStatoRuota { Vuota, Completa, NonValida };
 TStatoRuota StatoRuota(const TEstrazione& e, int ruota);
 
 // The first date a draw may carry (the first draw of the Lotto of unified Italy, 1871)
-// and the last one (tomorrow, by the machine's clock).
+// and the last one (tomorrow, by the machine's clock: the day covers time zones).
 TData PrimaDataAmmessa();
 TData UltimaDataAmmessa();
 
 // Empty when the draw may enter the archive, else one Italian sentence naming the wheel
-// and the fault, e.g. "Ruota di BARI: il numero 81 è ripetuto". The contest number and ID
-// are not checked here (the store assigns and checks them).
+// and the fault, e.g. "Ruota di BARI: il numero 81 è ripetuto.". The contest number and
+// ID are not checked here (the store assigns and checks them).
 std::string ControllaEstrazione(const TEstrazione& e, TProvenienza provenienza);
+
+// The wheels alone, for a draw whose date is not known yet (copied text: the calendar
+// proposes the date afterwards).
+std::string ControllaRuote(const TEstrazione& e, TProvenienza provenienza);

@@ -1,11 +1,19 @@
-// The run behind "Esegui" on the real archive, method 10 over all 55 pairs of wheels:
-//   - the largest run with "Vincite Singole", as a whole process;
-//   - the largest run with "Vincite Multiple" writing its ~1 GB outcome file with --esiti,
-//     as a whole process;
-//   - the window's defaults (N 30, W 10), the elaboration alone;
-// and the elaboration alone on 1 and 2 threads, for the scaling. Beside each figure the
-// bound: 1 ns per (forecast, following draw, wheel) test spread over two cores, plus the
-// outcome file written at 2.6 GB/s ("limite_ms"), and the ratio of the time to it.
+// The run behind "Esegui" on the real archive:
+//   - the largest run (method 10 over all 55 pairs of wheels, N 3000, W 100) with
+//     "Vincite Singole", as a whole process (no outcome file: none is asked for);
+//   - the same with "Vincite Multiple" writing its ~1 GB outcome file with --esiti, as a
+//     whole process;
+//   - the default run (method 1, Bari, N 30, W 10) once the archive is open, with its
+//     outcome file as the window writes it, and without;
+// and the elaboration alone on 1 and 2 threads, for the scaling. Each reports wall time
+// and processor time (every thread, user + system: cpu_ms for a child process, the CPU
+// column in process time otherwise). Beside the largest runs the bound: 1 ns per
+// (forecast, following draw, wheel) test spread over two cores, plus the outcome file
+// written at 2.6 GB/s ("limite_ms"), and the ratio of the time to it.
+//
+// Run on an idle machine:
+//   bash scripts/compila.sh bench_elaborazione quintaria-cli &&
+//   build/bin/bench_elaborazione --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -30,10 +38,13 @@ const TArchivio& Storico() {
   return archivio;
 }
 
-TImpostazioniElaborazione Impostazioni(int n, int w, TVincite vincite) {
+TImpostazioniElaborazione Impostazioni(int n, int w, TVincite vincite, TMetodo metodo = 10,
+                                        const char* prima = "Tutte",
+                                        const char* seconda = "Tutte") {
   TImpostazioniElaborazione i;
-  i.Metodo = 10;
-  i.PrimaRuota = i.SecondaRuota = "Tutte";
+  i.Metodo = metodo;
+  i.PrimaRuota = prima;
+  i.SecondaRuota = seconda;
   i.Verifica = n;
   i.Gioco = w;
   i.Vincite = vincite;
@@ -60,7 +71,8 @@ TMisura Misura(const TImpostazioniElaborazione& imp) {
   return m;
 }
 
-void Riporta(benchmark::State& stato, const TMisura& misura) {
+void Riporta(benchmark::State& stato, TMisura misura, bool conFile = true) {
+  if (!conFile) misura.Byte = 0;
   stato.counters["limite_ms"] = misura.LimiteMs();
   stato.counters["rapporto"] = benchmark::Counter(
       misura.LimiteMs() * 1e-3 * stato.iterations(), benchmark::Counter::kIsRate |
@@ -114,7 +126,7 @@ void Processo(benchmark::State& stato, TVincite vincite, bool esiti) {
     }
   }
   std::filesystem::remove(cartella + "/esiti.bin");
-  Riporta(stato, misura);
+  Riporta(stato, misura, esiti);
   stato.counters["cpu_ms"] = (processore() - inizio) / static_cast<double>(stato.iterations());
 }
 
@@ -131,23 +143,51 @@ BENCHMARK(BM_ProcessoMassimaMultipleConEsiti)
     ->UseRealTime()
     ->Iterations(3);
 
-// The elaboration alone (the archive is open; the snapshot is taken inside), on
-// range(0) threads.
-void Elaborazione(benchmark::State& stato, const TImpostazioniElaborazione& imp) {
+// The elaboration alone (the archive is open; the snapshot is taken inside, as the
+// window takes it), on range(0) threads (0: the machine's), with or without its outcome
+// file.
+void Elaborazione(benchmark::State& stato, const TImpostazioniElaborazione& imp,
+                  bool conFile = true) {
   const TMisura misura = Misura(imp);
   TElaborazione elaborazione(Storico());
   elaborazione.ImpostaLavoratori(static_cast<int>(stato.range(0)));
+  elaborazione.ImpostaScriviEsiti(conFile);
   for (auto _ : stato) {
     const auto risultato = elaborazione.Esegui(imp, {}, nullptr);
     benchmark::DoNotOptimize(risultato.Righe.data());
   }
-  Riporta(stato, misura);
+  Riporta(stato, misura, conFile);
 }
 
-void BM_PredefinitaSingole(benchmark::State& stato) {
+// The default run of the window: method 1 on Bari, N 30, W 10.
+void BM_Predefinita(benchmark::State& stato) {
+  Elaborazione(stato, Impostazioni(30, 10, TVincite::Singole, 1, "Bari", "Nessuna"));
+}
+BENCHMARK(BM_Predefinita)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+void BM_PredefinitaSenzaFile(benchmark::State& stato) {
+  Elaborazione(stato, Impostazioni(30, 10, TVincite::Singole, 1, "Bari", "Nessuna"), false);
+}
+BENCHMARK(BM_PredefinitaSenzaFile)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The window's defaults on every pair of wheels with method 10.
+void BM_TutteLeCoppieN30(benchmark::State& stato) {
   Elaborazione(stato, Impostazioni(30, 10, TVincite::Singole));
 }
-BENCHMARK(BM_PredefinitaSingole)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TutteLeCoppieN30)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The snapshot the window takes on its own thread before a run starts.
 void BM_Istantanea(benchmark::State& stato) {
@@ -156,9 +196,14 @@ void BM_Istantanea(benchmark::State& stato) {
 BENCHMARK(BM_Istantanea)->Unit(benchmark::kMicrosecond);
 
 void BM_MassimaSingole(benchmark::State& stato) {
-  Elaborazione(stato, Impostazioni(3000, 100, TVincite::Singole));
+  Elaborazione(stato, Impostazioni(3000, 100, TVincite::Singole), false);
 }
-BENCHMARK(BM_MassimaSingole)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MassimaSingole)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 }  // namespace
 
 BENCHMARK_MAIN();

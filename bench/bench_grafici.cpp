@@ -23,9 +23,9 @@ const TDatiGrafici& Dati() {
     i.PrimaRuota = i.SecondaRuota = "Tutte";
     const auto indici = IndiciSelezionabili(archivio, i.Selezione);
     i.Estrazione = VoceElenco(archivio.Estrazioni()[indici.back()]);
-    std::vector<TCelleGriglia> righe;
-    for (const TRigaRisultato& r : TElaborazione(archivio).Esegui(i, {}, nullptr).Righe)
-      righe.push_back(r.Celle);
+    std::vector<TRigaPrevisione> righe;
+    for (const TRigaPrevisione& r : TElaborazione(archivio).Esegui(i, {}, nullptr).Righe)
+      righe.push_back(r);
     return RaccogliDatiGrafici(righe, i.Metodo);
   }();
   return dati;

@@ -26,11 +26,12 @@ namespace {
 const std::vector<std::string> kTitoli = {"Ruote", "Previsioni", "Freq.", "Rit.Att.", "Rit.Sto."};
 
 // The rows of the run, with the three columns of the comparison with chance when there is one.
-std::vector<std::vector<std::string>> Tabella(const std::vector<TRigaRisultato>& righe,
+std::vector<std::vector<std::string>> Tabella(const std::vector<TRigaPrevisione>& righe,
                                               const TRisultatoCaso* caso) {
   std::vector<std::vector<std::string>> tabella;
   for (size_t i = 0; i < righe.size(); ++i) {
-    std::vector<std::string> celle(righe[i].Celle.begin(), righe[i].Celle.end());
+    const TCelleGriglia testi = righe[i].Celle();
+    std::vector<std::string> celle(testi.begin(), testi.end());
     if (caso) {
       const auto altre = CelleCaso(caso->Blocchi[i], '.');
       celle.insert(celle.end(), altre.begin(), altre.end());
@@ -231,6 +232,8 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   }
 
   TElaborazione elaborazione;
+  // Nobody reads an outcome file the user did not ask for: none is written.
+  elaborazione.ImpostaScriviEsiti(false);
   const TIstantaneaArchivio istantanea(dati.DB);
   const TRisultatoElaborazione risultato = elaborazione.Esegui(
       istantanea, impostazioni, avanzamento, nullptr, fileEsiti ? &esiti : nullptr);

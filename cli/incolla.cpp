@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "archive/appunti.h"
 #include "archive/calendario.h"
@@ -13,16 +11,12 @@
 
 namespace {
 
+// At most the size of a results table is read: a bigger input is refused as it streams.
 std::string LeggiTesto(const std::vector<std::string>& posizionali) {
-  std::ostringstream testo;
-  if (posizionali.empty()) {
-    testo << std::cin.rdbuf();
-    return testo.str();
-  }
+  if (posizionali.empty()) return LeggiTestoAppunti(std::cin);
   std::ifstream file(posizionali.front(), std::ios::binary);
   if (!file) throw TErroreComando("Impossibile leggere il file " + posizionali.front() + ".");
-  testo << file.rdbuf();
-  return testo.str();
+  return LeggiTestoAppunti(file);
 }
 
 // Messages keep the window's line breaks (a carriage return); a terminal wants line feeds.
@@ -37,10 +31,12 @@ std::string Righe(std::string testo) {
 int ComandoIncolla(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti, {"cartella"}, {}, 1);
   const std::string cartella = CartellaApplicazione(a);
-  const std::string testo = LeggiTesto(a.Posizionali());
   TNumeriAppunti numeri;
   try {
-    numeri = LeggiAppunti(testo);
+    numeri = LeggiAppunti(LeggiTesto(a.Posizionali()));
+    // Nothing here to correct a draw in: a text that is not a whole draw adds nothing.
+    if (const std::string difetto = ControllaNumeriAppunti(numeri); !difetto.empty())
+      throw TErroreAppunti(difetto);
   } catch (const TErroreAppunti& e) {
     std::fprintf(stderr, "%s\n", Righe(e.what()).c_str());
     return 1;

@@ -24,6 +24,8 @@ constexpr const char* kUso =
     "  quintaria-cli sistema    --metodo M NUMERI...\n"
     "  quintaria-cli proposta   --cartella DIR\n"
     "  quintaria-cli incolla    --cartella DIR [FILE]\n"
+    "  quintaria-cli esporta    --cartella DIR [FILE]   (l'archivio nel formato del file "
+    "storico ufficiale)\n"
     "\n"
     "Le opzioni si scrivono --opzione valore oppure --opzione=valore.\n"
     "\n"
@@ -45,6 +47,8 @@ constexpr const char* kUso =
     "     (le altre sono state aggiunte)\n";
 }  // namespace
 
+int ComandoEsporta(const std::vector<std::string>& argomenti);
+
 int main(int argc, char** argv) {
   InstallaPuliziaTemporanea();
   if (argc < 2) {
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
     if (comando == "sistema") return ComandoSistema(argomenti);
     if (comando == "proposta") return ComandoProposta(argomenti);
     if (comando == "incolla") return ComandoIncolla(argomenti);
+    if (comando == "esporta") return ComandoEsporta(argomenti);
     if (comando == "--help" || comando == "aiuto") {
       std::fputs(kUso, stdout);
       return 0;

@@ -55,7 +55,7 @@ void ScriviPdfElaborazione(const std::string& file, const TImpostazioniElaborazi
 
   // The grid as the window shows it: the rows of the run, then empty rows up to six.
   std::vector<TCelleGriglia> righe;
-  for (const TRigaRisultato& riga : risultato.Righe) righe.push_back(riga.Celle);
+  for (const TRigaPrevisione& riga : risultato.Righe) righe.push_back(riga.Celle());
   while (righe.size() < size_t(kRigheGrigliaVuota - 1)) righe.emplace_back();
 
   QString errore;

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kSimulazioniMassime = 100000;
 constexpr auto kIntervalloAvanzamento = std::chrono::milliseconds(100);
-// Where the records of a simulated run go: they are built, and thrown away.
-constexpr const char* kScarto = "/dev/null";
 
 // splitmix64: spreads a seed, an archive number and a wheel over all 64 bits, so that
 // neighbouring archives get unrelated generators.
@@ -74,25 +72,10 @@ std::string Decimale(long long unita, int cifre, char separatore) {
 
 }  // namespace
 
-std::vector<std::optional<int32_t>> FrequenzeOsservate(const std::vector<TRigaRisultato>& righe) {
+std::vector<std::optional<int32_t>> FrequenzeOsservate(const std::vector<TRigaPrevisione>& righe) {
   std::vector<std::optional<int32_t>> frequenze;
   frequenze.reserve(righe.size());
-  for (const TRigaRisultato& riga : righe) {
-    const std::string& cella = riga.Celle[2];
-    const size_t inizio = cella.find_first_not_of(' ');
-    const size_t fine = cella.find_last_not_of(' ');
-    std::optional<int32_t> valore;
-    if (inizio != std::string::npos && fine - inizio < 9) {
-      int32_t v = 0;
-      bool cifre = true;
-      for (size_t i = inizio; i <= fine && cifre; ++i) {
-        cifre = cella[i] >= '0' && cella[i] <= '9';
-        v = v * 10 + (cella[i] - '0');
-      }
-      if (cifre) valore = v;
-    }
-    frequenze.push_back(valore);
-  }
+  for (const TRigaPrevisione& riga : righe) frequenze.push_back(riga.Frequenza);
   return frequenze;
 }
 
@@ -180,10 +163,9 @@ TRisultatoCaso ConfrontaColCaso(const TIstantaneaArchivio& archivio,
         const TIstantaneaArchivio simulato = ArchivioCasuale(archivio, caso.Seme, s, ruote);
         TElaborazione motore;
         motore.ImpostaLavoratori(1);  // one archive per thread: the threads never wait
-        TFileEsiti scarto;
-        scarto.ApriDestinazione(kScarto);
+        motore.ImpostaScriviEsiti(false);  // only the counters matter: no record is built
         const TRisultatoElaborazione r =
-            motore.Esegui(simulato, impostazioni, rapporto, interruzione, &scarto);
+            motore.Esegui(simulato, impostazioni, rapporto, interruzione);
         if (r.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata) {
           std::lock_guard blocco(guardia);
           if (rifiuto.empty()) rifiuto = r.Avviso;

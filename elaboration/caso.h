@@ -53,8 +53,8 @@ struct TRisultatoCaso {
 // calling thread, a few times a second at most.
 using TAvanzamentoCaso = std::function<void(double frazione, int completate)>;
 
-// The "Freq." cells of a run's rows, in order; an empty or non-numeric cell gives none.
-std::vector<std::optional<int32_t>> FrequenzeOsservate(const std::vector<TRigaRisultato>& righe);
+// The frequencies of a run's rows, in order; a row without one gives none.
+std::vector<std::optional<int32_t>> FrequenzeOsservate(const std::vector<TRigaPrevisione>& righe);
 
 // The wheels a run with these settings reads: every wheel for "Tutte", else those named.
 std::array<bool, kNumeroRuote> RuoteLette(const TImpostazioniElaborazione& impostazioni);

@@ -18,16 +18,27 @@ inline constexpr int kCorsieUnita = 32;
 inline constexpr int kPassoTabella = 1216;  // 100 × 12 rounded up to 32
 inline constexpr int kRigheTabella = 91;    // numbers 0..90; row 0 stays empty
 
-// For each listed unit u = unita[i] (i < numero) of 32 lanes: bit l of maschere[i] is set
-// when the sum of the five rows at lane 32u + l reaches minimi at that lane (a minimum of
-// 255 never does). Returns the OR of every mask. Rows and minimi are 32-byte aligned.
-using TConfrontaCorsie = uint32_t (*)(const uint8_t* const righe[5], const uint8_t* minimi,
+// For each listed unit u = unita[i] (i < numero ≤ 64) of 32 lanes: bit l of maschere[i] is
+// set when the sum of the five rows at lane 32u + l reaches minimi at that lane (a minimum
+// of 255 never does). Returns which masks are not 0 (bit i for maschere[i]). Rows and
+// minimi are 32-byte aligned.
+using TConfrontaCorsie = uint64_t (*)(const uint8_t* const righe[5], const uint8_t* minimi,
                                       const uint8_t* unita, int numero, uint32_t* maschere);
 // The widest form the processor runs (AVX2 where present, else SSE2).
 TConfrontaCorsie ConfrontoCorsie();
 // Each form by name, for the tests: both must agree bit for bit.
 TConfrontaCorsie ConfrontoCorsieSse2();
 TConfrontaCorsie ConfrontoCorsieAvx2();  // null when the processor lacks AVX2
+
+// The same for two wheels at once (righe[0..4] the first, righe[5..9] the second), each
+// unit's minima read once: masks of the first wheel in maschere[0], of the second in
+// maschere[1]; bit i of the result when either mask i is not 0.
+using TConfrontaCorsieDue = uint64_t (*)(const uint8_t* const righe[10], const uint8_t* minimi,
+                                         const uint8_t* unita, int numero,
+                                         uint32_t* const maschere[2]);
+TConfrontaCorsieDue ConfrontoCorsieDue();
+TConfrontaCorsieDue ConfrontoCorsieDueSse2();
+TConfrontaCorsieDue ConfrontoCorsieDueAvx2();  // null without AVX2
 
 // The same for one forecast of at most 16 groups (lanes), used by the delay statistics:
 // whether any lane of the five summed rows (16 bytes each, 16-byte aligned) reaches its
@@ -44,6 +55,17 @@ inline bool VinceUnaCorsia16(const uint8_t* const righe[5], const uint8_t* minim
     if (unsigned{righe[0][i]} + righe[1][i] + righe[2][i] + righe[3][i] + righe[4][i] >= minimi[i])
       return true;
   return false;
+#endif
+}
+
+// The 16 bytes at destinazione OR those of maschera (16-byte aligned).
+inline void Oppure16(uint8_t* destinazione, const uint8_t* maschera) {
+#if defined(__SSE2__)
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(destinazione));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(destinazione),
+                   _mm_or_si128(d, _mm_load_si128(reinterpret_cast<const __m128i*>(maschera))));
+#else
+  for (int i = 0; i < 16; ++i) destinazione[i] |= maschera[i];
 #endif
 }
 

@@ -7,19 +7,22 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "elaboration/catenaordinata.h"
 #include "elaboration/coppieruote.h"
 #include "elaboration/esecuzione.h"
 #include "elaboration/ritardi.h"
+#include "elaboration/scrittoreesiti.h"
 
 namespace {
 constexpr const char* kTutte = "Tutte";
 constexpr const char* kNessuna = "Nessuna";
-constexpr const char* kNessunaPrevisione = "Nessuna Previsione Valida";
 constexpr uint8_t kMaiVinta = 0xFF;  // a lane minimum no sum reaches
 // Tasks computed ahead of the one being written: a little more than a draw of mode 4.
 constexpr int kFinestra = 64;
+// Records handed to the writer and not yet on disk beyond which the run waits for it.
+constexpr size_t kScritturaInSospeso = size_t{16} << 20;
 
 template <typename F, typename... A>
 void Chiama(const F& funzione, A&&... argomenti) {
@@ -43,7 +46,8 @@ TLavoratore::TLavoratore(const TPianoElaborazione& piano)
       Gruppi(piano.Descrizione->NumeroGruppi),
       GruppiPosizione{},
       MemoriaTabella(new uint8_t[(kRigheTabella + 1) * kPassoTabella + 32]()),
-      Confronta(ConfrontoCorsie()) {
+      Confronta(ConfrontoCorsie()),
+      ConfrontaDue(ConfrontoCorsieDue()) {
   // The kernel reads whole 32-byte units.
   for (int g = 0; g < Gruppi; ++g)
     for (int k = 0; k < 13; ++k) {
@@ -52,6 +56,7 @@ TLavoratore::TLavoratore(const TPianoElaborazione& piano)
     }
   auto indirizzo = reinterpret_cast<uintptr_t>(MemoriaTabella.get());
   Tabella = MemoriaTabella.get() + ((32 - indirizzo % 32) % 32);
+  for (int g = 0; g < Gruppi; ++g) CorsiePrevisione[g] = kMaiVinta;
 }
 
 void TLavoratore::Costruisci(int indice, int blocco) {
@@ -97,35 +102,52 @@ void TLavoratore::ImparaPosti(int posizione, int v) {
   PostiNoti = true;
 }
 
-bool TLavoratore::HaNumeri(int v) const {
-  // Every place the method does not write is 0, so the whole group area can be read.
-  return QualcheByteNonNullo(reinterpret_cast<const uint8_t*>(&GruppiPosizione[v]), Gruppi * 13);
-}
-
-void TLavoratore::Aggiungi(int v) {
-  // Without branches: an empty place (0) counts in the spare row, which no draw reads.
+template <typename F>
+void TLavoratore::PerOgniCella(int v, F&& f) {
+  // Without branches: an empty place (0) counts in row 0, cleared before any draw is read.
   const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[0].Posti.data();
   uint8_t* const tabella = Tabella + v * Gruppi;
   const uint8_t* posti = Posti.data();
   const uint8_t* gruppi = GruppoPosto.data();
-  const uint32_t* righe = InizioRiga.data();
-  for (int i = 0, n = NumeroPosti; i < n; ++i) ++tabella[righe[celle[posti[i]]] + gruppi[i]];
+  for (int i = 0, n = NumeroPosti; i < n; ++i) {
+    const uint8_t numero = celle[posti[i]];
+    f(tabella[numero * kPassoTabella + gruppi[i]], numero);
+  }
+}
+
+bool TLavoratore::Aggiungi(int v) {
+  // Every place the method does not write is 0: its places tell whether it has numbers.
+  // One without only touched row 0.
+  unsigned numeri = 0;
+  PerOgniCella(v, [&](uint8_t& cella, uint8_t numero) {
+    ++cella;
+    numeri |= numero;
+  });
+  return numeri != 0;
 }
 
 void TLavoratore::SvuotaTabella() {
-  // Rows are contiguous: clearing them all at once is cheaper than cell by cell.
-  std::memset(Tabella, 0, static_cast<size_t>(kRigheTabella + 1) * Passo);
+  // A few thousand cells against a table of a hundred thousand bytes.
+  for (int v = 0; v < Conteggio; ++v) PerOgniCella(v, [](uint8_t& cella, uint8_t) { cella = 0; });
+}
+
+void TLavoratore::IniziaUnitaVive() {
+  for (int u = 0; u < Unita; ++u) {
+    UnitaVive[u] = static_cast<uint8_t>(u);
+    IndiceViva[u] = static_cast<uint8_t>(u);
+  }
+  NumeroVive = Unita;
 }
 
 void TLavoratore::AggiornaUnitaVive() {
+  // The live units keep their order; those left without a live lane drop out.
   int vive = 0;
-  uint8_t* lista = UnitaVive.data();
-  uint8_t* indice = IndiceViva.data();
-  const uint8_t* corsie = CorsieVive.data();
-  for (int u = 0, n = Unita; u < n; ++u) {
-    indice[u] = corsie[u] ? static_cast<uint8_t>(vive) : kUnitaMorta;
-    lista[vive] = static_cast<uint8_t>(u);
-    vive += corsie[u] != 0;
+  for (int i = 0, n = NumeroVive; i < n; ++i) {
+    const uint8_t u = UnitaVive[i];
+    const bool viva = CorsieVive[u] != 0;
+    IndiceViva[u] = viva ? static_cast<uint8_t>(vive) : kUnitaMorta;
+    UnitaVive[vive] = u;
+    vive += viva;
   }
   NumeroVive = vive;
 }
@@ -144,28 +166,25 @@ void TLavoratore::Verifica(int indice, int blocco, TUscitaVerifica& uscita) {
   uscita.Confronti = 0;
   const TIstantaneaArchivio& archivio = *Piano.Archivio;
 
-  // The table of this block's forecasts, each expanded once, empty ones left out, rows
-  // as wide as they need to be.
+  // The table of this block's forecasts, each expanded once and added as it comes; one
+  // without numbers is left out (its index is reused by the next).
   Costruisci(indice, blocco);
   Conteggio = 0;
   for (int p = 0; p < Elenco.Conteggio(); ++p) {
     if (Elenco.Vuota(p)) continue;
     Elenco.Riempi(p, GruppiPosizione[Conteggio].Gruppi);
     if (!PostiNoti) ImparaPosti(p, Conteggio);
-    if (HaNumeri(Conteggio)) Posizione[Conteggio++] = static_cast<uint8_t>(p);
+    if (Aggiungi(Conteggio)) Posizione[Conteggio++] = static_cast<uint8_t>(p);
   }
   Attive = Conteggio;
   const int corsie = Conteggio * Gruppi;
   Unita = (corsie + kCorsieUnita - 1) / kCorsieUnita;
-  Passo = Unita * kCorsieUnita;
-  for (int n = 1; n < kRigheTabella; ++n) InizioRiga[n] = static_cast<uint32_t>(n * Passo);
-  InizioRiga[0] = static_cast<uint32_t>(kRigheTabella * Passo);
-  for (int v = 0; v < Conteggio; ++v) Aggiungi(v);
+  std::memset(Tabella, 0, Unita * kCorsieUnita);  // an empty field matches nothing
   std::memcpy(Minimi.data(), Piano.MinimiPieni.data(), corsie);
-  std::memset(Minimi.data() + corsie, kMaiVinta, Passo - corsie);
+  std::memset(Minimi.data() + corsie, kMaiVinta, Unita * kCorsieUnita - corsie);
   for (int u = 0; u < Unita; ++u)
     CorsieVive[u] = static_cast<uint8_t>(std::min(kCorsieUnita, corsie - u * kCorsieUnita));
-  AggiornaUnitaVive();
+  IniziaUnitaVive();
 
   // The tail of every record of this draw: Data (a double, little-endian) and Concorso.
   const double data = archivio.Data(indice);
@@ -178,21 +197,73 @@ void TLavoratore::Verifica(int indice, int blocco, TUscitaVerifica& uscita) {
   for (int colpo = 1; colpo <= Piano.Gioco && indice + colpo < archivio.Conteggio() && Attive > 0;
        ++colpo) {
     const uint8_t* estratti[2];
-    uint32_t vinte = 0;
+    const uint8_t* righe[10];
     for (int k = 0; k < ruote; ++k) {
       estratti[k] = archivio.Numeri(indice + colpo, Piano.Ruote[blocco][k]);
-      const uint8_t* righe[5];
-      for (int i = 0; i < 5; ++i) righe[i] = Tabella + estratti[k][i] * Passo;
-      vinte |= Confronta(righe, Minimi.data(), UnitaVive.data(), NumeroVive, Maschere[k].data());
+      for (int i = 0; i < 5; ++i) righe[5 * k + i] = Tabella + estratti[k][i] * kPassoTabella;
+    }
+    // Bit i: live unit i has a winning lane on some wheel.
+    uint64_t vinte;
+    if (ruote == 2) {
+      uint32_t* const maschere[2] = {Maschere[0].data(), Maschere[1].data()};
+      vinte = ConfrontaDue(righe, Minimi.data(), UnitaVive.data(), NumeroVive, maschere);
+    } else {
+      vinte = Confronta(righe, Minimi.data(), UnitaVive.data(), NumeroVive, Maschere[0].data());
     }
     uscita.Confronti += static_cast<uint64_t>(Attive) * ruote;
-    if (vinte) RegistraVincite(colpo, estratti, blocco, uscita);
+    if (!vinte) continue;
+    if (Piano.Scrivi)
+      RegistraVincite(colpo, estratti, blocco, vinte, uscita);
+    else
+      ContaVincite(vinte, uscita);
   }
   SvuotaTabella();
 }
 
+bool TLavoratore::Elimina(int base) {
+  // Its lanes can no longer win; a unit left without a live lane is no longer read.
+  Oppure16(Minimi.data() + base, CorsiePrevisione.data());
+  const int prima = base >> 5, ultimaUnita = (base + Gruppi - 1) >> 5;
+  const int nellaPrima = prima == ultimaUnita ? Gruppi : (prima + 1) * kCorsieUnita - base;
+  bool morte = (CorsieVive[prima] -= static_cast<uint8_t>(nellaPrima)) == 0;
+  if (ultimaUnita != prima)
+    morte |= (CorsieVive[ultimaUnita] -= static_cast<uint8_t>(Gruppi - nellaPrima)) == 0;
+  --Attive;
+  return morte;
+}
+
+void TLavoratore::ContaVincite(uint64_t vinte, TUscitaVerifica& uscita) {
+  const uint8_t* corsiaPosizione = Piano.PosizioneCorsia.data();
+  if (!Piano.Singole) {
+    // Every winning group on every wheel counts: one per set bit of the masks.
+    for (; vinte; vinte &= vinte - 1) {
+      const int i = __builtin_ctzll(vinte);
+      const int base = UnitaVive[i] * kCorsieUnita;
+      for (const auto& maschere : Maschere)
+        for (uint32_t parola = maschere[i]; parola; parola &= parola - 1)
+          ++uscita.Vincite[Posizione[corsiaPosizione[base + __builtin_ctz(parola)]]];
+    }
+    return;
+  }
+  // The first win of each forecast counts, then it is examined no more.
+  bool morte = false;
+  int ultima = -1;
+  for (; vinte; vinte &= vinte - 1) {
+    const int i = __builtin_ctzll(vinte);
+    const int base = UnitaVive[i] * kCorsieUnita;
+    for (uint32_t parola = Maschere[0][i] | Maschere[1][i]; parola; parola &= parola - 1) {
+      const int v = corsiaPosizione[base + __builtin_ctz(parola)];
+      if (v == ultima) continue;
+      ultima = v;
+      ++uscita.Vincite[Posizione[v]];
+      morte |= Elimina(v * Gruppi);
+    }
+  }
+  if (morte) AggiornaUnitaVive();
+}
+
 void TLavoratore::RegistraVincite(int colpo, const uint8_t* const estratti[2], int blocco,
-                                  TUscitaVerifica& uscita) {
+                                  uint64_t vinte, TUscitaVerifica& uscita) {
   const int ruote = Piano.NumeroRuote[blocco];
   // How many times each number was drawn on each wheel: the matches of a cell. An empty
   // field (0) matches nothing.
@@ -213,7 +284,8 @@ void TLavoratore::RegistraVincite(int colpo, const uint8_t* const estratti[2], i
   bool morte = false;
   int ultima = -1;
   // Positions in order, then wheels, then groups: the order the rules find the wins in.
-  for (int i = 0; i < NumeroVive; ++i) {
+  for (; vinte; vinte &= vinte - 1) {
+    const int i = __builtin_ctzll(vinte);
     for (uint32_t parola = Maschere[0][i] | Maschere[1][i]; parola; parola &= parola - 1) {
       const int corsia = UnitaVive[i] * kCorsieUnita + __builtin_ctz(parola);
       const int v = Piano.PosizioneCorsia[corsia];
@@ -248,17 +320,7 @@ void TLavoratore::RegistraVincite(int colpo, const uint8_t* const estratti[2], i
         }
         if (Piano.Singole) break;
       }
-      if (Piano.Singole) {
-        // Examined no more: its lanes can no longer win; a unit left without a live lane
-        // is no longer read.
-        std::memset(Minimi.data() + base, kMaiVinta, Gruppi);
-        const int prima = base >> 5, ultimaUnita = (base + Gruppi - 1) >> 5;
-        const int nellaPrima = prima == ultimaUnita ? Gruppi : (prima + 1) * kCorsieUnita - base;
-        morte |= (CorsieVive[prima] -= static_cast<uint8_t>(nellaPrima)) == 0;
-        if (ultimaUnita != prima)
-          morte |= (CorsieVive[ultimaUnita] -= static_cast<uint8_t>(Gruppi - nellaPrima)) == 0;
-        --Attive;
-      }
+      if (Piano.Singole) morte |= Elimina(base);  // examined no more
     }
   }
   for (int k = 0; k < ruote; ++k)
@@ -281,7 +343,9 @@ void TLavoratore::Statistica(int indiceSelezionata, int indiceStatistica, int bl
   uscita.Numero = r;
   const auto& ruote = Piano.Ruote[blocco];
   const int numeroRuote = Piano.NumeroRuote[blocco];
-  for (int k = 0; k < numeroRuote; ++k) (uscita.Riga.Celle[0] += CodiciRuote[ruote[k]]) += ' ';
+  uscita.Riga.Metodo = Piano.Metodo;
+  uscita.Riga.NumeroRuote = numeroRuote;
+  for (int k = 0; k < numeroRuote; ++k) uscita.Riga.Ruote[k] = static_cast<TRuota>(ruote[k]);
 
   // A block that never won has no best forecast: "Nessuna Previsione Valida".
   Costruisci(indiceSelezionata, blocco);
@@ -292,10 +356,7 @@ void TLavoratore::Statistica(int indiceSelezionata, int indiceStatistica, int bl
     PerOgniByteNonNullo(gruppi.Gruppi.Gruppi[0].Posti.data(), Gruppi * 13,
                         [&](int, uint8_t) { valida = true; });
   }
-  if (!valida) {
-    uscita.Riga.Celle[1] = kNessunaPrevisione;
-    return;
-  }
+  if (!valida) return;  // "Nessuna Previsione Valida"
 
   // The counting table of this one forecast: 16 lanes, one per group.
   uint8_t* tabella = TabellaStatistica.data();
@@ -324,10 +385,11 @@ void TLavoratore::Statistica(int indiceSelezionata, int indiceStatistica, int bl
   }
   uscita.ConStatistica = true;
   uscita.Passi = indiceStatistica + 1;
-  uscita.Riga.Celle[1] = TestoPrevisione(Piano.Metodo, gruppi.Gruppi);
-  uscita.Riga.Celle[2] = std::to_string(frequenze[primo + r - 1]);
-  uscita.Riga.Celle[3] = std::to_string(ritardi.RitardoAttuale());
-  uscita.Riga.Celle[4] = std::to_string(ritardi.RitardoStorico());
+  uscita.Riga.Valida = true;
+  uscita.Riga.Gruppi = gruppi.Gruppi;
+  uscita.Riga.Frequenza = frequenze[primo + r - 1];
+  uscita.Riga.RitardoAttuale = ritardi.RitardoAttuale();
+  uscita.Riga.RitardoStorico = ritardi.RitardoStorico();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -456,6 +518,7 @@ void TEsecuzione::PreparaPiano() {
   p.NumeroBlocchi = NumeroBlocchi;
   p.Gioco = Impostazioni.Gioco;
   p.Singole = Impostazioni.Vincite == TVincite::Singole;
+  p.Scrivi = FileEsiti.Aperto();
   for (int b = 0; b < NumeroBlocchi; ++b) {
     if (Modo == 3) {
       p.Ruote[b] = {static_cast<uint8_t>(b), 0};
@@ -503,7 +566,8 @@ void TEsecuzione::CicloVerifica() {
 
   const int blocchi = NumeroBlocchi;
   int j = 0;
-  std::vector<iovec> daScrivere;
+  std::optional<TScrittoreEsiti> scrittore;
+  if (Piano->Scrivi) scrittore.emplace(FileEsiti, kScritturaInSospeso);
   TCatenaOrdinata<TUscitaVerifica> catena(kFinestra);
   catena.Esegui(
       estrazioni * blocchi, NumeroLavoratori,
@@ -521,17 +585,19 @@ void TEsecuzione::CicloVerifica() {
         int32_t* contatori = FrequenzaPrevisioni.data() + blocco * kPosizioni;
         for (int p = 0; p < kPosizioni; ++p) contatori[p] += uscita.Vincite[p];
         Risultato.Confronti += uscita.Confronti;
-        if (uscita.Usati) daScrivere.push_back({uscita.Record.data(), uscita.Usati});
+        if (uscita.Usati) {
+          // The buffer goes to the writer; the task's output gets one to fill next time.
+          scrittore->Consegna(uscita.Record, uscita.Usati);
+          uscita.Usati = 0;
+        }
         if (blocco == blocchi - 1 && ++j % 5 == 0) {
           Chiama(Avanzamento.PosizioneBarra, j);
           if (tutte) AggiornaStima(j);
         }
         return true;
       },
-      [&] {
-        FileEsiti.Scrivi(daScrivere);
-        daScrivere.clear();
-      });
+      [] {});
+  if (scrittore) scrittore->Completa();
   Chiama(Avanzamento.NascondiBarra);
   if (!Interrotta) PassaggioFinale();
   Chiama(Avanzamento.Stato, std::string());
@@ -620,7 +686,7 @@ TRisultatoElaborazione TElaborazione::Esegui(const TIstantaneaArchivio& archivio
   TFileEsiti privato;
   CancellaFileEsiti();
   TFileEsiti& file = destinazione ? *destinazione : privato;
-  if (!destinazione) {
+  if (!destinazione && ScriviEsiti) {
     NomeFile = GeneraNome();
     file.Crea(NomeFile);
   }

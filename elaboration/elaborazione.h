@@ -17,6 +17,7 @@
 
 #include "archive/archivio.h"
 #include "elaboration/cartellatemporanea.h"  // GeneraNome
+#include "elaboration/grigliaprevisioni.h"
 #include "elaboration/istantanea.h"
 #include "elaboration/selezione.h"
 #include "engine/previsioni.h"
@@ -32,11 +33,6 @@ struct TImpostazioniElaborazione {
   int Gioco = 10;                         // W, 1..100
   TSelezione Selezione = TSelezione::QuindiciDelMese;
   TVincite Vincite = TVincite::Singole;
-};
-
-// One row of the forecast grid, five cells exactly as the grid shows them.
-struct TRigaRisultato {
-  std::array<std::string, 5> Celle;  // Ruote, Previsioni, Freq., Rit.Att., Rit.Sto.
 };
 
 // The 48-byte record of the outcome file (little-endian on disk).
@@ -61,7 +57,7 @@ struct TAvanzamento {
   std::function<void(int posizione)> PosizioneBarra;
   std::function<void()> NascondiBarra;                  // NascondiProgressBar
   std::function<void(const std::string&)> Stato;       // panel 0 of the status bar
-  std::function<void(int riga, const TRigaRisultato&)> Riga;   // row 1, 2, ...
+  std::function<void(int riga, const TRigaPrevisione&)> Riga;   // row 1, 2, ...
   std::function<void()> InterrompiAbilitato;            // modes 3 and 4 start
 };
 
@@ -70,7 +66,7 @@ struct TRisultatoElaborazione {
   TEsitoComando Esito = TEsitoComando::Completata;
   std::string Avviso;                  // the warning of a refused choice
   int Modo = 0;                        // 1..4, 0 when refused
-  std::vector<TRigaRisultato> Righe;   // rows 1 .. ProssimaRiga - 1
+  std::vector<TRigaPrevisione> Righe;   // rows 1 .. ProssimaRiga - 1
   int NumeroBlocchi = 0;
   int MigliorePrevisione = 0;
   std::array<uint8_t, kBlocchiMassimi> MigliorePerBlocco{};
@@ -112,6 +108,10 @@ class TElaborazione {
 
   // Threads a run uses; 0 (the default) means as many as the machine has.
   void ImpostaLavoratori(int numero) { Lavoratori = numero; }
+  // Whether a run without a destination writes an outcome file in the private folder
+  // (the default: the outcome viewer reads it). Without one the run builds no record and
+  // its NomeFileEsiti is empty; a destination handed to Esegui is always written.
+  void ImpostaScriviEsiti(bool scrivi) { ScriviEsiti = scrivi; }
 
   const std::string& NomeFileEsiti() const { return NomeFile; }
   void CancellaFileEsiti();   // shutdown and the next run
@@ -120,6 +120,7 @@ class TElaborazione {
  private:
   const TArchivio* Archivio = nullptr;
   int Lavoratori = 0;
+  bool ScriviEsiti = true;
   std::string NomeFile;
   std::array<int32_t, kContatori> Frequenze{};
 };

@@ -35,7 +35,7 @@ struct TUscitaVerifica {
 // What one block of the final pass leaves: its grid row and what its statistics walk
 // reported.
 struct TUscitaStatistica {
-  TRigaRisultato Riga;
+  TRigaPrevisione Riga;
   bool ConStatistica = false;  // a valid forecast: the walk ran, with its progress bar
   int Passi = 0;               // draws walked
   int Numero = 0;              // r, the block's best forecast number (0: none)
@@ -50,6 +50,7 @@ struct TPianoElaborazione {
   int NumeroBlocchi = 0;
   int Gioco = 10;
   bool Singole = true;
+  bool Scrivi = true;  // records are built only for an outcome file that is written
   // The flagged wheels of each block in TRuota order (one or two).
   std::array<std::array<uint8_t, 2>, kBlocchiMassimi> Ruote{};
   std::array<uint8_t, kBlocchiMassimi> NumeroRuote{};
@@ -82,13 +83,24 @@ class TLavoratore {
   // ElaboraPrevisione on the block's two groups of five of the draw.
   void Costruisci(int indice, int blocco);
   void ImparaPosti(int posizione, int v);
-  bool HaNumeri(int v) const;
-  // Adds the cells of forecast v to the table.
-  void Aggiungi(int v);
+  // Calls f(cell of the table, number) for each place of forecast v.
+  template <typename F>
+  void PerOgniCella(int v, F&& f);
+  // Adds the cells of forecast v to the table; whether it has any number.
+  bool Aggiungi(int v);
+  // Clears the cells the forecasts wrote: the rest of the table is 0 already.
   void SvuotaTabella();
-  // The list of units that still hold a lane that can win.
+  // The list of units that still hold a lane that can win: all of them at the start,
+  // then those that still do.
+  void IniziaUnitaVive();
   void AggiornaUnitaVive();
-  void RegistraVincite(int colpo, const uint8_t* const estratti[2], int blocco,
+  // "Vincite Singole": the lanes of the forecast whose lanes start at base win no more;
+  // true when that leaves a unit without a live lane.
+  bool Elimina(int base);
+  // The wins of the kernel's masks: counted, and recorded when a file is written.
+  // vinte: bit i set when live unit i has a winning lane.
+  void ContaVincite(uint64_t vinte, TUscitaVerifica& uscita);
+  void RegistraVincite(int colpo, const uint8_t* const estratti[2], int blocco, uint64_t vinte,
                        TUscitaVerifica& uscita);
   uint8_t* SpazioRecord(TUscitaVerifica& uscita);
 
@@ -101,8 +113,7 @@ class TLavoratore {
   static constexpr uint8_t kUnitaMorta = 0xFF;
   int Conteggio = 0;                                 // forecasts in the table
   int Attive = 0;                                    // of those, still examined
-  int Unita = 0;                                     // 32-lane units of a row
-  int Passo = 0;                                     // bytes from a row to the next
+  int Unita = 0;                                     // 32-lane units in use
   // The places the method writes (cell index in TGruppi) with their group; every place
   // until they are learnt.
   static constexpr int kPostiMassimi = 12 * 13;
@@ -111,10 +122,11 @@ class TLavoratore {
   int NumeroPosti = 0;
   bool PostiNoti = false;
   std::unique_ptr<uint8_t[]> MemoriaTabella;
-  uint8_t* Tabella = nullptr;  // rows 1..90 of Passo bytes; row 0 (empty field) stays 0,
-                               // row 91 takes the empty places
-  std::array<uint32_t, kRigheTabella> InizioRiga{};  // of each number's row; 0 -> row 91
-  alignas(32) std::array<uint8_t, kPassoTabella> Minimi{};
+  uint8_t* Tabella = nullptr;  // rows 0..90 of kPassoTabella bytes; row 0 (an empty
+                               // field) is 0 while the kernel reads it
+  // Lane minima, with room for a 16-byte store at the last forecast's lanes.
+  alignas(32) std::array<uint8_t, kPassoTabella + 16> Minimi{};
+  alignas(16) std::array<uint8_t, 16> CorsiePrevisione{};  // 0xFF on the first G bytes
   // Units still read by the kernel, and for each unit its index in that list.
   std::array<uint8_t, kUnitaMassime> UnitaVive{}, IndiceViva{}, CorsieVive{};
   int NumeroVive = 0;
@@ -123,6 +135,7 @@ class TLavoratore {
   // How often each number was drawn on each wheel of the draw being recorded.
   std::array<std::array<uint8_t, kRigheTabella>, 2> Estratti{};
   TConfrontaCorsie Confronta;
+  TConfrontaCorsieDue ConfrontaDue;
   alignas(16) std::array<uint8_t, 16> ModelloRecord{};  // Data and Concorso of the draw
   alignas(16) std::array<uint8_t, kRigheTabella * 16 + 16> TabellaStatistica{};
 };

@@ -1,54 +1,42 @@
 #include "elaboration/grafici.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
 namespace {
 
-// As the grid's own trimming: blanks and control characters at both ends.
 std::string_view Rifila(std::string_view t) {
-  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
-  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
   return t;
-}
-
-int32_t RitardoDaCella(const std::string& cella, int riga, const char* colonna) {
-  std::string_view t = Rifila(cella);
-  std::string_view cifre = t;
-  if (!cifre.empty() && cifre.front() == '+') cifre.remove_prefix(1);
-  int32_t v = 0;
-  const auto [fine, errore] = std::from_chars(cifre.data(), cifre.data() + cifre.size(), v);
-  if (cifre.empty() || errore != std::errc() || fine != cifre.data() + cifre.size()) {
-    throw TErroreConversione("Il valore \"" + std::string(t) + "\" della colonna \"" + colonna +
-                             "\" alla riga " + std::to_string(riga) +
-                             " non è un numero intero: impossibile visualizzare i grafici.");
-  }
-  return v;
 }
 
 }  // namespace
 
-TDatiGrafici RaccogliDatiGrafici(const std::vector<TCelleGriglia>& righe, TMetodo metodo) {
+TDatiGrafici RaccogliDatiGrafici(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
+                                 std::string ruote) {
   TDatiGrafici d;
   for (size_t r = 0; r < righe.size() && d.NumeroVoci < kVociMassimeGrafici; ++r) {
-    const TCelleGriglia& celle = righe[r];
-    const std::string_view previsione = Rifila(celle[1]);
-    if (previsione.empty() || previsione.front() == 'N') continue;
-    const int riga = static_cast<int>(r) + 1;
+    const TRigaPrevisione& riga = righe[r];
+    if (!riga.Valida) continue;
     const int i = d.NumeroVoci;
-    d.RitardiAttuali[i] = RitardoDaCella(celle[3], riga, "Rit.Att.");
-    d.RitardiStorici[i] = RitardoDaCella(celle[4], riga, "Rit.Sto.");
-    d.EtichetteStorici[i] = std::string(Rifila(celle[0])) + "-" + std::string(previsione);
+    d.RitardiAttuali[i] = riga.RitardoAttuale.value_or(0);
+    d.RitardiStorici[i] = riga.RitardoStorico.value_or(0);
+    d.EtichetteStorici[i] = std::string(Rifila(TestoCellaPrevisione(riga, 0))) + "-" +
+                            TestoCellaPrevisione(riga, 1);
     d.EtichetteAttuali[i] = d.EtichetteStorici[i];
     ++d.NumeroVoci;
   }
-  d.RuoteGrafico.clear();
+  d.RuoteGrafico = std::move(ruote);
   d.TitoloFinestra = std::string("Grafici relativi alla Nuova Quintaria - ") + NomeMetodo(metodo);
   d.TitoloGrafici = "Ritardo Attuale e Storico delle previsioni";
   d.TitoloStorici = "Rit.Sto.";
   d.TitoloAttuali = "Rit.Att.";
   return d;
+}
+
+std::string PiedeGrafici(const TDatiGrafici& dati) {
+  return dati.RuoteGrafico.empty() ? std::string() : "Ruote di " + dati.RuoteGrafico;
 }
 
 std::string TestoMarca(const TDatiGrafici& dati, TSerieGrafico serie, int v, int evidenziato) {

@@ -29,11 +29,15 @@ struct TDatiGrafici {
   std::string RuoteGrafico;
 };
 
-// The data of "Grafici" from the grid rows in display order (five cells each): at most 16
-// entries, skipping rows whose trimmed forecast is empty or begins with "N" ("Nessuna
-// Previsione Valida"); label = trimmed wheels, "-", trimmed forecast. A delay cell that is
-// not an integer throws TErroreConversione naming the row and the column.
-TDatiGrafici RaccogliDatiGrafici(const std::vector<TCelleGriglia>& righe, TMetodo metodo);
+// The data of "Grafici" from the grid rows in display order: at most 16 entries, one per
+// row with a valid forecast; label = the wheel codes, "-", the forecast text. `ruote`
+// names the wheels of the run for the charts' foot.
+TDatiGrafici RaccogliDatiGrafici(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
+                                 std::string ruote = {});
+
+// The charts' foot: "Ruote di " and the run's wheels; empty when they are not known, so
+// a foot never ends on "di".
+std::string PiedeGrafici(const TDatiGrafici& dati);
 
 enum class TSerieGrafico { Storici, Attuali };
 

@@ -1,15 +1,17 @@
-// The forecast grid without the widget: the rows as text, the title-click sort, and the
-// reading of a "Previsioni" text into groups and numbers for the circle.
+// The forecast grid without the widget: a row as data (wheels, groups, validity, the
+// three statistics), the one place its cell texts are made, and the title-click sort.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "archive/estrazione.h"
+#include "engine/metodi.h"
 #include "engine/numeri.h"
+#include "engine/previsioni.h"
 
 inline constexpr int kColonneGriglia = 5;  // Ruote, Previsioni, Freq., Rit.Att., Rit.Sto.
 // Rows of the grid before any run, or after one with fewer results, title row included;
@@ -17,42 +19,49 @@ inline constexpr int kColonneGriglia = 5;  // Ruote, Previsioni, Freq., Rit.Att.
 inline constexpr int kRigheGrigliaVuota = 7;
 using TCelleGriglia = std::array<std::string, kColonneGriglia>;
 
-// A data row while the grid is sorted.
-struct TRigaGriglia {
-  std::string Ruote;        // at most 30 characters
-  std::string Previsione;   // at most 100 characters
-  int32_t Frequenza = 0;
-  int32_t RitardoAttuale = 0;
-  int32_t RitardoStorico = 0;
-  int32_t Chiave = 0;       // copy of the column sorted on
+// One row of the forecast grid. A row without wheels is an empty row of the grid; a row
+// with wheels and no valid forecast is "Nessuna Previsione Valida". Statistics are absent
+// (an empty cell) until a run writes them or a sort turns them into 0.
+struct TRigaPrevisione {
+  TMetodo Metodo = 0;               // the method that made the forecast
+  std::array<TRuota, 2> Ruote{};    // in TRuota order
+  int NumeroRuote = 0;
+  bool Valida = false;
+  TGruppiPrevisione Gruppi{};       // groups 1..s of the method, 0 = empty cell
+  std::optional<int32_t> Frequenza;
+  std::optional<int32_t> RitardoAttuale;
+  std::optional<int32_t> RitardoStorico;
+
+  bool Vuota() const { return NumeroRuote == 0 && !Valida; }
+  // The cells as the grid shows them.
+  TCelleGriglia Celle() const;
+  friend bool operator==(const TRigaPrevisione& a, const TRigaPrevisione& b) {
+    return a.Metodo == b.Metodo && a.Ruote == b.Ruote && a.NumeroRuote == b.NumeroRuote &&
+           a.Valida == b.Valida && a.Gruppi.Gruppi == b.Gruppi.Gruppi &&
+           a.Frequenza == b.Frequenza && a.RitardoAttuale == b.RitardoAttuale &&
+           a.RitardoStorico == b.RitardoStorico;
+  }
 };
+
+// The texts of the grid's cells: the wheel codes each followed by a blank; the forecast's
+// groups joined by the method's separator, or "Nessuna Previsione Valida"; the statistics
+// in decimal, empty when absent.
+std::string TestoCellaPrevisione(const TRigaPrevisione& riga, int colonna);
+inline TCelleGriglia TRigaPrevisione::Celle() const {
+  TCelleGriglia celle;
+  for (int c = 0; c < kColonneGriglia; ++c) celle[c] = TestoCellaPrevisione(*this, c);
+  return celle;
+}
+
+// The groups of a valid forecast that hold a number, in order (none for another row).
+std::vector<TNumeri13> GruppiRiga(const TRigaPrevisione& riga);
+// A group's numbers joined by one blank: the caption of its item in the group menu.
+std::string TestoGruppo(const TNumeri13& gruppo);
 
 // Only "Freq.", "Rit.Att." and "Rit.Sto." (columns 2, 3, 4) have a sort key.
 bool ColonnaOrdinabile(int colonna);
 
-TRigaGriglia RigaDaCelle(const TCelleGriglia& celle, int colonnaChiave);
-TCelleGriglia CelleDaRiga(const TRigaGriglia& riga);
-
-// Descending bubble sort on the key; equal keys keep their order.
-void OrdinaRigheGriglia(std::vector<TRigaGriglia>& righe);
-
-// GrigliaFixedCellClick on the rows below the title: false (and nothing changed) for a
-// column without a sort key. Empty statistics cells come back as "0".
-bool OrdinaCelleGriglia(std::vector<TCelleGriglia>& righe, int colonna);
-
-// A token of a forecast text or of a group caption that is not a number 0..255.
-class TErroreConversione : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// One-group forecast: every blank ends a token, each token is a number for the next
-// place. "12 45 78" -> 12, 45, 78. An empty token (two blanks, empty text) is an error.
-TNumeri13 NumeriDaPrevisione(std::string_view testo);
-
-// Several groups: every "-" ends a group; the captions of the group menu, trimmed.
-// "1  -  2 3" and "1-2 3" both give {"1", "2 3"}.
-std::vector<std::string> GruppiDaPrevisione(std::string_view testo);
-
-// A group menu caption: trimmed, "&" skipped, blank-separated tokens.
-TNumeri13 NumeriDaVoceMenu(std::string_view didascalia);
+// GrigliaFixedCellClick on the rows below the title: a stable descending bubble sort on
+// the column's value; false (and nothing changed) for a column without a sort key. Every
+// absent statistic becomes 0, as an empty cell reads after a sort.
+bool OrdinaRighePrevisione(std::vector<TRigaPrevisione>& righe, int colonna);

@@ -10,12 +10,12 @@ std::string CellaCsv(const std::string& cella) {
   return testo + '"';
 }
 
-std::string TestoCsv(const std::vector<TRigaRisultato>& righe) {
+std::string TestoCsv(const std::vector<TRigaPrevisione>& righe) {
   std::string testo = "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\n";
-  for (const TRigaRisultato& riga : righe) {
-    for (size_t c = 0; c < riga.Celle.size(); ++c) {
+  for (const TRigaPrevisione& riga : righe) {
+    for (size_t c = 0; c < kColonneGriglia; ++c) {
       if (c) testo += ',';
-      testo += CellaCsv(riga.Celle[c]);
+      testo += CellaCsv(riga.Celle()[c]);
     }
     testo += '\n';
   }

@@ -9,4 +9,4 @@
 // A cell is quoted only when it holds a comma or a double quote (inner quotes doubled).
 std::string CellaCsv(const std::string& cella);
 // The title line "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.", then one line per row.
-std::string TestoCsv(const std::vector<TRigaRisultato>& righe);
+std::string TestoCsv(const std::vector<TRigaPrevisione>& righe);

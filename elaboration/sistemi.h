@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,12 @@ TSistema SistemaDelMetodo(TMetodo metodo);
 // The cards of the method's system for these numbers, card r at [r - 1]: the numbers at
 // the row's places joined by "." ("5.23.62"); a place beyond the numbers shows 0.
 std::vector<std::string> SchedeSistema(const TNumeri13& numeri, TMetodo metodo);
+
+// A piece of a typed list of numbers that is not a number 0..255.
+class TErroreConversione : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The numbers of a "Previsioni" cell, as "Sistema" reads it: every blank ends a piece and
 // each piece is a decimal 0..255 for the next place. An empty piece, a 14th piece or a

@@ -1,7 +1,9 @@
 #include "supporto.h"
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 
 #include "archive/archivio.h"
 #include "archive/importa.h"
+#include "archive/regola.h"
 
 namespace fs = std::filesystem;
 
@@ -55,10 +58,54 @@ const std::string& CartellaStorico() {
 std::string CreaArchivio(const std::vector<TEstrazione>& estrazioni) {
   const std::string cartella = NuovaCartellaTemporanea();
   TArchivio::Crea(cartella, PasswordArchivio());
+  // A draw the store refuses now (a number twice, a gap) stands for an archive written
+  // before the rule, which the readers must still take: it goes in with whole wheels and
+  // its numbers are then written straight into the file.
+  std::vector<TEstrazione> ammesse = estrazioni;
+  std::vector<TData> rotte;
+  for (TEstrazione& e : ammesse) {
+    if (ControllaRuote(e, TProvenienza::Importazione).empty()) continue;
+    rotte.push_back(e.ESTRAZ);
+    for (int k = 0; k < 55; ++k) e.Numeri[k] = static_cast<int16_t>(k % 5 + 1);
+  }
   TArchivio archivio;
   archivio.Apri(cartella, PasswordArchivio());
-  archivio.InserisciTutte(estrazioni);
+  archivio.InserisciTutte(ammesse);
+  if (rotte.empty()) return cartella;
+  std::vector<std::pair<int32_t, const TEstrazione*>> daScrivere;
+  for (const TEstrazione& e : estrazioni)
+    if (std::find(rotte.begin(), rotte.end(), e.ESTRAZ) != rotte.end())
+      daScrivere.emplace_back(archivio.Estrazioni()[archivio.IndiceDi(e.ESTRAZ)].ID, &e);
+  archivio.Chiudi();
+  sqlite3* db = nullptr;
+  const std::string password = PasswordArchivio();
+  if (sqlite3_open_v2((cartella + "/" + kNomeFileArchivio).c_str(), &db, SQLITE_OPEN_READWRITE,
+                      nullptr) != SQLITE_OK ||
+      sqlite3_key(db, password.data(), static_cast<int>(password.size())) != SQLITE_OK)
+    throw std::runtime_error("archivio di prova non apribile");
+  std::string sql = "UPDATE ESTRATTI SET ";
+  for (int k = 2; k <= 56; ++k) sql += NomeCampo(k) + " = ?" + std::to_string(k - 1) + (k < 56 ? ", " : "");
+  sql += " WHERE ID = ?56";
+  sqlite3_stmt* st = nullptr;
+  bool riuscito = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                  sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+  for (const auto& [id, e] : daScrivere) {
+    if (!riuscito) break;
+    for (int k = 0; k < 55; ++k) sqlite3_bind_int(st, k + 1, e->Numeri[k]);
+    sqlite3_bind_int(st, 56, id);
+    riuscito = sqlite3_step(st) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  riuscito = riuscito && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  if (!riuscito) throw std::runtime_error("archivio di prova non scrivibile");
   return cartella;
+}
+
+void ScriviNumeri(TVistaArchivio& vista, std::array<int, 5> numeri) {
+  for (int r = 0; r < kNumeroRuote; ++r)
+    for (int p = 1; p <= 5; ++p) vista.ImpostaCampo(OrdinaleCampo(r, p), numeri[p - 1]);
 }
 
 TEstrazione Estrazione(int anno, int mese, int giorno, int concorso, std::array<int, 5> numeri) {

@@ -12,12 +12,18 @@ std::string NuovaCartellaTemporanea();
 // An application folder holding the whole real archive, imported once per program.
 const std::string& CartellaStorico();
 
-// An application folder holding an archive with exactly these draws.
+// An application folder holding an archive with exactly these draws, even ones the store
+// now refuses (as an archive written before the rule may hold them).
 std::string CreaArchivio(const std::vector<TEstrazione>& estrazioni);
 
 // A draw on a date with the same five numbers on every wheel (0s give an empty wheel).
 TEstrazione Estrazione(int anno, int mese, int giorno, int concorso,
                        std::array<int, 5> numeri = {1, 2, 3, 4, 5});
+
+// Types those numbers on every wheel of the draw a view is editing: a draw the archive
+// takes (complete wheels), for tests that care about something else.
+class TVistaArchivio;
+void ScriviNumeri(TVistaArchivio& vista, std::array<int, 5> numeri = {1, 2, 3, 4, 5});
 
 // What a command wrote and how it ended.
 struct TUscitaComando {

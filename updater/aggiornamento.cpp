@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -12,8 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -35,14 +34,7 @@ TAggiornamento::TAggiornamento(QObject* genitore)
   });
 }
 
-TAggiornamento::~TAggiornamento() {
-  if (Lavoro) {
-    int atteso = kInCorso;
-    Stato.compare_exchange_strong(atteso, kAnnullato);
-    Lavoro->wait();
-    delete Lavoro;
-  }
-}
+TAggiornamento::~TAggiornamento() { Lavoro.Attendi(); }
 
 void TAggiornamento::ImpostaDimensioneMassima(qint64 byte) {
   Massimo = byte;
@@ -59,25 +51,22 @@ void TAggiornamento::ImpostaTempi(int finestraMs, int durataMs) {
 void TAggiornamento::Avvia(const QString& cartella, const QString& sorgente) {
   if (Attivo) return;
   Attivo = true;
-  Stato = kInCorso;
+  AnnullamentoChiesto = false;
   Cartella = cartella;
-  Esito = {};
-  Errore.clear();
-  Scritto = false;
   QMetaObject::invokeMethod(this, [this, s = sorgente.trimmed()] { Inizia(s); },
                             Qt::QueuedConnection);
 }
 
 void TAggiornamento::Annulla() {
-  if (!Attivo) return;
-  int atteso = kInCorso;
-  if (!Stato.compare_exchange_strong(atteso, kAnnullato)) return;  // committing, or done twice
+  if (!AnnullabileOra()) return;  // committing, or done twice
+  if (Lavoro.InCorso() && !Lavoro.Interrompi()) return;  // the commit came first
+  AnnullamentoChiesto = true;
   if (Rete.InCorso()) Rete.Annulla();  // its Annullato ends the work
   // Otherwise the next step (start, end of the download, end of the reading) sees it.
 }
 
 void TAggiornamento::Inizia(const QString& sorgente) {
-  if (Stato.load() == kAnnullato) {
+  if (AnnullamentoChiesto) {
     Termina();
     emit Annullato();
     return;
@@ -99,12 +88,12 @@ void TAggiornamento::Inizia(const QString& sorgente) {
   PulisciTemporanei();
   // Named after the process and noted before it exists: a signal removes it, and so does
   // the next start of any of the programs after a kill.
-  const std::string cartella =
+  const std::string base =
       QDir(Cartella).absoluteFilePath(QString::fromLatin1(kPrefissoTemporanea)).toStdString();
   std::string nome;
   for (int prova = 0; prova < 100; ++prova) {
-    nome = NomeTemporaneoAccanto(cartella);
-    nome.erase(cartella.size(), 1);  // ".zuntek-." + pid: the dot the helper adds goes
+    nome = NomeTemporaneoAccanto(base);
+    nome.erase(base.size(), 1);  // ".zuntek-<pid>-<n>": the dot the helper adds goes
     ManigliaCartella = AnnunciaTemporaneo(nome, true);
     if (::mkdir(nome.c_str(), 0700) == 0) break;
     const int errore = errno;
@@ -130,54 +119,51 @@ void TAggiornamento::Inizia(const QString& sorgente) {
 }
 
 void TAggiornamento::Elabora(const QString& percorso) {
-  if (Stato.load() == kAnnullato) {
+  if (AnnullamentoChiesto) {
     Termina();
     emit Annullato();
     return;
   }
   emit FaseCambiata(TFase::Lettura);
-  const std::string cartella = Cartella.toStdString();
-  Lavoro = QThread::create([this, percorso, cartella] {
-    try {
-      const std::vector<TEstrazione> estrazioni = EstrazioniDaFile(percorso, Massimo, Tempi);
-      // The lock only now, for the commit. The program that started us may still be on its
-      // way out: it is given a moment.
-      TBloccoArchivio blocco;
-      const auto limite =
-          std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttesaBloccoMs);
-      for (;;) {
-        if (Stato.load() == kAnnullato) return;
+  Lavoro.Avvia(
+      [percorso, cartella = Cartella.toStdString(), massimo = Massimo, tempi = Tempi](
+          TInterruzione& interruzione, const TPosta<TAggiornamento>& posta) {
+        TFineLavoro fine;
         try {
-          blocco = TBloccoArchivio(cartella, TModoBlocco::Esclusivo);
-          break;
-        } catch (const TErroreArchivio&) {
-          if (std::chrono::steady_clock::now() >= limite) throw;
+          const std::vector<TEstrazione> estrazioni = EstrazioniDaFile(percorso, massimo, tempi);
+          // The lock only now, for the commit. The program that started us may still be on
+          // its way out: it is given a moment.
+          TBloccoArchivio blocco;
+          const auto limite =
+              std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttesaBloccoMs);
+          for (;;) {
+            if (interruzione.Richiesta()) return fine;
+            try {
+              blocco = TBloccoArchivio(cartella, TModoBlocco::Esclusivo);
+              break;
+            } catch (const TErroreArchivio&) {
+              if (std::chrono::steady_clock::now() >= limite) throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          }
+          if (!interruzione.Impegna()) return fine;  // cancelled
+          posta([](TAggiornamento& a) { emit a.FaseCambiata(TFase::Scrittura); });
+          fine.Esito = ImportaEstrazioni(cartella, PasswordArchivio(), estrazioni);
+          fine.Scritto = true;
+        } catch (const std::exception& e) {
+          fine.Errore = QString::fromStdString(e.what());
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-      int atteso = kInCorso;
-      if (!Stato.compare_exchange_strong(atteso, kInScrittura)) return;  // cancelled
-      QMetaObject::invokeMethod(this, [this] { emit FaseCambiata(TFase::Scrittura); },
-                                Qt::QueuedConnection);
-      Esito = ImportaEstrazioni(cartella, PasswordArchivio(), estrazioni);
-      Scritto = true;
-    } catch (const std::exception& e) {
-      Errore = QString::fromStdString(e.what());
-    }
-  });
-  connect(Lavoro, &QThread::finished, this, &TAggiornamento::LavoroFinito, Qt::QueuedConnection);
-  Lavoro->start();
+        return fine;
+      },
+      [this](TFineLavoro fine) { LavoroFinito(fine); });
 }
 
-void TAggiornamento::LavoroFinito() {
-  Lavoro->wait();
-  delete Lavoro;
-  Lavoro = nullptr;
+void TAggiornamento::LavoroFinito(const TFineLavoro& fine) {
   Termina();
-  if (Scritto)
-    emit Concluso(Esito);
-  else if (!Errore.isEmpty() && Stato.load() != kAnnullato)
-    emit Fallito(Errore);
+  if (fine.Scritto)
+    emit Concluso(fine.Esito);
+  else if (!fine.Errore.isEmpty() && !AnnullamentoChiesto)
+    emit Fallito(fine.Errore);
   else
     emit Annullato();
 }

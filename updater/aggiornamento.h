@@ -12,14 +12,12 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 
 #include "archive/blocco.h"
 #include "archive/importa.h"
+#include "lavoro/lavoro.h"
 #include "updater/scaricamento.h"
-
-class QThread;
 
 class TAggiornamento : public QObject {
   Q_OBJECT
@@ -42,7 +40,7 @@ class TAggiornamento : public QObject {
   // short and all-or-nothing, and it is let finish.
   void Annulla();
   bool InCorso() const { return Attivo; }
-  bool AnnullabileOra() const { return Attivo && Stato.load() == kInCorso; }
+  bool AnnullabileOra() const { return Attivo && !AnnullamentoChiesto && !Lavoro.Impegnato(); }
 
  signals:
   void FaseCambiata(TAggiornamento::TFase fase);
@@ -54,7 +52,13 @@ class TAggiornamento : public QObject {
  private:
   void Inizia(const QString& sorgente);
   void Elabora(const QString& percorso);
-  void LavoroFinito();
+  // What the worker hands back: the outcome once written, or the failure.
+  struct TFineLavoro {
+    TEsitoImportazione Esito;
+    QString Errore;
+    bool Scritto = false;
+  };
+  void LavoroFinito(const TFineLavoro& fine);
   void Termina();
   void Fallisci(const QString& messaggio);
   void PulisciTemporanei();
@@ -65,20 +69,16 @@ class TAggiornamento : public QObject {
   QString Cartella;
   bool Attivo = false;
   bool CartellaCreata = false;  // the folder did not exist before this run
-  // The point of no return is one atomic step: the worker moves kInCorso to kInScrittura,
-  // Annulla moves it to kAnnullato; whichever comes first wins.
-  static constexpr int kInCorso = 0, kAnnullato = 1, kInScrittura = 2;
-  std::atomic<int> Stato{kInCorso};
+  // Asked before the worker started (it is told through its token after).
+  bool AnnullamentoChiesto = false;
   TLimitiSorgente Tempi;
   static constexpr int kAttesaBloccoMs = 3000;
   // The download's folder ".zuntek-<pid>-<n>" and its file, noted for the signal handler.
   QString CartellaScaricamento, FileScaricato;
   int ManigliaCartella = -1, ManigliaFile = -1;
-  QThread* Lavoro = nullptr;
-  // Written by the worker thread, read after it ended.
-  TEsitoImportazione Esito;
-  QString Errore;
-  bool Scritto = false;
+  // The reading and the commit. Its point of no return is the commit: a cancel that comes
+  // first stops it, one that comes after is refused and the commit is let finish.
+  TLavoro<TAggiornamento, TFineLavoro> Lavoro{this};
 };
 
 // The name pattern of the private temporary folders in the application folder:

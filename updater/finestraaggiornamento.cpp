@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -128,6 +130,12 @@ TFRMAggiornamento::TFRMAggiornamento(const QString& cartella, const QString& sor
   EtichettaSorgente->setText(Sorgente.isEmpty() ? QStringLiteral("(nessuna)") : Sorgente);
   EtichettaStato->setText(QStringLiteral("Pronto."));
   Pulsanti();
+  // Opens in the middle of the screen, whatever the window manager would choose.
+  if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+    QRect r = frameGeometry();
+    r.moveCenter(schermo->availableGeometry().center());
+    move(r.topLeft());
+  }
 }
 
 void TFRMAggiornamento::Avvia() { AvviaDa(Sorgente); }

@@ -68,7 +68,7 @@ class TModelloConfrontoCaso : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  void Imposta(const std::vector<TRigaRisultato>& righe, const TRisultatoCaso& caso) {
+  void Imposta(const std::vector<TRigaPrevisione>& righe, const TRisultatoCaso& caso) {
     beginResetModel();
     Righe = righe;
     Caso = caso;
@@ -90,9 +90,9 @@ class TModelloConfrontoCaso : public QAbstractTableModel {
     const TConfrontoBlocco& blocco = Caso.Blocchi[static_cast<size_t>(indice.row())];
     const auto figure = CelleCaso(blocco, ',');
     switch (indice.column()) {
-      case 0: return QString::fromStdString(riga.Celle[0]).trimmed();
-      case 1: return QString::fromStdString(riga.Celle[1]);
-      case 2: return QString::fromStdString(riga.Celle[2]);
+      case 0: return QString::fromStdString(TestoCellaPrevisione(riga, 0)).trimmed();
+      case 1: return QString::fromStdString(TestoCellaPrevisione(riga, 1));
+      case 2: return QString::fromStdString(TestoCellaPrevisione(riga, 2));
       default: return QString::fromStdString(figure[static_cast<size_t>(indice.column() - 3)]);
     }
   }
@@ -104,7 +104,7 @@ class TModelloConfrontoCaso : public QAbstractTableModel {
   }
 
  private:
-  std::vector<TRigaRisultato> Righe;
+  std::vector<TRigaPrevisione> Righe;
   TRisultatoCaso Caso;
 };
 
@@ -408,6 +408,6 @@ void TFRMConfrontoCaso::MostraGrafico(int riga) {
     serie->attachAxis(asseY);
   }
   Grafico->setTitle(QStringLiteral("%1: la Freq. in %2 archivi estratti a caso")
-                        .arg(QString::fromStdString(CorsaInCorso.Righe[static_cast<size_t>(riga)].Celle[0]).trimmed())
+                        .arg(QString::fromStdString(TestoCellaPrevisione(CorsaInCorso.Righe[static_cast<size_t>(riga)], 0)).trimmed())
                         .arg(Ultimo.Simulazioni));
 }

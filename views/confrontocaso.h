@@ -33,7 +33,7 @@ class TModelloConfrontoCaso;
 struct TCorsaDaConfrontare {
   std::shared_ptr<const TIstantaneaArchivio> Archivio;
   TImpostazioniElaborazione Impostazioni;
-  std::vector<TRigaRisultato> Righe;
+  std::vector<TRigaPrevisione> Righe;
 };
 
 inline constexpr int kSimulazioniFinestra = 100;

@@ -257,20 +257,14 @@ void TFRMGrafici::CreaGrafici() {
   Corrente = Chart1;
 }
 
-bool TFRMGrafici::Apri(const std::vector<TCelleGriglia>& righe, TMetodo metodo,
-                       QWidget* genitore) {
-  TDatiGrafici dati;
-  try {
-    dati = RaccogliDatiGrafici(righe, metodo);
-  } catch (const TErroreConversione& e) {
-    Avvisa(QString::fromUtf8(e.what()));
-    return false;
-  }
+void TFRMGrafici::Apri(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
+                       const std::string& ruote, QWidget* genitore) {
   TFRMGrafici finestra(genitore);
-  finestra.ImpostaDati(dati);
+  finestra.ImpostaDati(RaccogliDatiGrafici(righe, metodo, ruote));
   finestra.exec();
-  return true;
 }
+
+QString TFRMGrafici::TestoPiede() const { return Piedi[0]->text(); }
 
 void TFRMGrafici::ImpostaDati(const TDatiGrafici& dati) { Dati = dati; }
 
@@ -291,7 +285,7 @@ void TFRMGrafici::FormShow() {
   Series3->clear();
   Series6->clear();
 
-  const QString piede = QStringLiteral("Ruote di ") + Testo(Dati.RuoteGrafico);
+  const QString piede = Testo(PiedeGrafici(Dati));
   for (int k = 0; k < 3; ++k) {
     QChart* g = (k == 0 ? Chart1 : k == 1 ? Chart2 : Chart3)->chart();
     g->setTitle(Testo(Dati.TitoloGrafici));

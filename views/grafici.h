@@ -41,10 +41,11 @@ class TFRMGrafici : public QDialog {
  public:
   explicit TFRMGrafici(QWidget* genitore = nullptr);  // FormCreate
 
-  // "Grafici" (ToolbarButton975Click) on the grid rows in display order: collects the
-  // data and shows a new window modally. A delay cell that is not an integer gets a
-  // warning and no window; false then.
-  static bool Apri(const std::vector<TCelleGriglia>& righe, TMetodo metodo, QWidget* genitore);
+  // "Grafici" (ToolbarButton975Click) on the grid rows in display order, made by `metodo`
+  // on the wheels `ruote` (the foot's text): collects the data and shows a new window
+  // modally.
+  static void Apri(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
+                   const std::string& ruote, QWidget* genitore);
 
   // What the window shows at its next showing.
   void ImpostaDati(const TDatiGrafici& dati);
@@ -73,6 +74,7 @@ class TFRMGrafici : public QDialog {
   // Inspection, for the tests and the benchmarks.
   QChartView* GraficoCorrente() const { return Corrente; }
   int PuntoEvidenziato1() const { return Evidenziato1; }
+  QString TestoPiede() const;  // the foot line under the charts
   int PuntoEvidenziato2() const { return Evidenziato2; }
   // Pixel (in the chart) of point v of the visible chart's first or second series: the
   // middle of the top of a bar, the point of an area or a line.

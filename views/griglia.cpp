@@ -67,11 +67,12 @@ QVariant TModelloGriglia::data(const QModelIndex& indice, int ruolo) const {
   }
   switch (ruolo) {
     case Qt::DisplayRole:
-      return QString::fromStdString(Righe[static_cast<size_t>(indice.row())][indice.column()]);
+      return QString::fromStdString(
+          TestoCellaPrevisione(Righe[static_cast<size_t>(indice.row())], indice.column()));
     case Qt::ToolTipRole: {
       // A forecast may be wider than its column: the whole text is a hover away.
       if (indice.column() != 1) return {};
-      const std::string& testo = Righe[static_cast<size_t>(indice.row())][1];
+      const std::string testo = TestoCellaPrevisione(Righe[static_cast<size_t>(indice.row())], 1);
       return testo.empty() ? QVariant() : QVariant(QString::fromStdString(testo));
     }
     case Qt::TextAlignmentRole:
@@ -111,11 +112,25 @@ Qt::ItemFlags TModelloGriglia::flags(const QModelIndex& indice) const {
 
 void TModelloGriglia::Azzera() {
   beginResetModel();
-  Righe.assign(kRigheGrigliaVuota - 1, TCelleGriglia{});
+  Righe.assign(kRigheGrigliaVuota - 1, TRigaPrevisione{});
   endResetModel();
 }
 
-void TModelloGriglia::ScriviRiga(int riga, const TCelleGriglia& celle) {
+TCelleGriglia TModelloGriglia::Celle(int riga) const {
+  TCelleGriglia celle;
+  for (int c = 0; c < kColonneGriglia; ++c)
+    celle[c] = data(index(riga - 1, c), Qt::DisplayRole).toString().toStdString();
+  return celle;
+}
+
+std::vector<TCelleGriglia> TModelloGriglia::CelleDati() const {
+  std::vector<TCelleGriglia> celle;
+  celle.reserve(Righe.size());
+  for (int r = 1; r < RigheGriglia(); ++r) celle.push_back(Celle(r));
+  return celle;
+}
+
+void TModelloGriglia::ScriviRiga(int riga, const TRigaPrevisione& celle) {
   if (riga < 1) return;
   const int righeDati = static_cast<int>(Righe.size());
   if (riga + 1 > RigheGriglia()) {
@@ -131,7 +146,7 @@ void TModelloGriglia::ScriviRiga(int riga, const TCelleGriglia& celle) {
 }
 
 bool TModelloGriglia::Ordina(int colonna) {
-  if (!OrdinaCelleGriglia(Righe, colonna)) return false;
+  if (!OrdinaRighePrevisione(Righe, colonna)) return false;
   if (!Righe.empty()) {
     emit dataChanged(index(0, 0), index(rowCount() - 1, kColonneGriglia - 1), {Qt::DisplayRole});
   }
@@ -160,7 +175,8 @@ QString TModelloGriglia::TestoRighe(const QList<int>& righe) const {
   for (int riga : righe) {
     if (riga < 1 || riga >= RigheGriglia()) continue;
     QStringList celle;
-    for (const std::string& c : Riga(riga)) celle << QString::fromStdString(c).trimmed();
+    for (int c = 0; c < kColonneGriglia; ++c)
+      celle << data(index(riga - 1, c), Qt::DisplayRole).toString().trimmed();
     linee << celle.join(QLatin1Char('\t'));
   }
   return linee.isEmpty() ? QString() : linee.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -105,30 +105,24 @@ void TFRMSistema::AdattaAltezza(int schede) {
   setFixedSize(kLarghezza, sizeHint().height());
 }
 
-bool TFRMSistema::Apri(const std::vector<TCelleGriglia>& righe, int rigaCorrente,
-                       bool statisticaElaborata, TMetodo metodo, QWidget* genitore) {
+bool TFRMSistema::Apri(const TRigaPrevisione* riga, bool statisticaElaborata, TMetodo metodo,
+                       QWidget* genitore) {
   if (!statisticaElaborata) {
     Avvisa(QStringLiteral("Nessuna Statistica Elaborata !!"));
     return false;
   }
-  if (rigaCorrente < 1 || rigaCorrente > static_cast<int>(righe.size())) {
+  if (!riga) {
     Avvisa(QStringLiteral("Nessuna Previsione Selezionata !!"));
     return false;
   }
-  const std::string& cella = righe[rigaCorrente - 1][1];
-  if (cella.find("Nessuna") != std::string::npos) {
+  // A system is made of the numbers of a one-group forecast: the first group holds them.
+  const std::vector<TNumeri13> gruppi = GruppiRiga(*riga);
+  if (gruppi.empty()) {
     Avvisa(QStringLiteral("La previsione richiesta non è valida !!"));
     return false;
   }
-  TNumeri13 numeri;
-  try {
-    numeri = NumeriSistema(cella);
-  } catch (const TErroreConversione& e) {
-    Avvisa(QString::fromUtf8(e.what()));
-    return false;
-  }
   TFRMSistema finestra(genitore);
-  finestra.ImpostaSistema(numeri, metodo);
+  finestra.ImpostaSistema(gruppi.front(), metodo);
   finestra.exec();
   return true;
 }

@@ -19,11 +19,11 @@ class TFRMSistema : public QDialog {
  public:
   explicit TFRMSistema(QWidget* genitore = nullptr);
 
-  // "Sistema" (BTNSistemaClick) on the grid as it stands: the rows in display order, the
-  // current data row (1.., 0 = title row). Refuses with the usual warning, or reads the
-  // forecast and shows a new window modally. True when the window was shown.
-  static bool Apri(const std::vector<TCelleGriglia>& righe, int rigaCorrente,
-                   bool statisticaElaborata, TMetodo metodo, QWidget* genitore);
+  // "Sistema" (BTNSistemaClick) on the selected row of the grid (null: none selected),
+  // made by `metodo`. Refuses with the usual warning, or shows a new window modally with
+  // the forecast's numbers. True when the window was shown.
+  static bool Apri(const TRigaPrevisione* riga, bool statisticaElaborata, TMetodo metodo,
+                   QWidget* genitore);
 
   // What the window shows at its next showing.
   void ImpostaSistema(const TNumeri13& numeri, TMetodo metodo);

@@ -1,6 +1,7 @@
 #include "views/verificaesiti.h"
 
 #include <chrono>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,33 @@
 #include "views/stampante.h"
 
 namespace {
+
+class TColonneDistribuite : public QObject {
+ public:
+  TColonneDistribuite(QTableView* griglia, std::vector<int> base)
+      : QObject(griglia), Griglia(griglia), Base(std::move(base)) {}
+
+  bool eventFilter(QObject* oggetto, QEvent* evento) override {
+    if (evento->type() == QEvent::Resize) Distribuisci();
+    return QObject::eventFilter(oggetto, evento);
+  }
+
+ private:
+  void Distribuisci() {
+    int totale = 0;
+    for (int b : Base) totale += b;
+    const int extra = std::max(0, Griglia->viewport()->width() - totale);
+    int dato = 0;
+    for (size_t c = 0; c < Base.size(); ++c) {
+      const int parte = c + 1 == Base.size() ? extra - dato : extra * Base[c] / totale;
+      dato += parte;
+      Griglia->horizontalHeader()->resizeSection(static_cast<int>(c), Base[c] + parte);
+    }
+  }
+
+  QTableView* Griglia;
+  std::vector<int> Base;
+};
 
 constexpr int kAltezzaRiga = 20;
 constexpr int kIntervalloTimer = 500;  // ms between showing and the start of the reading
@@ -208,6 +236,11 @@ TFRMVerificaEsiti::TFRMVerificaEsiti(QWidget* genitore) : QDialog(genitore) {
     larghezza += titoli->sectionSize(c);
   }
   Griglia->setMinimumSize(std::max(625, larghezza + 24), 280);
+  // A wider window (maximised) spreads the extra width over the columns in proportion
+  // to their widths; narrower, they keep the widths above.
+  std::vector<int> base;
+  for (int c = 0; c < kColonneEsiti; ++c) base.push_back(titoli->sectionSize(c));
+  Griglia->viewport()->installEventFilter(new TColonneDistribuite(Griglia, std::move(base)));
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -341,63 +374,53 @@ void TFRMVerificaEsiti::AvviaLettura(const TFiltroEsiti& filtro, bool finale) {
   FermaLettura();
   FineConTesto = finale;
   InLettura = true;
-  Annulla = std::make_shared<std::atomic<bool>>(false);
   const uint64_t lettura = Lettura;
-  Lettore = std::thread([this, lettura, filtro, annulla = Annulla, nome = Valori.NomeFileEsiti] {
-    // Runs on its own thread: it touches no widget and no member, it only posts to the
-    // window, which outlives it (the window joins it before it goes). A message still
-    // queued when the window goes is discarded with it.
-    auto invia = [&](std::vector<TEsito> esiti, uint64_t contati) {
-      QMetaObject::invokeMethod(
-          this,
-          [this, lettura, esiti = std::move(esiti), contati] {
-            RiceviLotto(lettura, esiti, contati);
-          },
-          Qt::QueuedConnection);
-    };
-    QString errore;
-    uint64_t contati = 0;
-    try {
-      TLettoreEsiti lettore(nome);
-      std::vector<TEsito> lotto;
-      auto ultimoInvio = std::chrono::steady_clock::now();
-      bool primo = true;
-      bool altri = true;
-      while (altri && !*annulla) {
-        altri = lettore.Leggi(filtro, lotto);
-        const auto adesso = std::chrono::steady_clock::now();
-        if (!lotto.empty() && (primo || !altri || lotto.size() >= kLottoMassimo ||
-                               adesso - ultimoInvio >= kIntervalloLotti)) {
-          contati += lotto.size();
-          invia(std::move(lotto), contati);
-          lotto = {};
-          primo = false;
-          ultimoInvio = adesso;
-          if (const int pausa = PausaTraLottiMs.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
+  // The reader gets the file's name, the filter and the pace by value; it reports its
+  // batches through the post box, each tagged with the number of its reading.
+  Lettore.Avvia(
+      [lettura, filtro, ritmo = Ritmo, nome = Valori.NomeFileEsiti](
+          TInterruzione& interruzione, const TPosta<TFRMVerificaEsiti>& posta) {
+        auto invia = [&](std::vector<TEsito> esiti, uint64_t contati) {
+          posta([lettura, esiti = std::move(esiti), contati](TFRMVerificaEsiti& f) {
+            f.RiceviLotto(lettura, esiti, contati);
+          });
+        };
+        TFineLettura fine;
+        try {
+          TLettoreEsiti lettore(nome);
+          std::vector<TEsito> lotto;
+          auto ultimoInvio = std::chrono::steady_clock::now();
+          bool primo = true;
+          bool altri = true;
+          while (altri && !interruzione.Richiesta()) {
+            altri = lettore.Leggi(filtro, lotto);
+            const auto adesso = std::chrono::steady_clock::now();
+            if (!lotto.empty() && (primo || !altri || lotto.size() >= kLottoMassimo ||
+                                   adesso - ultimoInvio >= kIntervalloLotti)) {
+              fine.Contati += lotto.size();
+              invia(std::move(lotto), fine.Contati);
+              lotto = {};
+              primo = false;
+              ultimoInvio = adesso;
+              if (ritmo) ritmo(interruzione);
+            }
           }
+          if (!lotto.empty() && !interruzione.Richiesta()) {
+            fine.Contati += lotto.size();
+            invia(std::move(lotto), fine.Contati);
+          }
+        } catch (const std::exception& e) {
+          fine.Errore = QString::fromStdString(e.what());
         }
-      }
-      if (!lotto.empty() && !*annulla) {
-        contati += lotto.size();
-        invia(std::move(lotto), contati);
-      }
-    } catch (const std::exception& e) {
-      errore = QString::fromStdString(e.what());
-    }
-    if (*annulla) return;
-    QMetaObject::invokeMethod(
-        this, [this, lettura, contati, errore] { RiceviFine(lettura, contati, errore); },
-        Qt::QueuedConnection);
-  });
+        return fine;
+      },
+      [this, lettura](TFineLettura fine) { RiceviFine(lettura, fine); });
 }
 
 void TFRMVerificaEsiti::FermaLettura() {
   Timer1.stop();
-  if (Lettore.joinable()) {
-    *Annulla = true;
-    Lettore.join();
-  }
+  // Cancel, then join: a reading waited for never ends for the window.
+  Lettore.Attendi();
   // Whatever the old reading still has queued carries the old number and is dropped.
   ++Lettura;
   InLettura = false;
@@ -414,14 +437,14 @@ void TFRMVerificaEsiti::RiceviLotto(uint64_t lettura, const std::vector<TEsito>&
   Pannello0->setText(TestoStato(contati));
 }
 
-void TFRMVerificaEsiti::RiceviFine(uint64_t lettura, uint64_t contati, const QString& errore) {
+void TFRMVerificaEsiti::RiceviFine(uint64_t lettura, const TFineLettura& fine) {
   if (lettura != Lettura) return;
-  if (Lettore.joinable()) Lettore.join();  // it has finished: this was its last message
   InLettura = false;
-  if (FineConTesto) Pannello0->setText(TestoStato(contati) + QStringLiteral(" - Lettura terminata"));
+  if (FineConTesto)
+    Pannello0->setText(TestoStato(fine.Contati) + QStringLiteral(" - Lettura terminata"));
   emit LetturaTerminata();
   // The rows read before a failure stay; the failure is told once they are shown.
-  if (!errore.isEmpty()) Avvisa(errore);
+  if (!fine.Errore.isEmpty()) Avvisa(fine.Errore);
 }
 
 TContenutoReport TFRMVerificaEsiti::ContenutoStampa() const {

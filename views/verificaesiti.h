@@ -8,12 +8,10 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <deque>
-#include <memory>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -23,6 +21,7 @@
 #include "elaboration/elaborazione.h"
 #include "elaboration/lettoreesiti.h"
 #include "engine/metodi.h"
+#include "lavoro/lavoro.h"
 
 class QComboBox;
 class QLabel;
@@ -100,10 +99,12 @@ class TFRMVerificaEsiti : public QDialog {
   void FermaLettura();
 
   bool LetturaInCorso() const { return InLettura; }
-  // A pause after every batch the reader hands over, 0 by default. A page-cached file of
-  // a million records is read in milliseconds: tests that must catch a reading in
-  // progress slow it down with this.
-  static inline std::atomic<int> PausaTraLottiMs{0};
+  // Called by the reading's thread after every batch it hands over, with the reading's
+  // cancel token; none by default. Each reading takes a copy when it starts. A
+  // page-cached file of a million records is read in milliseconds: a test that must catch
+  // a reading in progress sets its own pace here.
+  using TRitmoLettura = std::function<void(const TInterruzione& interruzione)>;
+  void ImpostaRitmoLettura(TRitmoLettura ritmo) { Ritmo = std::move(ritmo); }
   const TDatiVerificaEsiti& Dati() const { return Valori; }
   TModelloEsiti* Modello() const { return ModelloGriglia; }
   // QuickRep1BeforePrint's values for TStampaVerifica: what "Stampa" prints now.
@@ -131,14 +132,18 @@ class TFRMVerificaEsiti : public QDialog {
   void Timer1Timer();
   void LeggiStatistica();
   void AvviaLettura(const TFiltroEsiti& filtro, bool finale);
+  // How a reading ended: the records listed, and the failure that stopped it, if any.
+  struct TFineLettura {
+    uint64_t Contati = 0;
+    QString Errore;
+  };
   void RiceviLotto(uint64_t lettura, const std::vector<TEsito>& esiti, uint64_t contati);
-  void RiceviFine(uint64_t lettura, uint64_t contati, const QString& errore);
+  void RiceviFine(uint64_t lettura, const TFineLettura& fine);
   QString TestoStato(uint64_t contati) const;
 
   TDatiVerificaEsiti Valori;
   TModelloEsiti* ModelloGriglia = nullptr;
-  std::thread Lettore;
-  std::shared_ptr<std::atomic<bool>> Annulla;
+  TRitmoLettura Ritmo;
   uint64_t Lettura = 0;       // number of the reading whose rows are shown
   bool InLettura = false;
   bool FineConTesto = false;  // the reading of a chosen wheel ends with " - Lettura terminata"
@@ -155,4 +160,5 @@ class TFRMVerificaEsiti : public QDialog {
   QStatusBar* StatusBar1 = nullptr;
   QLabel* Pannello0 = nullptr;
   QTimer Timer1;
+  TLavoro<TFRMVerificaEsiti, TFineLettura> Lettore{this};
 };

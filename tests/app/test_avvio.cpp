@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QProcess>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <sys/resource.h>
@@ -311,11 +312,48 @@ class TestAvvio : public QObject {
     QVERIFY(Azione(w, "BTNSistema")->isEnabled());
   }
 
+  // At the smallest width every command of both bars is on view, none in the overflow
+  // menu, with its caption as it is; a wide window shows the captions beside the icons.
+  void BarreAllaLarghezzaMinima() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    struct Caso {
+      int larghezza;
+      Qt::ToolButtonStyle stile;
+    };
+    for (const Caso& c : {Caso{w.minimumWidth(), Qt::ToolButtonTextUnderIcon},
+                          Caso{800 - 2 * 8, Qt::ToolButtonTextUnderIcon},
+                          Caso{1400, Qt::ToolButtonTextBesideIcon}}) {
+      w.resize(c.larghezza, w.minimumHeight());
+      QTRY_COMPARE(w.width(), c.larghezza);
+      auto* comandi = w.findChild<QToolBar*>(QStringLiteral("Comandi"));
+      for (auto* barra : {comandi, w.findChild<QToolBar*>(QStringLiteral("Metodi"))}) {
+        auto* estensione = barra->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        QTRY_VERIFY(!estensione || !estensione->isVisible());
+        for (QAction* a : barra->actions()) {
+          if (a->isSeparator() || !qobject_cast<QToolButton*>(barra->widgetForAction(a))) continue;
+          const QWidget* pulsante = barra->widgetForAction(a);
+          QVERIFY2(pulsante->isVisible(), qPrintable(a->text()));
+          QVERIFY2(barra->rect().contains(pulsante->geometry()), qPrintable(a->text()));
+        }
+      }
+      QCOMPARE(comandi->toolButtonStyle(), c.stile);
+      QCOMPARE(Azione(w, "BTNConfrontoCaso")->text(), QStringLiteral("Confronto col caso"));
+      QCOMPARE(Azione(w, "dxBarButton20")->text(), QStringLiteral("Help"));
+      QCOMPARE(Azione(w, "BtnEsci")->text(), QStringLiteral("Esci"));
+    }
+  }
+
   void Tastiera() {
     TRegistratore servizi;
     const QString cartella = Cartella(ArchivioDiProva());
     TFRMZuvizOdavez w(cartella);
     w.show();
+    // The smallest window, with a title bar and borders, fits an 800 x 600 screen.
+    QVERIFY(w.minimumWidth() + 2 * 8 <= 800);
+    QVERIFY(w.minimumHeight() + 30 + 8 <= 600);
     QApplication::setActiveWindow(&w);
 
     QTest::keyClick(&w, Qt::Key_Escape);

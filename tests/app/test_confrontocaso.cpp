@@ -84,7 +84,7 @@ class TestConfrontoCaso : public QObject {
     QCOMPARE(m.rowCount(), 11);
     QCOMPARE(m.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Caso 95%"));
     for (int r = 0; r < 11; ++r) {
-      const auto& celle = f.Corsa.Righe[static_cast<size_t>(r)].Celle;
+      const auto& celle = f.Corsa.Righe[static_cast<size_t>(r)].Celle();
       QCOMPARE(Cella(m, r, 0), QString::fromStdString(celle[0]).trimmed());
       QCOMPARE(Cella(m, r, 2), QString::fromStdString(celle[2]));  // the run's own Freq.
       const auto figure = CelleCaso(atteso.Blocchi[static_cast<size_t>(r)], ',');
@@ -172,7 +172,7 @@ class TestConfrontoCaso : public QObject {
     QVERIFY(finestra->Frase().startsWith(QStringLiteral("In 100 archivi estratti a caso")));
     QVERIFY(servizi.Messaggi.isEmpty());
     // The run's grid is left as it was.
-    QCOMPARE(Modello(w)->Riga(1), w.UltimoRisultato().Righe[0].Celle);
+    QCOMPARE(Modello(w)->Riga(1), w.UltimoRisultato().Righe[0]);
   }
 
   void AvvisoDiGiocoResponsabileNeiTrePosti() {

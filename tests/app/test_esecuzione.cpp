@@ -18,6 +18,8 @@
 #include "archiviotest.h"
 #include "registratore.h"
 #include "views/griglia.h"
+#include "report/stampereport.h"
+#include <QDate>
 
 namespace {
 
@@ -36,10 +38,9 @@ void Imposta(TFRMZuvizOdavez& w, int metodo, const QString& prima, const QString
   Combo(w, "ComboBox3")->setCurrentText(seconda);
 }
 
-bool GrigliaVuota(const std::vector<TCelleGriglia>& righe) {
-  for (const TCelleGriglia& r : righe)
-    for (const std::string& c : r)
-      if (!c.empty()) return false;
+bool GrigliaVuota(const std::vector<TRigaPrevisione>& righe) {
+  for (const TRigaPrevisione& r : righe)
+    if (!(r == TRigaPrevisione{})) return false;
   return true;
 }
 
@@ -75,9 +76,9 @@ class TestEsecuzione : public QObject {
     TElaborazione diretta(archivio);
     const TRisultatoElaborazione atteso = diretta.Esegui(impostazioni, {}, nullptr);
     QCOMPARE(atteso.Righe.size(), size_t{1});
-    QCOMPARE(Modello(w)->Riga(1), atteso.Righe[0].Celle);
-    QCOMPARE(Modello(w)->Riga(2), TCelleGriglia{});
-    QVERIFY(QString::fromStdString(Modello(w)->Riga(1)[1]).contains(QStringLiteral("  -  ")));
+    QCOMPARE(Modello(w)->Riga(1), atteso.Righe[0]);
+    QCOMPARE(Modello(w)->Celle(2), TCelleGriglia{});
+    QVERIFY(QString::fromStdString(Modello(w)->Celle(1)[1]).contains(QStringLiteral("  -  ")));
   }
 
   // On the real archive the window shows the published figures of this run.
@@ -88,7 +89,7 @@ class TestEsecuzione : public QObject {
     Imposta(w, 3, QStringLiteral("Bari"), QStringLiteral("Nessuna"));
     QCOMPARE(Combo(w, "Combobox1")->currentText(), QStringLiteral("131 - 17/08/2026"));
     QVERIFY(Esegui(w));
-    QCOMPARE(Modello(w)->Riga(1),
+    QCOMPARE(Modello(w)->Celle(1),
              (TCelleGriglia{"BA ", "52 40 38 66 64", "13", "64", "380"}));
     // The first forecast is current at once: "Cerchio" draws it without a click.
     QCOMPARE(w.RigaCorrente(), 1);
@@ -183,6 +184,72 @@ class TestEsecuzione : public QObject {
     QVERIFY(PulsanteMetodo(w, 1)->isEnabled());
     QVERIFY(Combo(w, "ComboBox2")->isEnabled());
     QVERIFY(servizi.Messaggi.isEmpty());
+
+    // The interrupted run has nothing to show: every results command says so instead of
+    // opening an empty window.
+    for (const char* comando : {"ToolbarButton973", "ToolbarButton975", "ToolbarButton974",
+                                "BTNStampa"}) {
+      servizi.Azzera();
+      Azione(w, comando)->trigger();
+      QCOMPARE(servizi.Messaggi.size(), 1);
+      QVERIFY2(servizi.Messaggi[0].Testo.startsWith(
+                   QStringLiteral("L'ultima elaborazione è stata interrotta")),
+               comando);
+      QVERIFY(!QApplication::activeModalWidget());
+    }
+  }
+
+  // Ctrl+P after the controls have changed prints the header of the run the grid shows,
+  // not of the controls.
+  void StampaDellUltimaElaborazione() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(CartellaStorico()));
+    w.show();
+    Imposta(w, 2, QStringLiteral("Bari"), QStringLiteral("Nessuna"));
+    Spin(w, "SpinEdit2")->setValue(12);
+    QVERIFY(Esegui(w));
+    const QString estrazione = Combo(w, "Combobox1")->currentText();
+
+    Imposta(w, 1, QStringLiteral("Roma"), QStringLiteral("Napoli"));
+    Spin(w, "SpinEdit2")->setValue(55);
+    Spin(w, "SpinEdit3")->setValue(7);
+    Combo(w, "Combobox1")->setCurrentIndex(3);
+    const TIntestazioneCicloAltre i = w.IntestazioneStampa();
+    QCOMPARE(i.NomeMetodo, QStringLiteral("Ambata e Ambo Plus"));
+    QCOMPARE(i.PrimaRuota, QStringLiteral("Bari"));
+    QCOMPARE(i.SecondaRuota, QStringLiteral("Nessuna"));
+    QCOMPARE(i.Gioco, 12);
+    QCOMPARE(i.Verifica, 30);
+    QCOMPARE(i.Estrazione, estrazione);
+    QCOMPARE(i.AggiornateAl,
+             QString::fromStdString(DataInTesto(w.DatiArchivio()->DB.Estrazioni().back().ESTRAZ)));
+  }
+
+  // A typed date that is no selectable draw runs on the next one, and the window says so.
+  void DataScrittaNonSelezionabile() {
+    TRegistratore servizi;
+    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    w.show();
+    Imposta(w, 3, QStringLiteral("Bari"), QStringLiteral("Nessuna"));
+    Spin(w, "SpinEdit3")->setValue(5);
+    const QString voce = Combo(w, "Combobox1")->itemText(1);
+    const QDate data = QDate::fromString(voce.right(10), QStringLiteral("dd/MM/yyyy"));
+    const QString scritta = data.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    Combo(w, "Combobox1")->setEditText(scritta);
+    QVERIFY(Esegui(w));
+    QCOMPARE(w.UltimoRisultato().Esito, TRisultatoElaborazione::TEsitoComando::Completata);
+    QCOMPARE(servizi.Messaggi.size(), 1);
+    const QString atteso = QStringLiteral("\"%1\" non è tra le estrazioni selezionabili: "
+                                          "elaborata l'estrazione %2.").arg(scritta, voce);
+    QCOMPARE(servizi.Messaggi[0].Testo, atteso);
+    QCOMPARE(Pannello0(w)->text(), atteso);
+    QCOMPARE(w.IntestazioneStampa().Estrazione, voce);
+
+    // A draw of the list, or its date alone, runs without a word.
+    servizi.Azzera();
+    Combo(w, "Combobox1")->setEditText(voce.right(10));
+    QVERIFY(Esegui(w));
+    QVERIFY(servizi.Messaggi.isEmpty());
   }
 
   void ModoTutteScriveUndiciRigheInOrdine() {
@@ -194,7 +261,7 @@ class TestEsecuzione : public QObject {
     QVERIFY(Esegui(w));
     QCOMPARE(Modello(w)->RigheGriglia(), 12);
     const char* codici[] = {"BA ", "CA ", "FI ", "GE ", "MI ", "NA ", "PA ", "RM ", "TO ", "VE ", "NZ "};
-    for (int r = 1; r <= 11; ++r) QCOMPARE(Modello(w)->Riga(r)[0], std::string(codici[r - 1]));
+    for (int r = 1; r <= 11; ++r) QCOMPARE(Modello(w)->Celle(r)[0], std::string(codici[r - 1]));
   }
 
   // A refused run keeps what the last completed run found; the viewer relies on it.

@@ -10,22 +10,21 @@
 #include <QTimer>
 
 #include "registratore.h"
+#include "righeprova.h"
 #include "views/grafici.h"
 
 namespace {
 
 // Twenty forecast rows as a pair run leaves them, a "Nessuna" row third; entry 2 came
 // out in the latest draw.
-std::vector<TCelleGriglia> Righe() {
-  std::vector<TCelleGriglia> righe;
+std::vector<TRigaPrevisione> Righe() {
+  std::vector<TRigaPrevisione> righe;
   for (int i = 1; i <= 21; ++i) {
-    const std::string n = std::to_string(i);
     if (i == 3) {
-      righe.push_back({"FI GE ", "Nessuna Previsione Valida", "", "", ""});
+      righe.push_back(RigaProva(9, {FI, GE}, {}));
       continue;
     }
-    righe.push_back({"BA CA ", n + " 45 78", "20", i == 2 ? "0" : std::to_string(10 + i),
-                     std::to_string(100 + 5 * i)});
+    righe.push_back(RigaProva(9, {BA, CA}, {{i, 45, 78}}, 20, i == 2 ? 0 : 10 + i, 100 + 5 * i));
   }
   return righe;
 }
@@ -41,7 +40,7 @@ void MuoviMouse(QChartView* vista, QPointF p) {
 }
 
 struct TFinestra {
-  TFinestra(const std::vector<TCelleGriglia>& righe = Righe(), TMetodo metodo = 9) {
+  TFinestra(const std::vector<TRigaPrevisione>& righe = Righe(), TMetodo metodo = 9) {
     W.ImpostaDati(RaccogliDatiGrafici(righe, metodo));
     W.show();
     if (!QTest::qWaitForWindowExposed(&W)) qWarning("finestra non esposta");
@@ -148,7 +147,7 @@ class TestGrafici : public QObject {
   }
 
   void GrigliaSenzaPrevisioni() {
-    TFinestra f({{"BA ", "Nessuna Previsione Valida", "", "", ""}, {}, {}, {}, {}, {}}, 3);
+    TFinestra f({RigaProva(3, {BA}, {}), {}, {}, {}, {}, {}}, 3);
     QVERIFY(f.W.TestiMarche(1).isEmpty());
     const auto* serie = qobject_cast<QBarSeries*>(f.Chart("Chart1")->chart()->series().at(0));
     QCOMPARE(serie->barSets().at(0)->count(), 0);
@@ -170,30 +169,22 @@ class TestGrafici : public QObject {
     QVERIFY(!f.W.SalvaImmagine(cartella.filePath("manca/grafico.png")));
   }
 
-  // The main window's entry point: a bad delay gets a warning and no window; good rows
-  // open it modally.
+  // The main window's entry point opens the window modally, with the run's wheels at the
+  // foot of the charts.
   void Apri() {
     TRegistratore servizi;
-    std::vector<TCelleGriglia> righe = Righe();
-    righe[4][4] = "12a";
-    QVERIFY(!TFRMGrafici::Apri(righe, 3, nullptr));
-    QCOMPARE(servizi.Messaggi.size(), 1);
-    QCOMPARE(servizi.Messaggi[0].Testo,
-             QStringLiteral("Il valore \"12a\" della colonna \"Rit.Sto.\" alla riga 5 non è un "
-                            "numero intero: impossibile visualizzare i grafici."));
-    QCOMPARE(servizi.Messaggi[0].Titolo, QStringLiteral("Attenzione !!"));
-    QCOMPARE(servizi.Messaggi[0].Flags, 8240);
-    QCOMPARE(servizi.Suoni, QList<int>{0});
-
-    QString titolo;
+    QString titolo, piede;
     QTimer::singleShot(0, [&] {
       auto* w = qobject_cast<TFRMGrafici*>(QApplication::activeModalWidget());
       if (!w) return;
       titolo = w->windowTitle();
+      piede = w->TestoPiede();
       w->findChild<QAction*>("ToolbarButton972")->trigger();
     });
-    QVERIFY(TFRMGrafici::Apri(Righe(), 3, nullptr));
+    TFRMGrafici::Apri(Righe(), 3, "Bari e Cagliari", nullptr);
     QCOMPARE(titolo, QStringLiteral("Grafici relativi alla Nuova Quintaria - La cinquina esplosiva"));
+    QCOMPARE(piede, QStringLiteral("Ruote di Bari e Cagliari"));
+    QVERIFY(servizi.Messaggi.isEmpty());
   }
 
  private:

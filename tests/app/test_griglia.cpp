@@ -14,18 +14,25 @@
 #include "views/griglia.h"
 #include "finestratest.h"
 #include "elaboration/grigliaprevisioni.h"
+#include "righeprova.h"
 
 namespace {
 
-TCelleGriglia Riga(const char* ruote, const char* previsione, const char* freq,
-                   const char* att = "", const char* sto = "") {
+TCelleGriglia Celle(const char* ruote, const char* previsione, const char* freq,
+                    const char* att = "", const char* sto = "") {
   return {ruote, previsione, freq, att, sto};
 }
 
-TRisultatoElaborazione Risultato(std::initializer_list<TCelleGriglia> righe) {
-  TRisultatoElaborazione r;
-  for (const TCelleGriglia& c : righe) r.Righe.push_back({c});
-  return r;
+TRisultatoElaborazione Risultato(std::vector<TRigaPrevisione> righe) {
+  return RisultatoProva(std::move(righe));
+}
+
+// The rows of method 2 the group tests use.
+TRigaPrevisione RigaMetodo2Bari() {
+  return RigaProva(2, {BA}, {{60}, {60, 50, 40, 80, 70}, {15, 45, 35, 25}});
+}
+TRigaPrevisione RigaMetodo2Cagliari() {
+  return RigaProva(2, {CA}, {{1}, {2, 3, 4, 5, 6}, {7, 8, 9, 10}}, 1, 1, 1);
 }
 
 void ClicTitolo(QTableView& g, int colonna) {
@@ -77,65 +84,69 @@ class TestGriglia : public QObject {
     QCOMPARE(f.V.editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(f.V.selectionBehavior(), QAbstractItemView::SelectRows);
     // A row written beyond the seventh becomes the last one.
-    f.M.ScriviRiga(9, Riga("BA ", "1", "2", "3", "4"));
+    f.M.ScriviRiga(9, RigaProva(1, {BA}, {{1}}, 2, 3, 4));
     QCOMPARE(f.M.RigheGriglia(), 10);
     QCOMPARE(f.M.data(f.M.index(8, 1)).toString(), QStringLiteral("1"));
     f.M.Azzera();
     QCOMPARE(f.M.RigheGriglia(), 7);
-    QCOMPARE(f.M.Riga(1), TCelleGriglia{});
+    QCOMPARE(f.M.Celle(1), TCelleGriglia{});
   }
 
   void OrdinamentoPerTitolo() {
     TFinestra f;
-    f.M.ScriviRiga(1, Riga("BA ", "1 2", "3", "10", "40"));
-    f.M.ScriviRiga(2, Riga("CA ", "3 4", "7", "20", "30"));
-    f.M.ScriviRiga(3, Riga("FI ", "5 6", "3", "30", "20"));
-    f.M.ScriviRiga(4, Riga("GE ", "Nessuna Previsione Valida", ""));
+    f.M.ScriviRiga(1, RigaProva(3, {BA}, {{1, 2}}, 3, 10, 40));
+    f.M.ScriviRiga(2, RigaProva(3, {CA}, {{3, 4}}, 7, 20, 30));
+    f.M.ScriviRiga(3, RigaProva(3, {FI}, {{5, 6}}, 3, 30, 20));
+    f.M.ScriviRiga(4, RigaProva(3, {GE}, {}));
     f.W.ImpostaRigaCorrente(2);
 
     ClicTitolo(f.V, 2);
     const std::vector<TCelleGriglia> attese = {
-        Riga("CA ", "3 4", "7", "20", "30"), Riga("BA ", "1 2", "3", "10", "40"),
-        Riga("FI ", "5 6", "3", "30", "20"), Riga("GE ", "Nessuna Previsione Valida", "0", "0", "0"),
-        Riga("", "", "0", "0", "0"), Riga("", "", "0", "0", "0")};
-    QCOMPARE(f.W.RigheGriglia(), attese);
+        Celle("CA ", "3 4", "7", "20", "30"), Celle("BA ", "1 2", "3", "10", "40"),
+        Celle("FI ", "5 6", "3", "30", "20"), Celle("GE ", "Nessuna Previsione Valida", "0", "0", "0"),
+        Celle("", "", "0", "0", "0"), Celle("", "", "0", "0", "0")};
+    QCOMPARE(f.M.CelleDati(), attese);
     QCOMPARE(f.W.RigaCorrente(), 2);  // only the content moves
 
     ClicTitolo(f.V, 2);
-    QCOMPARE(f.W.RigheGriglia(), attese);
+    QCOMPARE(f.M.CelleDati(), attese);
 
     ClicTitolo(f.V, 0);
     ClicTitolo(f.V, 1);
     f.W.GrigliaFixedCellClick(0, 3);  // a cell of the fixed column
-    QCOMPARE(f.W.RigheGriglia(), attese);
+    QCOMPARE(f.M.CelleDati(), attese);
 
     ClicTitolo(f.V, 4);
-    QCOMPARE(f.M.Riga(1)[0], "BA ");
-    QCOMPARE(f.M.Riga(2)[0], "CA ");
+    QCOMPARE(f.M.Celle(1)[0], "BA ");
+    QCOMPARE(f.M.Celle(2)[0], "CA ");
     ClicTitolo(f.V, 3);
-    QCOMPARE(f.M.Riga(1)[0], "FI ");
+    QCOMPARE(f.M.Celle(1)[0], "FI ");
     // The view shows the rows in the model's order.
     QCOMPARE(f.M.data(f.M.index(0, 0)).toString(), QStringLiteral("FI "));
   }
 
-  void OrdinamentoTagliaITesti() {
-    std::vector<TCelleGriglia> righe = {
-        {std::string(40, 'R'), std::string(120, '9'), "1", "", ""}};
-    QVERIFY(OrdinaCelleGriglia(righe, 2));
-    QCOMPARE(righe[0][0].size(), size_t{30});
-    QCOMPARE(righe[0][1].size(), size_t{100});
-    QVERIFY(!OrdinaCelleGriglia(righe, 1));
+  // The sort works on the values, never on the texts: a column without a key changes
+  // nothing, an empty row reads 0 afterwards.
+  void OrdinamentoSuiValori() {
+    std::vector<TRigaPrevisione> righe = {RigaProva(1, {BA}, {{9}}, 2, 1000, 1),
+                                          TRigaPrevisione{}, RigaProva(1, {CA}, {{8}}, 11, 999, 2)};
+    const std::vector<TRigaPrevisione> prima = righe;
+    QVERIFY(!OrdinaRighePrevisione(righe, 1));
+    QCOMPARE(righe, prima);
+    QVERIFY(OrdinaRighePrevisione(righe, 2));
+    QCOMPARE(righe[0].Ruote[0], CA);  // 11 before 2: numbers, not texts
+    QCOMPARE(righe[2].Celle(), Celle("", "", "0", "0", "0"));
   }
 
   void RifiutiDelComandoCerchio() {
     TFinestra f;
-    f.M.ScriviRiga(1, Riga("BA ", "Nessuna Previsione Valida", ""));
+    f.M.ScriviRiga(1, RigaProva(1, {BA}, {}));
     f.W.ImpostaRigaCorrente(1);
     Azione(f.W, "ToolbarButton974")->trigger();
     QCOMPARE(f.Servizi.Messaggi.size(), 1);
     QCOMPARE(f.Servizi.Messaggi[0].Testo, QStringLiteral("Nessuna Statistica Elaborata !!"));
 
-    f.W.MostraRisultato(Risultato({Riga("BA ", "Nessuna Previsione Valida", "")}));
+    f.W.MostraRisultato(Risultato({RigaProva(1, {BA}, {})}));
     QCOMPARE(f.W.RigaCorrente(), 1);  // a finished run makes its first row current
     f.W.ImpostaRigaCorrente(0);
     Azione(f.W, "ToolbarButton974")->trigger();
@@ -157,7 +168,7 @@ class TestGriglia : public QObject {
   void UnGruppoSiDisegnaSubito() {
     TFinestra f;
     f.W.SelezionaMetodo(3);
-    f.W.MostraRisultato(Risultato({Riga("BA ", "80 10 45", "3", "4", "5")}));
+    f.W.MostraRisultato(Risultato({RigaProva(3, {BA}, {{80, 10, 45}})}));
     Azione(f.W, "ToolbarButton974")->trigger();
     QVERIFY(f.Servizi.Messaggi.isEmpty());
     QCOMPARE(f.W.Figura(), Figura({10, 45, 80}));
@@ -177,8 +188,7 @@ class TestGriglia : public QObject {
   void MenuDeiGruppiDelMetodo2() {
     TFinestra f;
     f.W.SelezionaMetodo(2);
-    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40 80 70  -  15 45 35 25", "3", "4", "5"),
-                                   Riga("CA ", "1  -  2 3 4 5 6  -  7 8 9 10", "1", "1", "1")}));
+    f.W.MostraRisultato(Risultato({RigaMetodo2Bari(), RigaMetodo2Cagliari()}));
     Azione(f.W, "ToolbarButton974")->trigger();
     QList<QAction*> voci = MenuGruppi(f.W)->actions();
     QCOMPARE(voci.size(), 3);
@@ -199,10 +209,18 @@ class TestGriglia : public QObject {
     QVERIFY(MenuGruppi(f.W)->actions().isEmpty());
   }
 
+  // Method 10 joins its groups with "-" alone; the menu offers each group all the same.
   void MetodoDieciSeparatoreSemplice() {
-    QCOMPARE(GruppiDaPrevisione("76 28-76 68-76 84"),
-             (std::vector<std::string>{"76 28", "76 68", "76 84"}));
-    QCOMPARE(NumeriDaVoceMenu(" &12 4&5 "), (TNumeri13{{12, 45}}));
+    TFinestra f;
+    f.W.MostraRisultato(Risultato({RigaProva(10, {BA}, {{76, 28}, {76, 68}, {76, 84}})}));
+    QCOMPARE(f.M.Celle(1)[1], std::string("76 28-76 68-76 84"));
+    Azione(f.W, "ToolbarButton974")->trigger();
+    QList<QAction*> voci = MenuGruppi(f.W)->actions();
+    QCOMPARE(voci.size(), 3);
+    QCOMPARE(voci[1]->text(), QStringLiteral("76 68"));
+    MenuGruppi(f.W)->hide();
+    voci[1]->trigger();
+    QCOMPARE(f.W.Figura(), Figura({76, 68}));
   }
 
   // A right click opens the group menu of the row under the mouse, even after the
@@ -210,8 +228,7 @@ class TestGriglia : public QObject {
   void ClicDestroSuUnAltraRiga() {
     TFinestra f;
     f.W.SelezionaMetodo(2);
-    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40 80 70  -  15 45 35 25", "3", "4", "5"),
-                                   Riga("CA ", "1  -  2 3 4 5 6  -  7 8 9 10", "1", "1", "1")}));
+    f.W.MostraRisultato(Risultato({RigaMetodo2Bari(), RigaMetodo2Cagliari()}));
     Azione(f.W, "ToolbarButton974")->trigger();
     MenuGruppi(f.W)->hide();
     const QPoint riga2 = f.V.visualRect(f.M.index(1, 1)).center();
@@ -230,9 +247,8 @@ class TestGriglia : public QObject {
 
   void CopiaDelleRighe() {
     TFinestra f;
-    f.W.MostraRisultato(Risultato({Riga("BA ", "12 45 78", "3", "4", "5"),
-                                   Riga("CA ", "Nessuna Previsione Valida", ""),
-                                   Riga("FI ", "1 2 3", "7", "8", "9")}));
+    f.W.MostraRisultato(Risultato({RigaProva(3, {BA}, {{12, 45, 78}}), RigaProva(3, {CA}, {}),
+                                   RigaProva(3, {FI}, {{1, 2, 3}}, 7, 8, 9)}));
     f.V.selectionModel()->select(f.M.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     f.V.setFocus();
     Controllo<QAction>(f.W, "CopiaGriglia")->trigger();
@@ -240,37 +256,19 @@ class TestGriglia : public QObject {
              QStringLiteral("BA\t12 45 78\t3\t4\t5\nFI\t1 2 3\t7\t8\t9\n"));
   }
 
-  // Forecasts of another method: the player is told to run again, not shown a number
-  // conversion error.
+  // The grid's rows keep the groups of the method that made them: another method chosen
+  // since changes nothing in what "Cerchio" draws.
   void GrigliaDiUnAltroMetodo() {
     TFinestra f;
-    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40", "3", "4", "5")}), 2);
+    f.W.MostraRisultato(Risultato({RigaProva(2, {BA}, {{60}, {60, 50, 40}})}));
     f.W.SelezionaMetodo(1);
     Azione(f.W, "ToolbarButton974")->trigger();
-    QCOMPARE(f.Servizi.Messaggi.size(), 1);
-    QVERIFY2(f.Servizi.Messaggi[0].Testo.contains(QStringLiteral("Ambata e Ambo Plus")),
-             qPrintable(f.Servizi.Messaggi[0].Testo));
-    QVERIFY(f.Servizi.Messaggi[0].Testo.contains(QStringLiteral("Esegui")));
-    QCOMPARE(f.W.Figura(), TPuntiFigura{});
-  }
-
-  // A text of several groups read as one group.
-  void TestoNonConvertibile() {
-    TFinestra f;
-    f.W.SelezionaMetodo(1);
-    f.W.MostraRisultato(Risultato({Riga("BA ", "60  -  60 50 40", "3", "4", "5")}));
-    Azione(f.W, "ToolbarButton974")->trigger();
-    QCOMPARE(f.Servizi.Messaggi.size(), 1);
-    QVERIFY(f.Servizi.Messaggi[0].Testo.startsWith(
-        QStringLiteral("La previsione selezionata non può essere disegnata sul cerchio:")));
-    QCOMPARE(f.W.Figura(), TPuntiFigura{});
-
-    QVERIFY_THROWS_EXCEPTION(TErroreConversione, NumeriDaPrevisione(""));
-    QVERIFY_THROWS_EXCEPTION(TErroreConversione, NumeriDaPrevisione("1  2"));
-    QVERIFY_THROWS_EXCEPTION(TErroreConversione, NumeriDaPrevisione("256"));
-    QVERIFY_THROWS_EXCEPTION(TErroreConversione,
-                             NumeriDaPrevisione("1 2 3 4 5 6 7 8 9 10 11 12 13 14"));
-    QCOMPARE(NumeriDaPrevisione("1 2 3 4 5 6 7 8 9 10 11 12 13")[13], 13);
+    QVERIFY(f.Servizi.Messaggi.isEmpty());
+    QList<QAction*> voci = MenuGruppi(f.W)->actions();
+    QCOMPARE(voci.size(), 2);
+    MenuGruppi(f.W)->hide();
+    voci[1]->trigger();
+    QCOMPARE(f.W.Figura(), Figura({60, 50, 40}));
   }
 };
 

@@ -606,24 +606,24 @@ class TestPaginaArchivio : public QObject {
     QCOMPARE(b.Modificato.count(), 0);
   }
 
-  // Numbers separated by tabs all read 0: BA1 is refused and the draw stays open.
-  void UnValoreRifiutatoLasciaLEstrazioneAperta() {
+  // A browser separates the cells by tabs: read like blanks. A table that breaks the rule
+  // of a draw is refused whole, naming the wheel, and leaves no draw open.
+  void TabulazioniENazionaleNonValida() {
     TBanco b;
     QVERIFY(b.Attivo);
     std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
     b.Azione("CopiaIncolla")->trigger();
-    b.Pagina.ClipViewText(Tabella(QStringLiteral("\t")));
-    QCOMPARE(b.Testi(), QStringList{QStringLiteral(
-                            "Il valore 0 non è valido per il campo BA1: sono ammessi i valori da 1 a 90.")});
-    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
-    QVERIFY(b.Dati.DB.InTransazione());
-    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
-    QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("01/01/2008"));
-    // The user corrects it and confirms by leaving the last editor.
-    b.Servizi.Azzera();
     b.Servizi.Risposta = kRispostaSi;
-    b.DigitaNumeri();
+    b.Pagina.ClipViewText(Tabella(QStringLiteral("\t")));
     QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi i dati inseriti ?")});
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
+
+    b.Servizi.Azzera();
+    b.Azione("CopiaIncolla")->trigger();
+    b.Pagina.ClipViewText(Tabella().replace(QStringLiteral("NAZIONALE 51"), QStringLiteral("NAZIONALE 91")));
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral("Ruota di NAZIONALE: il numero 91 non è compreso "
+                                                   "tra 1 e 90.\r\rAggiornamento non effettuabile !!")});
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
     QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
   }
 

@@ -10,15 +10,17 @@
 #include <QTimer>
 
 #include "registratore.h"
+#include "righeprova.h"
 #include "elaboration/sistemi.h"
 #include "views/sistema.h"
 
 namespace {
 
-std::vector<TCelleGriglia> Righe(const std::string& previsione) {
-  std::vector<TCelleGriglia> righe(6);
-  righe[0] = {"BA ", "Nessuna Previsione Valida", "", "", ""};
-  righe[1] = {"CA ", previsione, "19", "12", "76"};
+// A grid as a run of `metodo` leaves it: an invalid row, the forecast, empty rows.
+std::vector<TRigaPrevisione> Righe(std::vector<int> previsione, TMetodo metodo = 6) {
+  std::vector<TRigaPrevisione> righe(6);
+  righe[0] = RigaProva(metodo, {BA}, {});
+  righe[1] = RigaProva(metodo, {CA}, {previsione}, 19, 12, 76);
   return righe;
 }
 
@@ -34,7 +36,7 @@ QStringList Schede(const TFRMSistema& w) {
 
 // Opens the window through the command, lets `guarda` look at it (recording, never
 // asserting, so the window always gets closed), then closes it with "Esci". False when the command showed no window.
-bool Apri(const std::vector<TCelleGriglia>& righe, int riga, TMetodo metodo,
+bool Apri(const std::vector<TRigaPrevisione>& righe, int riga, TMetodo metodo,
           const std::function<void(TFRMSistema&)>& guarda, bool statistica = true) {
   QTimer::singleShot(0, [&] {
     auto* w = qobject_cast<TFRMSistema*>(QApplication::activeModalWidget());
@@ -42,7 +44,9 @@ bool Apri(const std::vector<TCelleGriglia>& righe, int riga, TMetodo metodo,
     guarda(*w);
     w->findChild<QAction*>("BtnEsci")->trigger();
   });
-  return TFRMSistema::Apri(righe, riga, statistica, metodo, nullptr);
+  const TRigaPrevisione* scelta =
+      riga >= 1 && riga <= static_cast<int>(righe.size()) ? &righe[riga - 1] : nullptr;
+  return TFRMSistema::Apri(scelta, statistica, metodo, nullptr);
 }
 
 }  // namespace
@@ -56,7 +60,7 @@ class TestSistema : public QObject {
     QStringList schede;
     QString etichetta, titolo;
     bool apertaDopoEsc = false;
-    QVERIFY(Apri(Righe("5 17 23 38 41 56 62 77 89"), 2, 6, [&](TFRMSistema& w) {
+    QVERIFY(Apri(Righe({5, 17, 23, 38, 41, 56, 62, 77, 89}), 2, 6, [&](TFRMSistema& w) {
       schede = Schede(w);
       etichetta = w.findChild<QLabel*>("Etichetta")->text();
       titolo = w.windowTitle();
@@ -79,7 +83,7 @@ class TestSistema : public QObject {
     QApplication::clipboard()->clear();
     QStringList schede, titoli;
     bool barraVisibile = true;
-    QVERIFY(Apri(Righe("1 2 3 4 5 6 7 8 9 10 11 12 13"), 2, 11, [&](TFRMSistema& w) {
+    QVERIFY(Apri(Righe({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 11), 2, 11, [&](TFRMSistema& w) {
       schede = Schede(w);
       auto* g = w.findChild<QTableWidget*>("GrigliaSistemi");
       for (int c = 0; c < 2; ++c) titoli << g->horizontalHeaderItem(c)->text();
@@ -103,7 +107,7 @@ class TestSistema : public QObject {
   void MetodoSenzaSistema() {
     TRegistratore servizi;
     int righe = -1;
-    QVERIFY(Apri(Righe("5 17 23 38 41"), 2, 3, [&](TFRMSistema& w) {
+    QVERIFY(Apri(Righe({5, 17, 23, 38, 41}, 3), 2, 3, [&](TFRMSistema& w) {
       righe = w.findChild<QTableWidget*>("GrigliaSistemi")->rowCount();
       w.CopiaSchede();
     }));
@@ -111,34 +115,22 @@ class TestSistema : public QObject {
     QCOMPARE(servizi.Suoni, QList<int>{0});  // nothing to copy
   }
 
-  void RifiutiEPrevisioniIllegibili_data() {
+  void Rifiuti_data() {
     QTest::addColumn<int>("riga");
     QTest::addColumn<bool>("statistica");
-    QTest::addColumn<QString>("previsione");
     QTest::addColumn<QString>("messaggio");
-    const QString prefisso = QStringLiteral("La previsione non può essere trasformata in sistema: ");
-    QTest::newRow("nessuna statistica") << 2 << false << "1 2 3" << "Nessuna Statistica Elaborata !!";
-    QTest::newRow("riga dei titoli") << 0 << true << "1 2 3" << "Nessuna Previsione Selezionata !!";
-    QTest::newRow("previsione non valida") << 1 << true << "1 2 3" << "La previsione richiesta non è valida !!";
-    QTest::newRow("due spazi") << 2 << true << "5  17"
-                               << prefisso + "manca un numero (due spazi di seguito, o uno spazio "
-                                             "all'inizio o alla fine).";
-    QTest::newRow("riga vuota") << 3 << true << "" << prefisso + "manca un numero (due spazi di "
-                                                                 "seguito, o uno spazio all'inizio o alla fine).";
-    QTest::newRow("quattordici") << 2 << true << "1 2 3 4 5 6 7 8 9 10 11 12 13 14"
-                                 << prefisso + "contiene più di 13 numeri.";
-    QTest::newRow("oltre 255") << 2 << true << "5 17 256" << prefisso + "il numero 256 è fuori dall'intervallo 0..255.";
-    QTest::newRow("gruppi") << 2 << true << "5 17  -  23" << prefisso + "manca un numero (due spazi di seguito, o uno spazio all'inizio o alla fine).";
+    QTest::newRow("nessuna statistica") << 2 << false << "Nessuna Statistica Elaborata !!";
+    QTest::newRow("riga dei titoli") << 0 << true << "Nessuna Previsione Selezionata !!";
+    QTest::newRow("previsione non valida") << 1 << true << "La previsione richiesta non è valida !!";
+    QTest::newRow("riga vuota") << 3 << true << "La previsione richiesta non è valida !!";
   }
-  void RifiutiEPrevisioniIllegibili() {
+  void Rifiuti() {
     QFETCH(int, riga);
     QFETCH(bool, statistica);
-    QFETCH(QString, previsione);
     QFETCH(QString, messaggio);
     TRegistratore servizi;
     bool mostrata = false;
-    QVERIFY(!Apri(Righe(previsione.toStdString()), riga, 6, [&](TFRMSistema&) { mostrata = true; },
-                  statistica));
+    QVERIFY(!Apri(Righe({1, 2, 3}), riga, 6, [&](TFRMSistema&) { mostrata = true; }, statistica));
     QVERIFY(!mostrata);
     QCOMPARE(servizi.Messaggi.size(), 1);
     QCOMPARE(servizi.Messaggi[0].Testo, messaggio);

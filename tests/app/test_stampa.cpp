@@ -9,6 +9,7 @@
 #include "elaboration/grigliaprevisioni.h"
 #include "letturapdf.h"
 #include "report/stampereport.h"
+#include "righeprova.h"
 #include "views/stampante.h"
 
 namespace {
@@ -184,12 +185,11 @@ class TestStampa : public QObject {
   // A grid sorted by "Freq." prints in the sorted order; "Nessuna Previsione Valida" prints
   // blank statistics until a sort has written "0" into them; long texts are cut.
   void PrevisioniOrdinateETagliate() {
-    std::vector<TCelleGriglia> righe = {
-        {"BA ", "11 12", "3", "4", "5"},
-        {"CA ", "21 22", "7", "1", "2"},
-        {"FI ", "Nessuna Previsione Valida", "", "", ""},
-        {"GE ", "31 32", "3", "9", "9"},
-    };
+    std::vector<TRigaPrevisione> dati = {
+        RigaProva(1, {BA}, {{11, 12}}, 3, 4, 5), RigaProva(1, {CA}, {{21, 22}}, 7, 1, 2),
+        RigaProva(1, {FI}, {}), RigaProva(1, {GE}, {{31, 32}}, 3, 9, 9)};
+    std::vector<TCelleGriglia> righe;
+    for (const TRigaPrevisione& r : dati) righe.push_back(r.Celle());
     QTemporaryDir cartella;
     const QString prima = cartella.filePath(QStringLiteral("prima.pdf"));
     QVERIFY(TStampaCicloAltre::ScriviPdf(Intestazione(), righe, prima));
@@ -197,7 +197,9 @@ class TestStampa : public QObject {
     QCOMPARE(testo, (QStringList{"BA 11 12 3 4 5", "CA 21 22 7 1 2", "FI Nessuna Previsione Valida",
                                  "GE 31 32 3 9 9"}));
 
-    QVERIFY(OrdinaCelleGriglia(righe, 2));
+    QVERIFY(OrdinaRighePrevisione(dati, 2));
+    righe.clear();
+    for (const TRigaPrevisione& r : dati) righe.push_back(r.Celle());
     const QString dopo = cartella.filePath(QStringLiteral("dopo.pdf"));
     QVERIFY(TStampaCicloAltre::ScriviPdf(Intestazione(), righe, dopo));
     testo = RighePdf(ParolePdf(dopo).value(0)).mid(9);

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 #include "esitiprova.h"
 #include "letturapdf.h"
 #include "finestratest.h"
@@ -49,6 +52,12 @@ QString Ruote(const TModelloEsiti& m) {
 struct TFinestra {
   TFinestra() {
     Controllo<QTimer>(W, "Timer1")->setInterval(0);  // the 500 ms are not what is tested here
+    // A reading of a million records must still be going when a test interrupts it: the
+    // reader rests after every batch, and stops resting as soon as it is cancelled.
+    W.ImpostaRitmoLettura([](const TInterruzione& interruzione) {
+      for (int i = 0; i < 20 && !interruzione.Richiesta(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
   }
   bool Apri(const TDatiVerificaEsiti& dati) {
     if (!W.Prepara(dati, true)) return false;
@@ -76,8 +85,6 @@ class TestVerificaEsiti : public QObject {
   Q_OBJECT
 
  private slots:
-  // A reading of a million records must still be going when a test interrupts it.
-  void initTestCase() { TFRMVerificaEsiti::PausaTraLottiMs = 20; }
   void RifiutoSenzaElaborazione() {
     const std::string file = ScriviFileEsiti({EsitoProva(17, 0, BA, 1, {1}, {1})});
     struct Caso {

@@ -38,13 +38,14 @@ TNumeriAppunti Attesi() {
   return n;
 }
 
+// The reading and the rule, as "incolla" applies them.
 std::string Errore(const std::string& testo) {
   try {
-    LeggiAppunti(testo);
+    const std::string difetto = ControllaNumeriAppunti(LeggiAppunti(testo));
+    return difetto.empty() ? "(accettato)" : difetto;
   } catch (const TErroreAppunti& e) {
     return e.what();
   }
-  return "(accettato)";
 }
 
 TEST(Appunti, DivisioneInRighe) {
@@ -92,28 +93,27 @@ TEST(Appunti, TabelleAccettate) {
     SCOPED_TRACE(c.Nome);
     EXPECT_EQ(LeggiAppunti(c.Testo), Attesi());
   }
+  // A table copied from a browser: cells separated by tabs, a tab after the last one.
+  std::string browser;
+  for (int r = 0; r < kNumeroRuote; ++r) {
+    browser += NomiRuoteMaiuscoli[r];
+    for (int p = 1; p <= 5; ++p) browser.append("\t").append(std::to_string(5 * r + p));
+    browser += "\t\r\n";
+  }
+  EXPECT_EQ(LeggiAppunti(browser), Attesi());
+  // Nazionale may be empty (draws before it existed); then its numbers are all 0.
+  TNumeriAppunti senzaNazionale = Attesi();
+  for (int k = 50; k < 55; ++k) senzaNazionale[k] = 0;
+  std::string testo = Tabella(InOrdine());
+  testo.replace(testo.find("NAZIONALE"), std::string::npos, "NAZIONALE\r\n");
+  EXPECT_EQ(LeggiAppunti(testo), senzaNazionale);
+  EXPECT_EQ(ControllaNumeriAppunti(senzaNazionale), "");
 }
 
-TEST(Appunti, NumeriParticolari) {
+TEST(Appunti, NumeriConSegno) {
   std::string testo = Tabella(InOrdine());
-  const auto sostituisci = [&](const std::string& da, const std::string& a) {
-    std::string t = testo;
-    t.replace(t.find(da), da.size(), a);
-    return t;
-  };
-  // A piece that is not a number reads 0; a short line leaves its last numbers at 0.
-  TNumeriAppunti n = LeggiAppunti(sostituisci("BARI 1 2 3", "BARI 1 x2 3"));
-  EXPECT_EQ(n[1], 0);
-  n = LeggiAppunti(sostituisci("ROMA 36 37 38 39 40", "ROMA 36 255 -0 +4"));
-  EXPECT_EQ(std::vector<int>(n.begin() + 35, n.begin() + 40), (std::vector<int>{36, 255, 0, 4, 0}));
-  // Tabs do not separate: each line is one piece that is not a number.
-  std::string tab;
-  for (int r = 0; r < kNumeroRuote; ++r) {
-    tab += NomiRuoteMaiuscoli[r];
-    for (int p = 1; p <= 5; ++p) tab.append("\t").append(std::to_string(5 * r + p));
-    tab += "\r\n";
-  }
-  EXPECT_EQ(LeggiAppunti(tab), TNumeriAppunti{});
+  testo.replace(testo.find("ROMA 36 37"), 10, "ROMA 36 +37");
+  EXPECT_EQ(LeggiAppunti(testo), Attesi());
 }
 
 TEST(Appunti, TestiRifiutati) {
@@ -122,6 +122,11 @@ TEST(Appunti, TestiRifiutati) {
   std::transform(minuscole.begin(), minuscole.end(), minuscole.begin(), ::tolower);
   std::string doppia = valida;  // BARI twice, NAZIONALE on no line
   doppia.replace(doppia.find("NAZIONALE"), 9, "BARI");
+  const auto Cambia = [&](const std::string& da, const std::string& a) {
+    std::string t = valida;
+    return t.replace(t.find(da), da.size(), a);
+  };
+  const std::string fine = "\r\rAggiornamento non effettuabile !!";
   const struct {
     const char* Nome;
     std::string Testo;
@@ -136,19 +141,37 @@ TEST(Appunti, TestiRifiutati) {
       {"una riga senza ruota", valida.substr(0, valida.rfind("NAZIONALE")) + "1 2 3 4 5\r\n",
        kMessaggioSelezioneNonValida},
       {"ruota ripetuta e una mancante", doppia, kMessaggioSelezioneNonValida},
-      {"sesto numero", valida.substr(0, valida.find("\r\n")) + " 6" + valida.substr(valida.find("\r\n")),
-       "Nella riga della ruota di Bari ci sono più di cinque numeri.\r\rAggiornamento non "
-       "effettuabile !!"},
-      {"oltre 255", valida.substr(0, valida.find("ROMA")) + "ROMA 36 256 38 39 40" +
-                        valida.substr(valida.find("\r\n", valida.find("ROMA"))),
-       "Nella riga della ruota di Roma il numero 256 non è valido: sono ammessi i valori da 0 "
-       "a 255.\r\rAggiornamento non effettuabile !!"},
-      {"negativo", valida.substr(0, valida.find("BARI 1")) + "BARI -1" + valida.substr(6),
-       "Nella riga della ruota di Bari il numero -1 non è valido: sono ammessi i valori da 0 "
-       "a 255.\r\rAggiornamento non effettuabile !!"},
-      {"numero enorme", "NAZIONALE " + std::string(100000, '9') + "\r\n" + valida.substr(0, valida.find("NAZIONALE")),
-       "Nella riga della ruota di Nazionale il numero 999999999999... non è valido: sono "
-       "ammessi i valori da 0 a 255.\r\rAggiornamento non effettuabile !!"},
+      {"sesto numero", Cambia("BARI 1 2 3 4 5", "BARI 1 2 3 4 5 6"),
+       "Ruota di BARI: ci sono più di cinque numeri." + fine},
+      {"oltre 255", Cambia("ROMA 36 37", "ROMA 36 256"),
+       "Ruota di ROMA: il numero 256 non è compreso tra 1 e 90." + fine},
+      {"negativo", Cambia("BARI 1", "BARI -1"),
+       "Ruota di BARI: il numero -1 non è compreso tra 1 e 90." + fine},
+      {"zero", Cambia("PALERMO 31", "PALERMO 0"),
+       "Ruota di PALERMO: il numero 0 non è compreso tra 1 e 90." + fine},
+      {"parola", Cambia("BARI 1 2", "BARI 1 x2"), "Ruota di BARI: \"x2\" non è un numero." + fine},
+      {"numero ripetuto", Cambia("BARI 1 2", "BARI 81 81"),
+       "Ruota di BARI: il numero 81 è ripetuto." + fine},
+      {"riga corta", Cambia("TORINO 41 42 43 44 45", "TORINO 41 42"),
+       "Ruota di TORINO: mancano 3 numeri dei cinque." + fine},
+      {"ruota regionale senza numeri", Cambia("GENOVA 16 17 18 19 20", "GENOVA"),
+       "Ruota di GENOVA: mancano i cinque numeri." + fine},
+      // Nazionale follows the same rule: complete or empty.
+      {"Nazionale 0", Cambia("NAZIONALE 51", "NAZIONALE 0"),
+       "Ruota di NAZIONALE: il numero 0 non è compreso tra 1 e 90." + fine},
+      {"Nazionale 91", Cambia("NAZIONALE 51", "NAZIONALE 91"),
+       "Ruota di NAZIONALE: il numero 91 non è compreso tra 1 e 90." + fine},
+      {"Nazionale 255", Cambia("NAZIONALE 51", "NAZIONALE 255"),
+       "Ruota di NAZIONALE: il numero 255 non è compreso tra 1 e 90." + fine},
+      {"Nazionale a parole", Cambia("NAZIONALE 51 52 53 54 55", "NAZIONALE uno due tre quattro cinque"),
+       "Ruota di NAZIONALE: \"uno\" non è un numero." + fine},
+      {"Nazionale corta", Cambia("NAZIONALE 51 52 53 54 55", "NAZIONALE 51 52"),
+       "Ruota di NAZIONALE: mancano 3 numeri dei cinque." + fine},
+      {"Nazionale ripetuta", Cambia("NAZIONALE 51 52", "NAZIONALE 51 51"),
+       "Ruota di NAZIONALE: il numero 51 è ripetuto." + fine},
+      {"numero enorme", Cambia("NAZIONALE 51", "NAZIONALE " + std::string(100000, '9')),
+       "Ruota di NAZIONALE: il numero 999999999999... non è compreso tra 1 e 90." + fine},
+      {"oltre 1 MB", valida + std::string(kDimensioneMassimaAppunti, ' '), kMessaggioTroppoLungo},
   };
   for (const auto& c : casi) EXPECT_EQ(Errore(c.Testo), c.Messaggio) << c.Nome;
 }
@@ -168,6 +191,7 @@ TEST(Appunti, TestiDiOgniForma) {
       [] {  // one line of a megabyte made of wheel names
         std::string t;
         while (t.size() < (1u << 20)) t += "BARI ROMA ";
+        t.resize(1u << 20);
         return t;
       }(),
   };

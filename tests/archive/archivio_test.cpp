@@ -150,6 +150,7 @@ TEST(Archivio, AnnullareLaTransazioneRipristinaMemoriaEFile) {
   TVistaArchivio& v = dati.TBArchivio;
   v.Aggiungi();
   v.ImpostaCampo(kOrdinaleEstraz, CodificaData(2024, 1, 9));
+  ScriviNumeri(v);
   v.Registra();
   v.Primo();
   v.Modifica();
@@ -216,6 +217,7 @@ TEST_P(ScritturaImpossibile, LaModificaNonVaPersa) {
     TVistaArchivio& v = dati.TBArchivio;
     v.Aggiungi();
     v.ImpostaCampo(kOrdinaleEstraz, CodificaData(2024, 1, 9));
+    ScriviNumeri(v);
     v.ImpostaCampo("BA1", 77);
     if (cartellaSolaLettura)
       chmod(cartella.c_str(), 0555);
@@ -266,6 +268,7 @@ TEST(Archivio, UnDiscoPienoNellaTransazioneNonPerdeNulla) {
     EXPECT_THROW(dati.DB.ConfermaTransazione(), TErroreArchivio);
     v.Aggiungi();
     v.ImpostaCampo(kOrdinaleEstraz, CodificaData(2024, 1, 11));
+    ScriviNumeri(v);
     const std::string m = Messaggio([&] { v.Registra(); });
     EXPECT_NE(m.find("disco è pieno"), std::string::npos) << m;
     EXPECT_EQ(v.Stato(), TStatoVista::Inserimento);

@@ -103,6 +103,82 @@ TEST(Importa, UnConflittoVieneSegnalatoENonSovrascritto) {
   EXPECT_EQ(Archivio(cartella).front(), prima.front());
 }
 
+// A draw lacking wheels, as the official file has some of 1939-1946 (or as a file with
+// only the Bari line left it), is completed by a later import that agrees with it.
+TEST(Importa, CompletaUnEstrazioneSenzaRuoteInveceDiSegnalareUnConflitto) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  Importa(cartella, "2024/01/02\tBA\t1\t2\t3\t4\t5\n"
+                    "2024/01/04\tBA\t1\t2\t3\t4\t5\n"
+                    "2024/01/04\tCA\t6\t7\t8\t9\t10\n");
+  const auto prima = Archivio(cartella);
+  std::string completo;
+  for (const char* ruota : {"BA", "CA", "FI", "GE", "MI", "NA", "PA", "RM", "RN", "TO", "VE"})
+    completo += std::string("2024/01/02\t") + ruota + "\t1\t2\t3\t4\t5\n";
+  completo += "2024/01/04\tCA\t6\t7\t8\t9\t10\n"  // a part of what is held: nothing to do
+              "2024/01/05\tBA\t1\t2\t3\t4\t5\n";
+  const TEsitoImportazione esito = Importa(cartella, completo);
+  EXPECT_EQ(TestoEsito(esito), "1 estrazioni aggiunte, 1 completate, 1 già presenti, 0 in conflitto");
+  const auto dopo = Archivio(cartella);
+  ASSERT_EQ(dopo.size(), 3u);
+  EXPECT_EQ(dopo[0].Numeri, Estrazione(2024, 1, 2, 1).Numeri) << "every wheel filled in";
+  EXPECT_EQ(dopo[0].CONCORSO, prima[0].CONCORSO);
+  EXPECT_EQ(dopo[0].ID, prima[0].ID);
+  EXPECT_EQ(dopo[1], prima[1]);
+  EXPECT_EQ(dopo[2].CONCORSO, 3);
+  EXPECT_EQ(TestoEsito(Importa(cartella, completo)),
+            "0 estrazioni aggiunte, 3 già presenti, 0 in conflitto");
+
+  // A wheel held in both that differs is a conflict, and nothing of that draw changes,
+  // not even its missing wheels.
+  const std::string altra = NuovaCartellaTemporanea();
+  Importa(altra, "2024/01/02\tBA\t1\t2\t3\t4\t5\n");
+  const auto esitoConflitto =
+      Importa(altra, "2024/01/02\tBA\t1\t2\t3\t4\t6\n2024/01/02\tCA\t1\t2\t3\t4\t5\n");
+  EXPECT_EQ(esitoConflitto.Conflitti, std::vector<TData>{CodificaData(2024, 1, 2)});
+  EXPECT_EQ(Archivio(altra)[0].Numero(CA, 1), 0);
+}
+
+// Draws handed to the import by a program (the updater, the first start) meet the same
+// rule as those read from a file: a broken one stops it all before anything is written.
+TEST(Importa, UnEstrazioneCheLaRegolaRifiutaNonEntraDaNessunaParte) {
+  TEstrazione parziale = Estrazione(2024, 1, 3, 0);
+  parziale.Numero(FI, 4) = 0;
+  TEstrazione ripetuta = Estrazione(2024, 1, 3, 0);
+  ripetuta.Numero(NZ, 2) = 1;
+  const struct {
+    const char* Nome;
+    TEstrazione Estrazione;
+    std::string Messaggio;
+  } casi[] = {
+      {"ruota a metà", parziale,
+       "Estrazione del 03/01/2024: Ruota di FIRENZE: manca un numero dei cinque. L'archivio non "
+       "è stato modificato."},
+      {"numero ripetuto", ripetuta,
+       "Estrazione del 03/01/2024: Ruota di NAZIONALE: il numero 1 è ripetuto. L'archivio non è "
+       "stato modificato."},
+      {"anno 1", Estrazione(1, 1, 2, 0),
+       "La data 02/01/0001 è anteriore al 1871, l'anno della prima "
+       "estrazione del Lotto dell'Italia unita. L'archivio non è stato modificato."},
+      {"vuota", Estrazione(2024, 1, 3, 0, {0, 0, 0, 0, 0}),
+       "Estrazione del 03/01/2024: L'estrazione non ha nessuna ruota completa. L'archivio non è "
+       "stato modificato."},
+  };
+  const std::string cartella = CreaArchivio({Estrazione(2020, 1, 2, 1)});
+  const auto prima = Archivio(cartella);
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.Nome);
+    for (const std::string& dove : {cartella, NuovaCartellaTemporanea() + "/nuova"}) {
+      try {
+        ImportaEstrazioni(dove, PasswordArchivio(), {Estrazione(2024, 1, 2, 0), c.Estrazione});
+        ADD_FAILURE() << "imported";
+      } catch (const TErroreArchivio& e) {
+        EXPECT_EQ(std::string(e.what()), c.Messaggio);
+      }
+    }
+    EXPECT_EQ(Archivio(cartella), prima);
+  }
+}
+
 struct TRigaErrata {
   std::string Riga;
   std::string Motivo;
@@ -150,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TRigaErrata{"2062/08/17\tBA\t1\t2\t3\t4\t5",
                                   "la data 2062/08/17 è nel futuro"},
                       TRigaErrata{"9999/12/31\tBA\t1\t2\t3\t4\t5", "nel futuro"},
+                      TRigaErrata{"0001/01/02\tBA\t1\t2\t3\t4\t5",
+                                  "la data 0001/01/02 è anteriore al 1871"},
+                      TRigaErrata{"1870/12/31\tBA\t1\t2\t3\t4\t5", "anteriore al 1871"},
+                      TRigaErrata{"2024/01/03\tBA\t1\t2\t3\t\t", "numero non valido \"\""},
                       TRigaErrata{"2024/01/03\tBA\t1\t2\t3\t4\t5\t" + std::string(300, ' ') +
                                       "\t",
                                   "riga troppo lunga (più di 256 caratteri)"}));

@@ -22,11 +22,11 @@ std::vector<TEstrazione> Contenuto(const std::string& cartella) {
 TEST(Interruzione, DiUnaCancellazioneEDiUnaModifica) {
   std::vector<TEstrazione> estrazioni;
   for (int g = 1; g <= 60; ++g)
-    estrazioni.push_back(Estrazione(2024, 1 + (g - 1) / 28, 1 + (g - 1) % 28, g, {g % 90 + 1, 2, 3, 4, 5}));
+    estrazioni.push_back(Estrazione(2024, 1 + (g - 1) / 28, 1 + (g - 1) % 28, g, {g % 85 + 6, 2, 3, 4, 5}));
   const std::string cartella = CreaArchivio(estrazioni);
   const auto modifica = [](std::vector<TEstrazione> v) {
     v.pop_back();
-    v.front().Numero(BA, 1) = static_cast<int16_t>(v.front().Numero(BA, 1) % 90 + 1);
+    v.front().Numero(BA, 1) = static_cast<int16_t>(v.front().Numero(BA, 1) % 85 + 6);
     return v;
   };
   std::vector<TEstrazione> atteso = Contenuto(cartella);
@@ -45,7 +45,8 @@ TEST(Interruzione, DiUnaCancellazioneEDiUnaModifica) {
         dati.TBArchivio.Elimina();  // stands on the last draw
         dati.TBArchivio.Primo();
         dati.TBArchivio.Modifica();
-        dati.TBArchivio.ImpostaCampo("BA1", dati.TBArchivio.CampoIntero("BA1") % 90 + 1);
+        // 6..90: never one of the other four numbers of the fixture's wheel (2..5).
+        dati.TBArchivio.ImpostaCampo("BA1", dati.TBArchivio.CampoIntero("BA1") % 85 + 6);
         dati.DB.IniziaTransazione();
         dati.TBArchivio.Registra();
         dati.DB.ConfermaTransazione();

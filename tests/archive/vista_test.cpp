@@ -154,10 +154,12 @@ TEST_F(Vista, IlFiltroSegueLeModificheDellArchivio) {
   TVistaArchivio& a = Dati.TBArchivio;
   a.Aggiungi();
   a.ImpostaCampo(kOrdinaleEstraz, CodificaData(2008, 1, 5));
+  ScriviNumeri(a);
   a.ImpostaCampo("ba1", 9);
   a.Registra();
   a.Aggiungi();
   a.ImpostaCampo(kOrdinaleEstraz, CodificaData(2008, 1, 8));
+  ScriviNumeri(a);
   a.ImpostaCampo("BA1", 10);
   a.Registra();
   EXPECT_EQ(Visita(v).back(), CodificaData(2008, 1, 8));
@@ -201,7 +203,7 @@ TEST_F(Vista, UnaVistaRitrovaLaSuaEstrazioneDopoLeModificheDiUnAltra) {
 TEST_F(Vista, CampiPerOrdinaleEPerNome) {
   TEstrazione e = Estrazione(2008, 1, 3, 1, {11, 12, 13, 14, 15});
   e.Numero(NZ, 3) = 77;
-  e.Numero(CA, 1) = 0;
+  for (int p = 1; p <= 5; ++p) e.Numero(CA, p) = 0;  // a wheel not drawn that day
   Apri({e});
   TVistaArchivio& v = Dati.TBRicerca;
   EXPECT_EQ(OrdinaleCampo(NZ, 3), 54);
@@ -211,7 +213,7 @@ TEST_F(Vista, CampiPerOrdinaleEPerNome) {
   EXPECT_EQ(v.CampoIntero(OrdinaleCampo(BA, 5)), 15);
   EXPECT_EQ(v.CampoTesto(kOrdinaleEstraz), "03/01/2008");
   EXPECT_EQ(v.CampoTesto(OrdinaleCampo(CA, 1)), "");  // an empty number field
-  EXPECT_EQ(v.CampoTesto(OrdinaleCampo(CA, 2)), "12");
+  EXPECT_EQ(v.CampoTesto(OrdinaleCampo(FI, 2)), "12");
   EXPECT_EQ(v.CampoData(0), CodificaData(2008, 1, 3));
   EXPECT_THROW(v.CampoIntero("XX9"), TErroreArchivio);
   EXPECT_THROW(v.CampoIntero(58), TErroreArchivio);
@@ -288,6 +290,7 @@ TEST_F(Vista, InserimentoModificaEliminazione) {
   EXPECT_EQ(v.Stato(), TStatoVista::Inserimento);
   EXPECT_EQ(v.CampoIntero(kOrdinaleConcorso), 2);
   EXPECT_EQ(v.CampoIntero("BA1"), 0);
+  ScriviNumeri(v);
   v.ImpostaCampo("BA1", 42);
   v.Registra();
   EXPECT_EQ(v.Stato(), TStatoVista::Consultazione);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "elaboration/elaborazione.h"
 #include "supporto.h"
 
 namespace {
@@ -87,11 +88,14 @@ class CartellaTemporanea : public ::testing::Test {
   void SetUp() override {
     temporanea = NuovaCartellaTemporanea();
   }
-  // The longest run there is: every pair of wheels over the whole archive.
+  // A run that writes its outcome file in the private folder, as the window's do (the
+  // command line writes none without --esiti): this program again, running only
+  // ProcessoFiglio.DISABLED_Elabora.
   pid_t AvviaElaborazione(bool hupPredefinito = true) {
-    return Avvia(QUINTARIA_CLI,
-                 {"elabora", "--cartella", CartellaStorico(), "--metodo", "1", "--prima", "Tutte",
-                  "--seconda", "Tutte", "--verifica", "3000"},
+    ::setenv("QUINTARIA_PROVA_CARTELLA", CartellaStorico().c_str(), 1);
+    return Avvia(fs::read_symlink("/proc/self/exe").string(),
+                 {"--gtest_filter=ProcessoFiglio.DISABLED_Elabora",
+                  "--gtest_also_run_disabled_tests"},
                  temporanea, hupPredefinito);
   }
   std::string temporanea;
@@ -156,6 +160,25 @@ TEST_F(CartellaTemporanea, LaFinestraPulisceAllAvvioEFinisceColSegnale) {
   ::kill(finestra, SIGTERM);
   const int stato = Attendi(finestra);
   EXPECT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == SIGTERM) << stato;
+}
+
+// The child of the tests above, started on its own: the signal handlers as a program
+// installs them, then the longest run there is (every pair of wheels over the whole
+// archive) with its outcome file, kept until a signal ends the process.
+TEST(ProcessoFiglio, DISABLED_Elabora) {
+  const char* cartella = std::getenv("QUINTARIA_PROVA_CARTELLA");
+  ASSERT_NE(cartella, nullptr);
+  InstallaPuliziaTemporanea();
+  TArchivio archivio;
+  archivio.Apri(cartella, PasswordArchivio());
+  TImpostazioniElaborazione imp;
+  imp.PrimaRuota = imp.SecondaRuota = "Tutte";
+  imp.Verifica = 3000;
+  const auto vista = IndiciSelezionabili(archivio, imp.Selezione);
+  imp.Estrazione = VoceElenco(archivio.Estrazioni()[vista.back()]);
+  TElaborazione elaborazione(archivio);
+  elaborazione.Esegui(imp, {}, nullptr);
+  for (;;) ::pause();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::string SenzaUltime(std::string riga, int n) {
 class ComandoCaso : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::access(QUINTARIA_CLI, X_OK) != 0) GTEST_SKIP() << "quintaria-cli non compilato";
+    ASSERT_EQ(::access(QUINTARIA_CLI, X_OK), 0) << "quintaria-cli non compilato";
     base = "elabora --cartella '" + CartellaStorico() + "' --metodo 3 --prima Tutte ";
   }
   std::string base;

@@ -64,6 +64,17 @@ TEST_F(RigaDiComando, ElaboraInCsvConCopiaDegliEsiti) {
             "144\n");
 }
 
+// Without --esiti nothing is written but the rows: under a file size limit of 0 (a
+// write to any file kills the process) the run still ends well, its rows to a pipe.
+TEST_F(RigaDiComando, ElaboraSenzaEsitiNonScriveFile) {
+  const TUscitaComando u = EseguiProgramma(
+      "/bin/sh", "-c \"(ulimit -f 0; '" + std::string(QUINTARIA_CLI) + "' elabora " +
+                     cartella + "--metodo 3 --prima Bari --csv; echo uscita \\$?) | cat\"");
+  EXPECT_EQ(u.Output,
+            "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\nBA ,52 40 38 66 64,13,64,380\nuscita 0\n")
+      << u.Errori;
+}
+
 TEST_F(RigaDiComando, ElaboraAllineatoPerLaLettura) {
   const TUscitaComando u = Cli("elabora " + cartella + "--metodo 3 --prima Bari");
   EXPECT_EQ(u.Stato, 0) << u.Errori;

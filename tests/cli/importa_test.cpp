@@ -84,6 +84,11 @@ TEST(ComandoImporta, RigaErrataEConflitti) {
   EXPECT_FALSE(TArchivio::Esiste(cartella));
 
   Esegui("importa --cartella '" + cartella + "' '" + ScriviFile(kDueEstrazioni) + "'");
+  // A wheel the stored draw lacks completes it: no conflict.
+  u = Esegui("importa --cartella '" + cartella + "' '" +
+             ScriviFile("2024/01/04\tCA\t1\t2\t3\t4\t5\n") + "'");
+  EXPECT_EQ(u.Stato, 0);
+  EXPECT_EQ(u.Output, "0 estrazioni aggiunte, 1 completate, 0 già presenti, 0 in conflitto\n");
   u = Esegui("importa --cartella '" + cartella + "' '" +
              ScriviFile("2024/01/04\tBA\t11\t12\t13\t14\t16\n") + "'");
   EXPECT_EQ(u.Stato, 4) << "a script must tell conflicts from a clean import";

@@ -1,12 +1,18 @@
 // The commands "proposta" and "incolla": the next draw's date and contest, a copied table
-// added to the archive, refused texts adding nothing, and an import killed at any moment.
+// added to the archive, refused texts adding nothing (an endless one read no further than
+// the limit), and an import killed at any moment.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include "archive/appunti.h"
 #include "archive/archivio.h"
 #include "archive/estrazione.h"
 #include "supporto.h"
@@ -87,19 +93,25 @@ TEST(ComandiArchivio, UnTestoRifiutatoNonAggiungeNulla) {
   const std::string cartella = CreaArchivio({Estrazione(2007, 12, 29, 153)});
   const std::string opzione = "--cartella '" + cartella + "'";
   const std::vector<TEstrazione> prima = Contenuto(cartella);
-  std::string zero = Tabella(InOrdine());
-  zero.replace(zero.find("PALERMO 31"), 10, "PALERMO 0");
+  const auto cambia = [](const std::string& da, const std::string& a) {
+    std::string t = Tabella(InOrdine());
+    return t.replace(t.find(da), da.size(), a);
+  };
+  const std::string fine = "\n\nAggiornamento non effettuabile !!\n";
   const struct {
     std::string Testo;
     std::string Messaggio;
   } casi[] = {
       {"BARI 1 2 3\r\n",
        "La selezione dei dati effettuata non sembra essere valida, ripetere l'operazione di "
-       "copia\n\nAggiornamento non effettuabile !!\n"},
-      {zero,
-       "Il valore 0 non è valido per il campo PA1: sono ammessi i valori da 1 a 90.\n"},
-      {Tabella(InOrdine()).replace(0, 6, "BARI 91"),
-       "Il valore 91 non è valido per il campo BA1: sono ammessi i valori da 1 a 90.\n"},
+       "copia" + fine},
+      {cambia("PALERMO 31", "PALERMO 0"),
+       "Ruota di PALERMO: il numero 0 non è compreso tra 1 e 90." + fine},
+      {cambia("NAZIONALE 51", "NAZIONALE 91"),
+       "Ruota di NAZIONALE: il numero 91 non è compreso tra 1 e 90." + fine},
+      {cambia("NAZIONALE 51 52", "NAZIONALE cinquantuno 52"),
+       "Ruota di NAZIONALE: \"cinquantuno\" non è un numero." + fine},
+      {cambia("BARI 1 2", "BARI 81 81"), "Ruota di BARI: il numero 81 è ripetuto." + fine},
   };
   for (const auto& c : casi) {
     const TUscita u = Esegui("incolla " + opzione, c.Testo);
@@ -110,6 +122,48 @@ TEST(ComandiArchivio, UnTestoRifiutatoNonAggiungeNulla) {
   }
   EXPECT_EQ(Esegui("incolla " + opzione + " /non/esiste").Stato, 2);
   EXPECT_EQ(Esegui("proposta " + opzione + " x").Stato, 2);
+
+  // A draw day that only comes next week: the proposed date has not happened yet.
+  const TData oggi = DataOdierna();
+  const std::string futura = CreaArchivio({Estrazione(2007, 12, 29, 153), [&] {
+                                             TEstrazione e = Estrazione(2000, 1, 1, 1);
+                                             e.ESTRAZ = oggi;
+                                             return e;
+                                           }()});
+  const char* giorni[] = {"Domenica", "Lunedi", "Martedi", "Mercoledi", "Giovedi", "Venerdi", "Sabato"};
+  std::ofstream(futura + "/GiorniEstrazione.ini")
+      << "[Giorni]\n" << giorni[GiornoSettimana(oggi)] << "=1\n";
+  const TUscita u = Esegui("incolla --cartella '" + futura + "'", Tabella(InOrdine()));
+  EXPECT_EQ(u.Stato, 1);
+  EXPECT_EQ(u.Errori, "La data " + DataInTesto(oggi + 7) +
+                          " è nel futuro: un'estrazione non può essere ancora avvenuta.\n");
+  EXPECT_EQ(Contenuto(futura).size(), 2u);
+}
+
+// An endless input is refused once the limit is passed, never gathered in memory.
+TEST(ComandiArchivio, UnTestoSenzaFineNonRiempieLaMemoria) {
+  const std::string cartella = CreaArchivio({Estrazione(2007, 12, 29, 153)});
+  const std::string err = NuovaCartellaTemporanea() + "/err";
+  std::vector<std::string> parole = {QUINTARIA_CLI, "incolla", "--cartella", cartella};
+  std::vector<char*> argv;
+  for (std::string& p : parole) argv.push_back(p.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t azioni;
+  posix_spawn_file_actions_init(&azioni);
+  posix_spawn_file_actions_addopen(&azioni, 0, "/dev/zero", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&azioni, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
+  pid_t figlio = 0;
+  ASSERT_EQ(posix_spawn(&figlio, QUINTARIA_CLI, &azioni, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&azioni);
+  int stato = 0;
+  rusage uso{};
+  ASSERT_EQ(wait4(figlio, &stato, 0, &uso), figlio);
+  EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1);
+  std::string atteso = kMessaggioTroppoLungo;
+  std::replace(atteso.begin(), atteso.end(), '\r', '\n');
+  EXPECT_EQ(LeggiTesto(err), atteso + "\n");
+  EXPECT_LT(uso.ru_maxrss, 64 * 1024) << "peak kilobytes";
 }
 
 // The import of a copied table through the command line: post and commit.

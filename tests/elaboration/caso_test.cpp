@@ -140,7 +140,7 @@ TEST(ConfrontoCaso, LeFrequenzeSonoQuelleCheLaCorsaMostra) {
       const TRisultatoElaborazione simulata =
           Corsa(ArchivioCasuale(reale, 11, s, RuoteLette(imp)), imp);
       for (size_t b = 0; b < vera.Righe.size(); ++b) {
-        const std::string& freq = simulata.Righe[b].Celle[2];
+        const std::string freq = simulata.Righe[b].Celle()[2];
         if (!freq.empty()) {
           EXPECT_EQ(std::to_string(caso.Blocchi[b].Simulate[s]), freq) << b;
         }
@@ -148,7 +148,7 @@ TEST(ConfrontoCaso, LeFrequenzeSonoQuelleCheLaCorsaMostra) {
     }
     for (size_t b = 0; b < vera.Righe.size(); ++b) {
       const auto& o = caso.Blocchi[b].Osservata;
-      EXPECT_EQ(o ? std::to_string(*o) : std::string(), vera.Righe[b].Celle[2]);
+      EXPECT_EQ(o ? std::to_string(*o) : std::string(), vera.Righe[b].Celle()[2]);
     }
   }
 }
@@ -255,18 +255,16 @@ TEST(ConfrontoCaso, RichiesteSbagliate) {
                TErroreElaborazione);
 }
 
-TEST(ConfrontoCaso, FrequenzeOsservateDalleCelle) {
-  std::vector<TRigaRisultato> righe(4);
-  righe[0].Celle = {"BA ", "17", "19", "4", "125"};
-  righe[1].Celle = {"CA ", "Nessuna Previsione Valida", "", "", ""};
-  righe[2].Celle = {"FI ", "1 2", "0", "0", "0"};
-  righe[3].Celle = {"GE ", "1 2", " 7 ", "0", "0"};
+TEST(ConfrontoCaso, FrequenzeOsservateDalleRighe) {
+  std::vector<TRigaPrevisione> righe(3);
+  righe[0].Frequenza = 19;  // a forecast
+  righe[1].NumeroRuote = 1;  // "Nessuna Previsione Valida": no frequency
+  righe[2].Frequenza = 0;
   const auto f = FrequenzeOsservate(righe);
-  ASSERT_EQ(f.size(), 4u);
+  ASSERT_EQ(f.size(), 3u);
   EXPECT_EQ(f[0], 19);
   EXPECT_FALSE(f[1]);
   EXPECT_EQ(f[2], 0);
-  EXPECT_EQ(f[3], 7);
 }
 
 TConfrontoBlocco Blocco(std::optional<int32_t> osservata, double media, int almeno, int k) {

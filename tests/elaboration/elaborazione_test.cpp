@@ -130,11 +130,11 @@ TEST_F(VinciteAmbata, SingoleContaLaPrimaMultipleOgniUscita) {
     // Equal counts: the lowest forecast number wins the tie.
     EXPECT_EQ(risultato.MigliorePrevisione, volte ? vincenti.front() + 1 : 0);
     ASSERT_EQ(risultato.Righe.size(), 1u);
-    EXPECT_EQ(risultato.Righe[0].Celle[0], "BA ");
+    EXPECT_EQ(risultato.Righe[0].Celle()[0], "BA ");
     if (volte)
-      EXPECT_EQ(risultato.Righe[0].Celle[2], std::to_string(volte));
+      EXPECT_EQ(risultato.Righe[0].Celle()[2], std::to_string(volte));
     else
-      EXPECT_EQ(risultato.Righe[0].Celle[1], "Nessuna Previsione Valida");
+      EXPECT_EQ(risultato.Righe[0].Celle()[1], "Nessuna Previsione Valida");
   }
 }
 
@@ -167,7 +167,7 @@ TEST_F(VinciteAmbata, RigaDallEstrazioneSelezionataConIRitardi) {
   const auto risultato =
       elaborazione.Esegui(Impostazioni(1, "Bari", "Nessuna", "8 - 15/02/2020"), {}, nullptr);
   ASSERT_EQ(risultato.Righe.size(), 1u);
-  EXPECT_EQ(risultato.Righe[0].Celle,
+  EXPECT_EQ(risultato.Righe[0].Celle(),
             (std::array<std::string, 5>{"BA ", std::to_string(ambata), "1",
                                         std::to_string(attesa.RitardoAttuale()),
                                         std::to_string(attesa.RitardoStorico())}));
@@ -246,7 +246,7 @@ TEST(Elaborazione, VinciteMultipleDueGruppiSuDueRuote) {
       EXPECT_EQ(trovati, (std::vector<std::tuple<int, int, int>>{{BA, b[1], 2}}));
     EXPECT_EQ(elaborazione.FrequenzaPrevisioni()[p], vincite == TVincite::Multiple ? 4 : 1);
     ASSERT_EQ(risultato.Righe.size(), 1u);
-    EXPECT_EQ(risultato.Righe[0].Celle[0], "BA CA ");
+    EXPECT_EQ(risultato.Righe[0].Celle()[0], "BA CA ");
   }
 }
 
@@ -284,7 +284,7 @@ TEST(Elaborazione, ScelteRifiutateLascianoUnFileVuoto) {
     const std::string precedente = elaborazione.NomeFileEsiti();
     int righe = 0;
     TAvanzamento avanzamento;
-    avanzamento.Riga = [&](int, const TRigaRisultato&) { ++righe; };
+    avanzamento.Riga = [&](int, const TRigaPrevisione&) { ++righe; };
     const auto risultato = elaborazione.Esegui(
         Impostazioni(1, c.prima, c.seconda, c.estrazione), avanzamento, nullptr);
     EXPECT_EQ(risultato.Esito, TRisultatoElaborazione::TEsitoComando::Rifiutata) << c.avviso;
@@ -341,7 +341,7 @@ TEST(Elaborazione, EstrazioneSelezionataPrimaDellaVista) {
     ASSERT_EQ(risultato.Esito, TRisultatoElaborazione::TEsitoComando::Completata);
     ASSERT_EQ(risultato.Righe.size(), std::string(prima) == "Bari" ? 1u : 11u);
     for (int r = 0; r < static_cast<int>(risultato.Righe.size()); ++r)
-      EXPECT_EQ(risultato.Righe[r].Celle,
+      EXPECT_EQ(risultato.Righe[r].Celle(),
                 (std::array<std::string, 5>{std::string(CodiciRuote[r]) + " ",
                                             "Nessuna Previsione Valida", "", "", ""}));
     EXPECT_EQ(Dimensione(risultato.NomeFileEsiti), 0);

@@ -5,17 +5,28 @@
 
 namespace {
 
-TCelleGriglia Riga(std::string ruote, std::string previsione, std::string att,
-                   std::string sto) {
-  return {ruote, previsione, "1", att, sto};
+// A valid row of the grid on the given wheels; each inner list is one group.
+TRigaPrevisione Riga(std::vector<TRuota> ruote, std::vector<std::vector<int>> gruppi, int att,
+                     int sto, TMetodo metodo = 1) {
+  TRigaPrevisione r;
+  r.Metodo = metodo;
+  r.NumeroRuote = static_cast<int>(ruote.size());
+  for (size_t k = 0; k < ruote.size(); ++k) r.Ruote[k] = ruote[k];
+  r.Valida = true;
+  for (size_t g = 0; g < gruppi.size(); ++g)
+    for (size_t p = 0; p < gruppi[g].size(); ++p)
+      r.Gruppi[static_cast<int>(g) + 1][static_cast<int>(p) + 1] = static_cast<uint8_t>(gruppi[g][p]);
+  r.Frequenza = 1;
+  r.RitardoAttuale = att;
+  r.RitardoStorico = sto;
+  return r;
 }
 
 }  // namespace
 
 TEST(DatiGrafici, SoloLePrimeSediciPrevisioni) {
-  std::vector<TCelleGriglia> righe;
-  for (int i = 1; i <= 20; ++i)
-    righe.push_back(Riga("BA ", std::to_string(i) + " 45", std::to_string(i), std::to_string(100 + i)));
+  std::vector<TRigaPrevisione> righe;
+  for (int i = 1; i <= 20; ++i) righe.push_back(Riga({BA}, {{i, 45}}, i, 100 + i, 3));
   const TDatiGrafici d = RaccogliDatiGrafici(righe, 3);
   EXPECT_EQ(d.NumeroVoci, 16);
   EXPECT_EQ(d.RitardiAttuali[15], 16);
@@ -29,18 +40,20 @@ TEST(DatiGrafici, SoloLePrimeSediciPrevisioni) {
   EXPECT_EQ(d.TitoloGrafici, "Ritardo Attuale e Storico delle previsioni");
   EXPECT_EQ(d.TitoloStorici, "Rit.Sto.");
   EXPECT_EQ(d.TitoloAttuali, "Rit.Att.");
-  EXPECT_EQ(d.RuoteGrafico, "");
 }
 
 TEST(DatiGrafici, RigheSenzaPrevisioneNonPrendonoUnaVoce) {
-  // As the grid holds them after a pair run and a sort: invalid rows, empty rows, cells
-  // with blanks around them, and a forecast that came out in the latest draw (delay 0).
-  const std::vector<TCelleGriglia> righe = {
-      Riga("BA CA ", " 12 45 78 ", "7", "90"),
-      Riga("FI ", "Nessuna Previsione Valida", "", ""),
-      Riga("", "", "", ""),
-      Riga("GE ", "3 4  -  5 6", " 0 ", "41"),
-      Riga("", "   ", "0", "0"),
+  // As the grid holds them after a pair run and a sort: invalid rows, empty rows, and a
+  // forecast that came out in the latest draw (delay 0).
+  TRigaPrevisione nessuna;
+  nessuna.Metodo = 5;
+  nessuna.Ruote = {FI};
+  nessuna.NumeroRuote = 1;
+  TRigaPrevisione vuotaOrdinata;
+  vuotaOrdinata.Frequenza = vuotaOrdinata.RitardoAttuale = vuotaOrdinata.RitardoStorico = 0;
+  const std::vector<TRigaPrevisione> righe = {
+      Riga({BA, CA}, {{12, 45, 78}}, 7, 90, 5), nessuna, TRigaPrevisione{},
+      Riga({GE}, {{3, 4}, {5, 6}}, 0, 41, 5), vuotaOrdinata,
   };
   const TDatiGrafici d = RaccogliDatiGrafici(righe, 5);
   ASSERT_EQ(d.NumeroVoci, 2);
@@ -53,31 +66,15 @@ TEST(DatiGrafici, RigheSenzaPrevisioneNonPrendonoUnaVoce) {
   EXPECT_EQ(TestoMarca(d, TSerieGrafico::Attuali, 1, 1), "GE-3 4  -  5 6");
 }
 
-TEST(DatiGrafici, RitardoNonIntero) {
-  const struct {
-    TCelleGriglia Cella;
-    const char* Messaggio;
-  } casi[] = {
-      {Riga("BA ", "1 2", "1x", "5"), "Il valore \"1x\" della colonna \"Rit.Att.\" alla riga 2"},
-      {Riga("BA ", "1 2", "4", ""), "Il valore \"\" della colonna \"Rit.Sto.\" alla riga 2"},
-      {Riga("BA ", "1 2", "99999999999", "5"), "colonna \"Rit.Att.\""},
-  };
-  for (const auto& c : casi) {
-    const std::vector<TCelleGriglia> righe = {Riga("CA ", "7", "1", "2"), c.Cella};
-    try {
-      RaccogliDatiGrafici(righe, 1);
-      ADD_FAILURE() << c.Messaggio;
-    } catch (const TErroreConversione& e) {
-      EXPECT_NE(std::string(e.what()).find(c.Messaggio), std::string::npos) << e.what();
-    }
-  }
-  // Rows skipped as empty are not read at all.
-  EXPECT_EQ(RaccogliDatiGrafici({Riga("", "", "x", "y")}, 1).NumeroVoci, 0);
+// The foot names the run's wheels, and says nothing rather than "Ruote di " alone.
+TEST(DatiGrafici, PiedeConLeRuote) {
+  EXPECT_EQ(PiedeGrafici(RaccogliDatiGrafici({}, 1, "Bari e Roma")), "Ruote di Bari e Roma");
+  EXPECT_EQ(PiedeGrafici(RaccogliDatiGrafici({}, 1)), "");
 }
 
 TEST(DatiGrafici, TestoMarca) {
   const TDatiGrafici d = RaccogliDatiGrafici(
-      {Riga("BA ", "1", "10", "20"), Riga("CA ", "2", "11", "21"), Riga("FI ", "3", "12", "22")}, 1);
+      {Riga({BA}, {{1}}, 10, 20), Riga({CA}, {{2}}, 11, 21), Riga({FI}, {{3}}, 12, 22)}, 1);
   const struct {
     TSerieGrafico Serie;
     int Punto, Evidenziato;

@@ -142,8 +142,8 @@ TElaborazioneIngenua ElaboraIngenua(const TArchivio& archivio,
     if (massimo == 0) migliore = -1;
     if (!unBlocco) esito.MigliorePerBlocco[b] = static_cast<uint8_t>(migliore + 1);
     carica(selezionata, blocchi[b], elenco);
-    TRigaRisultato riga;
-    for (int w : blocchi[b]) (riga.Celle[0] += CodiciRuote[w]) += ' ';
+    TCelleGriglia riga;
+    for (int w : blocchi[b]) (riga[0] += CodiciRuote[w]) += ' ';
     TGruppiPrevisione gr{};
     if (migliore >= 0) elenco.Riempi(migliore, gr);
     std::string testo;
@@ -159,7 +159,7 @@ TElaborazioneIngenua ElaboraIngenua(const TArchivio& archivio,
       testo += gruppo;
     }
     if (testo.empty()) {
-      riga.Celle[1] = "Nessuna Previsione Valida";
+      riga[1] = "Nessuna Previsione Valida";
     } else {
       // The walk exactly as the rules state it, from the selected draw back.
       int current = 0, storico = 0, secondo = 0, contatore = 0;
@@ -178,10 +178,10 @@ TElaborazioneIngenua ElaboraIngenua(const TArchivio& archivio,
         }
         ++contatore;
       }
-      riga.Celle[1] = testo;
-      riga.Celle[2] = std::to_string(esito.Frequenze[b * 100 + migliore]);
-      riga.Celle[3] = std::to_string(current);
-      riga.Celle[4] = std::to_string(current == storico ? secondo : storico);
+      riga[1] = testo;
+      riga[2] = std::to_string(esito.Frequenze[b * 100 + migliore]);
+      riga[3] = std::to_string(current);
+      riga[4] = std::to_string(current == storico ? secondo : storico);
     }
     esito.Righe.push_back(riga);
   }
@@ -239,6 +239,6 @@ size_t ConfrontaConIngenua(const TArchivio& archivio, const TImpostazioniElabora
   EXPECT_EQ(risultato.MigliorePerBlocco, attesa.MigliorePerBlocco);
   EXPECT_EQ(risultato.Righe.size(), attesa.Righe.size());
   for (size_t r = 0; r < std::min(attesa.Righe.size(), risultato.Righe.size()); ++r)
-    EXPECT_EQ(risultato.Righe[r].Celle, attesa.Righe[r].Celle) << "riga " << r + 1;
+    EXPECT_EQ(risultato.Righe[r].Celle(), attesa.Righe[r]) << "riga " << r + 1;
   return attesa.Record.size();
 }

@@ -11,7 +11,7 @@
 #include "elaboration/elaborazione.h"
 
 struct TElaborazioneIngenua {
-  std::vector<TRigaRisultato> Righe;
+  std::vector<TCelleGriglia> Righe;  // the grid's cells, made here from the rules' texts
   std::vector<std::array<uint8_t, kDimensioneEsito>> Record;
   std::array<int32_t, kContatori> Frequenze{};
   std::array<uint8_t, kBlocchiMassimi> MigliorePerBlocco{};

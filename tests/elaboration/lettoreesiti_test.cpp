@@ -178,7 +178,7 @@ TEST(LettoreEsiti, ElencaLeVinciteContateDallaRiga) {
       // selected draw is not valid).
       EXPECT_EQ(elencate, size_t(elaborazione.FrequenzaPrevisioni()[b * 100 + filtro.Posizione - 1]))
           << prima << " blocco " << b;
-      if (!r.Righe[b].Celle[2].empty()) EXPECT_EQ(std::to_string(elencate), r.Righe[b].Celle[2]);
+      if (!r.Righe[b].Celle()[2].empty()) EXPECT_EQ(std::to_string(elencate), r.Righe[b].Celle()[2]);
     }
   }
 }

@@ -6,10 +6,14 @@
 namespace {
 
 TEST(RigheCsv, VirgoletteSoloDoveServono) {
-  TRigaRisultato riga;
-  riga.Celle = {"NA RM ", "1, 2", "dice \"sì\"", "", "7"};
-  EXPECT_EQ(TestoCsv({riga}),
-            "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\nNA RM ,\"1, 2\",\"dice \"\"sì\"\"\",,7\n");
+  TRigaPrevisione riga;
+  riga.Metodo = 2;
+  riga.Ruote = {NA, RM};
+  riga.NumeroRuote = 2;
+  riga.RitardoStorico = 7;
+  EXPECT_EQ(TestoCsv({riga}), "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\nNA RM ,Nessuna Previsione Valida,,,7\n");
+  EXPECT_EQ(CellaCsv("1, 2"), "\"1, 2\"");
+  EXPECT_EQ(CellaCsv("dice \"sì\""), "\"dice \"\"sì\"\"\"");
   EXPECT_EQ(CellaCsv("76 28-76 68"), "76 28-76 68");
   EXPECT_EQ(CellaCsv("\""), "\"\"\"\"");
 }

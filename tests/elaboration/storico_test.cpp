@@ -82,7 +82,7 @@ TEST(Storico, DuePerVoltaInOrdineDiRuota) {
   const auto risultato = elaborazione.Esegui(imp, {}, nullptr);
   const std::string sha = Sha256File(risultato.NomeFileEsiti);
   ASSERT_EQ(risultato.Righe.size(), 1u);
-  EXPECT_EQ(risultato.Righe[0].Celle[0], "BA VE ");
+  EXPECT_EQ(risultato.Righe[0].Celle()[0], "BA VE ");
 
   const TEstrazione& selezionata = Storico().Estrazioni()[Storico().IndiceDi(*EstrazioneSelezionata(Ultima()))];
   TNumeri13 bari, venezia;
@@ -94,12 +94,12 @@ TEST(Storico, DuePerVoltaInOrdineDiRuota) {
   ElaboraPrevisione(9, bari, venezia, elenco);
   TGruppiPrevisione gruppi{};
   elenco.Riempi(risultato.MigliorePrevisione - 1, gruppi);
-  EXPECT_EQ(risultato.Righe[0].Celle[1], TestoPrevisione(9, gruppi));
-  EXPECT_EQ(risultato.Righe[0].Celle[1], "60 31 37 83 89  -  60 48 20 10 72  -  60 71 43 77 49");
+  EXPECT_EQ(risultato.Righe[0].Celle()[1], TestoPrevisione(9, gruppi));
+  EXPECT_EQ(risultato.Righe[0].Celle()[1], "60 31 37 83 89  -  60 48 20 10 72  -  60 71 43 77 49");
 
   std::swap(imp.PrimaRuota, imp.SecondaRuota);
   const auto scambiato = elaborazione.Esegui(imp, {}, nullptr);
-  EXPECT_EQ(scambiato.Righe[0].Celle, risultato.Righe[0].Celle);
+  EXPECT_EQ(scambiato.Righe[0].Celle(), risultato.Righe[0].Celle());
   EXPECT_EQ(Sha256File(scambiato.NomeFileEsiti), sha);
 }
 
@@ -135,7 +135,7 @@ struct TRegistro {
     };
     a.NascondiBarra = [this] { Voci.push_back("nascondi"); };
     a.Stato = [this](const std::string& s) { Voci.push_back("stato " + s); };
-    a.Riga = [this](int r, const TRigaRisultato&) { Voci.push_back("riga " + std::to_string(r)); };
+    a.Riga = [this](int r, const TRigaPrevisione&) { Voci.push_back("riga " + std::to_string(r)); };
     a.InterrompiAbilitato = [this, interruzione, fermaA] {
       Voci.push_back("interrompi");
       if (interruzione && fermaA == 0) *interruzione = true;
@@ -199,7 +199,7 @@ TEST(Storico, AvanzamentoDiUnElaborazioneSuTutteLeCoppie) {
   const int walk = Storico().IndiceVicino(CodificaData(2026, 8, 17)) + 1;
   for (int riga = 1; riga <= 55; ++riga) {
     EXPECT_EQ(v[i++], "stato Elaborazione Statistica Previsione...");
-    if (risultato.Righe[riga - 1].Celle[1] != "Nessuna Previsione Valida") {
+    if (risultato.Righe[riga - 1].Celle()[1] != "Nessuna Previsione Valida") {
       EXPECT_EQ(v[i++], "mostra " + std::to_string(stima));
       for (int p = 10; p <= walk; p += 10) EXPECT_EQ(v[i++], "posizione " + std::to_string(p));
       EXPECT_EQ(v[i++], "nascondi");

@@ -183,6 +183,11 @@ class TestAggiornamento : public QObject {
                                  "2026/08/21\tCA\t1\t2\t3\t4\t5\n"
                                  "2026/08/21\tFI\t1\t2\t3\t4\n",
                                  "text/plain", {}, M::Normale});
+    // Well formed, but a draw that cannot be: the Lotto of unified Italy begins in 1871.
+    Server.Imposta("/anno1.txt", {200,
+                                  "2026/08/21\tBA\t1\t2\t3\t4\t5\n"
+                                  "0001/01/02\tBA\t1\t2\t3\t4\t5\n",
+                                  "text/plain", {}, M::Normale});
   }
 
   // Every source the updater takes, and every bad one: the good ones complete the archive,
@@ -209,6 +214,8 @@ class TestAggiornamento : public QObject {
     QTest::newRow("zip con due testi") << "/duetesti.zip" << qint64(0) << "più file di testo (a.txt, b.txt)";
     QTest::newRow("zip gonfio") << "storico.zip" << qint64(1000000) << "più grande di 976 KB";
     QTest::newRow("riga errata") << "/riga.txt" << qint64(0) << "riga 3: ";
+    QTest::newRow("estrazione impossibile") << "/anno1.txt" << qint64(0)
+                                            << "riga 2: la data 0001/01/02 è anteriore al 1871";
     QTest::newRow("file inesistente") << "manca.txt" << qint64(0) << "il file non esiste";
     QTest::newRow("indirizzo irraggiungibile") << "http://127.0.0.1:1/storico.zip" << qint64(0)
                                                << "rifiutato la connessione";
