@@ -155,7 +155,8 @@ void TFRMZuvizOdavez::FormClose() {
 void TFRMZuvizOdavez::BtnEsciClick() { close(); }
 
 void TFRMZuvizOdavez::ApriHelp() {
-  const QString pagina = QDir(Cartella()).filePath(QStringLiteral("metodi.html"));
+  // The player's page, else the one installed with the program.
+  const QString pagina = PaginaGuida(Cartella());
   if (ApriDocumento(QUrl::fromLocalFile(pagina))) return;
   Avvisa(QStringLiteral("Impossibile aprire la guida: nessun programma per le pagine web è "
                         "disponibile.\rLa guida si trova in:\r%1")

@@ -82,8 +82,9 @@ void TFrmImpostazioni::showEvent(QShowEvent* evento) {
 
 void TFrmImpostazioni::FormShow() {
   const std::string cartella = QDir::toNativeSeparators(Cartella).toStdString();
-  if (!QFile::exists(QString::fromStdString(PercorsoGiorniEstrazione(cartella)))) {
-    // No file yet: the three classic days, the other boxes as they were.
+  if (!QFile::exists(QString::fromStdString(FileGiorniEstrazioneDaLeggere(cartella)))) {
+    // No file, neither the player's nor a shipped one: the three classic days, the other
+    // boxes as they were.
     for (int k : {1, 3, 5}) Caselle[k]->setChecked(true);
     return;
   }

@@ -1,5 +1,6 @@
 // "Impostazione Giorni Estrazione": the weekdays on which draws are held, kept in
-// "GiorniEstrazione.ini" of the application folder. Closing by any means saves.
+// "GiorniEstrazione.ini" of the application folder (read from the shipped one until the
+// player's exists). Closing by any means saves, into the application folder.
 #pragma once
 
 #include <array>

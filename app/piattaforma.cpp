@@ -2,58 +2,78 @@
 
 #include <sys/sysinfo.h>
 
+#include <cstdio>
+
+#include <QApplication>
 #include <QDir>
+#include <QObject>
 #include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSysInfo>
 
+#include "app/primoavvio.h"
+#include "archive/archivio.h"
 #include "archive/ini.h"
 #include "archive/installazione.h"
+#include "archive/percorsi.h"
+#include "avvio/avvio.h"
+#include "views/servizi.h"
 
-QString CartellaDaArgomenti(const QStringList& argomenti, const QString& cartellaEseguibile) {
-  for (int i = 0; i < argomenti.size(); ++i) {
-    const QString& a = argomenti.at(i);
-    if (a == QLatin1String("--cartella") && i + 1 < argomenti.size()) return argomenti.at(i + 1);
-    if (a.startsWith(QLatin1String("--cartella="))) return a.mid(11);
-  }
-  const QString ambiente = qEnvironmentVariable("QUINTARIA_DIR");
-  if (!ambiente.isEmpty()) return ambiente;
-  if (!CartellaFileInstallati(cartellaEseguibile.toStdString()).empty()) return CartellaDatiUtente();
-  return cartellaEseguibile;
+const TProgrammaFinestra& ProgrammaQuintaria() {
+  static const TProgrammaFinestra programma{
+      QStringLiteral("quintaria"),
+      QStringLiteral("La Nuova Quintaria: archivio del Lotto e previsioni con i metodi ciclometrici."),
+      QString(), QString(),
+      QStringLiteral("Le stesse elaborazioni sono disponibili senza finestre con quintaria-cli "
+                     "(quintaria-cli aiuto ne elenca i comandi).")};
+  return programma;
 }
 
-QString CartellaDatiUtente() {
-  // A fixed name rather than the application's, so the folder stays where the manual and
-  // the command line say whatever the title of the application.
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-      .filePath(QStringLiteral("quintaria"));
+QString CartellaApplicazione(const QString& daRigaDiComando) {
+  if (!daRigaDiComando.isEmpty()) return daRigaDiComando;
+  return QString::fromStdString(CartellaApplicazionePredefinita(CartellaEseguibile()));
 }
 
-void PreparaCartellaApplicazione(const QString& cartella, const QString& cartellaEseguibile) {
-  const QString installati =
-      QString::fromStdString(CartellaFileInstallati(cartellaEseguibile.toStdString()));
-  if (installati.isEmpty()) return;
-  const QDir destinazione(cartella);
-  if (!destinazione.mkpath(QStringLiteral("."))) return;  // the archive opening reports it
-  const QDir origine(installati);
-  for (const QFileInfo& file : origine.entryInfoList(QDir::Files)) {
-    if (file.fileName() == QLatin1String(kNomeArchivioIncluso)) continue;
-    const QString copia = destinazione.filePath(file.fileName());
-    if (QFile::exists(copia)) {
-      if (file.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0) continue;
-      QFile esistente(copia);
-      QFile nuovo(file.filePath());
-      if (esistente.open(QIODevice::ReadOnly) && nuovo.open(QIODevice::ReadOnly) &&
-          esistente.readAll() == nuovo.readAll())
-        continue;
-      QFile::remove(copia);
-    }
-    // Installed files are read-only for the user; the copy is the user's to change.
-    if (QFile::copy(file.filePath(), copia))
-      QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+void PreparaCartellaApplicazione(const QString& cartella) {
+  if (CartellaFileInstallati(CartellaEseguibile()).empty()) return;
+  QDir().mkpath(cartella);  // a failure is reported where the archive is opened
+}
+
+bool ContinuaComePrimaCopia(TIstanzaUnica& istanza, const QString& cartella) {
+  switch (istanza.Avvia()) {
+    case TIstanzaUnica::TStato::Prima:
+      QObject::connect(&istanza, &TIstanzaUnica::Richiesta, &istanza, [cartella] {
+        PortaInPrimoPiano();
+        // The updater started from the first-start window comes back this way: with the
+        // archive now there, the first start is over.
+        auto* primo = qobject_cast<TFRMPrimoAvvio*>(QApplication::activeModalWidget());
+        if (primo && !primo->InCorso() &&
+            TArchivio::Esiste(QDir::toNativeSeparators(cartella).toStdString()))
+          primo->Continua();
+      });
+      return true;
+    case TIstanzaUnica::TStato::Richiamata:
+      std::fprintf(stdout, "%s\n",
+                   QStringLiteral("La Nuova Quintaria è già aperta sulla cartella %1: la sua "
+                                  "finestra è stata portata in primo piano.")
+                       .arg(QDir::toNativeSeparators(cartella))
+                       .toLocal8Bit()
+                       .constData());
+      std::fflush(stdout);
+      return false;
+    case TIstanzaUnica::TStato::GiaAperta:
+      break;
   }
+  Avvisa(QStringLiteral("La Nuova Quintaria è già aperta sulla cartella\r%1\r\r"
+                        "Usare la finestra già aperta.")
+             .arg(QDir::toNativeSeparators(cartella)));
+  return false;
+}
+
+QString PaginaGuida(const QString& cartella) {
+  return QString::fromStdString(
+      CercaFileApplicazione(QDir::toNativeSeparators(cartella).toStdString(), "metodi.html"));
 }
 
 namespace {

@@ -6,20 +6,27 @@
 #include <QString>
 #include <QStringList>
 
-// --cartella DIR (or --cartella=DIR), else QUINTARIA_DIR, else for an installed program
-// the user's data folder (the program's own folder is not writable), else the folder of
-// the executable (a program run from the build tree).
-QString CartellaDaArgomenti(const QStringList& argomenti, const QString& cartellaEseguibile);
+struct TProgrammaFinestra;
+class TIstanzaUnica;
 
-// The application folder of an installed program: "quintaria" in the user's data folder
-// (~/.local/share/quintaria, or under XDG_DATA_HOME).
-QString CartellaDatiUtente();
+// The window program's name and texts for its command line.
+const TProgrammaFinestra& ProgrammaQuintaria();
 
-// For an installed program: creates the application folder and copies into it the files
-// the package ships for it. An ".ini" file already there is the player's and stays as it
-// is; the others (the help page) follow the installed version. The archive text is not
-// copied: it is imported. Does nothing for a program run from the build tree.
-void PreparaCartellaApplicazione(const QString& cartella, const QString& cartellaEseguibile);
+// The application folder: the one given with --cartella, else QUINTARIA_DIR, else for an
+// installed program the user's data folder (the program's own folder is not writable),
+// else the folder of the executable (a program run from the build tree).
+QString CartellaApplicazione(const QString& daRigaDiComando);
+
+// For an installed program, creates the application folder. The files the package ships
+// are read where they are installed: nothing is copied.
+void PreparaCartellaApplicazione(const QString& cartella);
+
+// True when this copy holds the folder; otherwise the running copy was called forward (or,
+// when it did not answer, the player is told it is open) and this one must end.
+bool ContinuaComePrimaCopia(TIstanzaUnica& istanza, const QString& cartella);
+
+// The help page to open: the player's, else the installed one, else the source tree's.
+QString PaginaGuida(const QString& cartella);
 
 // The settings file of the application folder that holds the short date format.
 inline constexpr const char* kFileImpostazioni = "Quintaria.ini";

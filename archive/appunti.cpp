@@ -5,6 +5,7 @@
 #include "archive/estrazione.h"
 #include "archive/ini.h"
 #include "archive/messaggi.h"
+#include "archive/percorsi.h"
 #include "archive/regola.h"
 
 const char* const kMessaggioSelezioneNonValida =
@@ -57,7 +58,7 @@ std::string Abbrevia(std::string_view pezzo) {
 }  // namespace
 
 std::string LeggiIndirizzo(const std::string& cartella) {
-  const TFileIni ini((std::filesystem::path(cartella) / kFileIndirizzo).string());
+  const TFileIni ini(CercaFileApplicazione(cartella, kFileIndirizzo));
   return ini.LeggiTesto(kSezioneIndirizzo, kChiaveIndirizzo);
 }
 

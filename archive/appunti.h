@@ -16,8 +16,9 @@ inline constexpr const char* kFileIndirizzo = "Indirizzo.ini";
 inline constexpr const char* kSezioneIndirizzo = "IndirizzoPagina";
 inline constexpr const char* kChiaveIndirizzo = "Indirizzo";
 
-// The results page's address from "Indirizzo.ini" of the folder, as written there
-// (a comma is part of it); empty when the file or the key is missing.
+// The results page's address from "Indirizzo.ini" of the folder, else of the one shipped
+// with the program, as written there (a comma is part of it); empty when there is no file
+// or no key.
 std::string LeggiIndirizzo(const std::string& cartella);
 
 // The 55 numbers wheel by wheel in archive order (BA1 .. NZ5); 0 = no number read.

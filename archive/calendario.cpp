@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "archive/ini.h"
+#include "archive/percorsi.h"
 
 const std::array<const char*, 7> ChiaviGiorni = {"Domenica", "Lunedi",  "Martedi", "Mercoledi",
                                                  "Giovedi",  "Venerdi", "Sabato"};
@@ -23,8 +24,15 @@ std::string PercorsoGiorniEstrazione(const std::string& cartella) {
   return (std::filesystem::path(cartella) / kFileGiorniEstrazione).string();
 }
 
+std::string FileGiorniEstrazioneDaLeggere(const std::string& cartella) {
+  return CercaFileApplicazione(cartella, kFileGiorniEstrazione);
+}
+
 TGiorniEstrazione LeggiGiorniEstrazione(const std::string& cartella) {
-  const TFileIni ini(PercorsoGiorniEstrazione(cartella));
+  return GiorniDaFile(TFileIni(FileGiorniEstrazioneDaLeggere(cartella)));
+}
+
+TGiorniEstrazione GiorniDaFile(const TFileIni& ini) {
   if (!ini.Esiste()) return TGiorniEstrazione::Predefiniti();
   TGiorniEstrazione g;
   for (int d = 0; d < 7; ++d) g.Giorni[d] = ini.LeggiIntero(kSezioneGiorni, ChiaviGiorni[d], 0) != 0;
@@ -33,7 +41,8 @@ TGiorniEstrazione LeggiGiorniEstrazione(const std::string& cartella) {
 
 void ScriviGiorniEstrazione(const std::string& cartella, const TGiorniEstrazione& giorni) {
   const std::string percorso = PercorsoGiorniEstrazione(cartella);
-  TFileIni ini(percorso);
+  // Starts from the file in use, so the comments of a shipped one stay in the player's copy.
+  TFileIni ini(FileGiorniEstrazioneDaLeggere(cartella));
   // Monday first, as the window lists them.
   for (int k = 1; k <= 7; ++k) {
     const int d = k % 7;

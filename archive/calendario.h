@@ -7,6 +7,7 @@
 
 #include "archive/archivio.h"
 #include "archive/data.h"
+#include "archive/ini.h"
 
 inline constexpr const char* kFileGiorniEstrazione = "GiorniEstrazione.ini";
 inline constexpr const char* kSezioneGiorni = "Giorni";
@@ -25,12 +26,19 @@ struct TGiorniEstrazione {
   friend bool operator==(const TGiorniEstrazione&, const TGiorniEstrazione&) = default;
 };
 
+// The player's file in `cartella`: where the calendar is written.
 std::string PercorsoGiorniEstrazione(const std::string& cartella);
+// The file the calendar is read from: the player's, else the one shipped with the program.
+std::string FileGiorniEstrazioneDaLeggere(const std::string& cartella);
 
+// The seven keys of a calendar file: a non-zero integer is true, a missing key or any other
+// text is false; a missing file gives the default calendar.
+TGiorniEstrazione GiorniDaFile(const TFileIni& ini);
 // The file's seven keys: a non-zero integer is true, a missing key or any other text is
-// false. A missing file gives the default calendar.
+// false. No file, neither the player's nor a shipped one, gives the default calendar.
 TGiorniEstrazione LeggiGiorniEstrazione(const std::string& cartella);
-// Writes the seven keys ("1" / "0"), keeping whatever else the file holds. TErroreIni.
+// Writes the seven keys ("1" / "0") into the player's file, keeping whatever else the
+// file in use holds. TErroreIni.
 void ScriviGiorniEstrazione(const std::string& cartella, const TGiorniEstrazione& giorni);
 
 struct TProposta {

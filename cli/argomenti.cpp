@@ -1,9 +1,10 @@
 #include "cli/argomenti.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "archive/installazione.h"
 #include "archive/messaggi.h"
+#include "archive/percorsi.h"
 
 TArgomenti::TArgomenti(const std::vector<std::string>& argomenti,
                        const std::vector<std::string>& ammesse,
@@ -86,6 +87,9 @@ int TArgomenti::Intero(const std::string& nome, int predefinito, int minimo, int
 
 std::string CartellaApplicazione(const TArgomenti& argomenti) {
   if (auto c = argomenti.Opzione("cartella")) return *c;
-  if (const char* c = std::getenv("QUINTARIA_DIR"); c && *c) return c;
-  throw TErroreComando("Indicare la cartella dell'applicazione con --cartella.");
+  // The folder the window uses, so both work on the same archive.
+  const std::string cartella = CartellaApplicazionePredefinita(CartellaEseguibile());
+  if (cartella.empty())
+    throw TErroreComando("Indicare la cartella dell'applicazione con --cartella.");
+  return cartella;
 }

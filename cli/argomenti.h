@@ -36,7 +36,8 @@ class TArgomenti {
   std::vector<std::string> Liberi;
 };
 
-// The application folder: --cartella, else QUINTARIA_DIR, else TErroreComando.
+// The application folder: --cartella, else the window's: QUINTARIA_DIR, else for an
+// installed program the user's data folder, else the folder of the executable.
 std::string CartellaApplicazione(const TArgomenti& argomenti);
 
 // Exit statuses, as "quintaria-cli aiuto" documents them.

@@ -84,8 +84,7 @@ int ComandoImporta(const std::vector<std::string>& argomenti) {
   const QString qcartella = QString::fromStdString(cartella);
 
   TAggiornamento aggiornamento;
-  const TImpostazioniAggiornamento impostazioni =
-      LeggiImpostazioniAggiornamento(qcartella, QCoreApplication::applicationDirPath());
+  const TImpostazioniAggiornamento impostazioni = LeggiImpostazioniAggiornamento(qcartella);
   aggiornamento.ImpostaTempi(impostazioni.TempoMassimoSecondi * 1000,
                              impostazioni.DurataMassimaSecondi * 1000);
   TBarraTerminale barra;

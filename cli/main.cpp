@@ -11,23 +11,27 @@
 namespace {
 constexpr const char* kUso =
     "Uso:\n"
-    "  quintaria-cli importa    --cartella DIR [SORGENTE]   (file di testo, file zip o "
+    "  quintaria-cli importa    [--cartella DIR] [SORGENTE]   (file di testo, file zip o "
     "indirizzo http/https)\n"
-    "  quintaria-cli estrazioni --cartella DIR [--selezione 15|ultima]\n"
-    "  quintaria-cli previsioni --cartella DIR --metodo M --data GG/MM/AAAA --prima RUOTA "
+    "  quintaria-cli estrazioni [--cartella DIR] [--selezione 15|ultima]\n"
+    "  quintaria-cli previsioni [--cartella DIR] --metodo M --data GG/MM/AAAA --prima RUOTA "
     "[--seconda RUOTA]\n"
-    "  quintaria-cli elabora    --cartella DIR --metodo M --prima RUOTA --seconda RUOTA\n"
+    "  quintaria-cli elabora    [--cartella DIR] --metodo M --prima RUOTA --seconda RUOTA\n"
     "                           [--estrazione GG/MM/AAAA] [--verifica N] [--gioco W]\n"
     "                           [--selezione 15|ultima] [--vincite singole|multiple]\n"
     "                           [--esiti FILE] [--csv] [--pdf FILE] [--caso K [--seme S]]\n"
     "  quintaria-cli esiti      FILE --posizione P [--blocco B] [--csv]\n"
     "  quintaria-cli sistema    --metodo M NUMERI...\n"
-    "  quintaria-cli proposta   --cartella DIR\n"
-    "  quintaria-cli incolla    --cartella DIR [FILE]\n"
-    "  quintaria-cli esporta    --cartella DIR [FILE]   (l'archivio nel formato del file "
+    "  quintaria-cli proposta   [--cartella DIR]\n"
+    "  quintaria-cli incolla    [--cartella DIR] [FILE]\n"
+    "  quintaria-cli esporta    [--cartella DIR] [FILE]   (l'archivio nel formato del file "
     "storico ufficiale)\n"
+    "  quintaria-cli --version\n"
     "\n"
     "Le opzioni si scrivono --opzione valore oppure --opzione=valore.\n"
+    "Senza --cartella si usa la cartella indicata da QUINTARIA_DIR, altrimenti quella del\n"
+    "programma a finestre: ~/.local/share/quintaria per il programma installato, la\n"
+    "cartella del programma se avviato dalla cartella di compilazione.\n"
     "\n"
     "elabora --caso K confronta ogni riga con K archivi estratti a caso (stesse date e\n"
     "stesse impostazioni, numeri casuali) e aggiunge tre colonne: \"Caso medio\" (la Freq.\n"
@@ -67,7 +71,11 @@ int main(int argc, char** argv) {
     if (comando == "proposta") return ComandoProposta(argomenti);
     if (comando == "incolla") return ComandoIncolla(argomenti);
     if (comando == "esporta") return ComandoEsporta(argomenti);
-    if (comando == "--help" || comando == "aiuto") {
+    if (comando == "--version" || comando == "versione") {
+      std::printf("quintaria-cli %s\n", QUINTARIA_VERSIONE);
+      return 0;
+    }
+    if (comando == "--help" || comando == "-h" || comando == "aiuto") {
       std::fputs(kUso, stdout);
       return 0;
     }

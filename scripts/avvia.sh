@@ -20,10 +20,8 @@ elif [ ! -f "$cartella/ESTRATTI.db" ]; then
   echo "Archivio ufficiale non trovato: $storico" >&2
   exit 1
 fi
-# The help page and the other files that live beside the program.
-cp -f build/bin/metodi.html "$cartella/" 2>/dev/null || true
-# The ".ini" files are the user's once there: never overwritten.
-cp -n build/bin/*.ini "$cartella/" 2>/dev/null || true
+# The help page and the ".ini" files are read from the source tree until the folder has
+# files of its own: nothing is copied.
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<MSG

@@ -50,7 +50,7 @@ TFRMAggiornamento::TFRMAggiornamento(const QString& cartella, const QString& sor
   setWindowTitle(QStringLiteral("Aggiornamento dell'archivio - La Nuova Quintaria"));
   ProgrammaPrincipale = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("quintaria"));
   const TImpostazioniAggiornamento impostazioni =
-      LeggiImpostazioniAggiornamento(cartella, QApplication::applicationDirPath());
+      LeggiImpostazioniAggiornamento(cartella);
   Sorgente = sorgente.trimmed().isEmpty() ? impostazioni.Indirizzo : sorgente.trimmed();
   Lavoro.ImpostaTempi(impostazioni.TempoMassimoSecondi * 1000,
                       impostazioni.DurataMassimaSecondi * 1000);

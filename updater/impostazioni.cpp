@@ -2,30 +2,19 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringList>
 
 #include "archive/ini.h"
-#include "archive/installazione.h"
+#include "archive/percorsi.h"
 
 QString ValoreIni(const QString& percorso, const QString& sezione, const QString& chiave) {
   return QString::fromStdString(
       TFileIni(percorso.toStdString()).LeggiTesto(sezione.toStdString(), chiave.toStdString()));
 }
 
-TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartella,
-                                                          const QString& cartellaProgramma) {
+TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartella) {
   TImpostazioniAggiornamento impostazioni;
-  // The user's folder first, then the copy shipped beside the program or, installed, in
-  // the program's shared files.
-  const QStringList cartelle = {
-      cartella, cartellaProgramma,
-      QString::fromStdString(CartellaFileInstallati(cartellaProgramma.toStdString()))};
-  QString file;
-  for (const QString& c : cartelle) {
-    if (c.isEmpty()) continue;
-    file = QDir(c).filePath(QString::fromLatin1(kFileAggiornamento));
-    if (QFile::exists(file)) break;
-  }
+  const QString file = QString::fromStdString(
+      CercaFileApplicazione(cartella.toStdString(), kFileAggiornamento));
   const TFileIni ini(file.toStdString());
   impostazioni.Indirizzo = QString::fromStdString(ini.LeggiTesto("Aggiornamento", "Indirizzo"));
   const int secondi = ini.LeggiIntero("Aggiornamento", "TempoMassimo", 0);

@@ -22,10 +22,8 @@ struct TImpostazioniAggiornamento {
   int DurataMassimaSecondi = 600;
 };
 
-// "Aggiornamento.ini" of the application folder, else the one beside the program, else the
-// one among the installed program's shared files.
-TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartella,
-                                                          const QString& cartellaProgramma);
+// "Aggiornamento.ini" of the application folder, else the one shipped with the program.
+TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartella);
 
 // True for an http:// or https:// address; anything else is a file path.
 bool SorgenteInRete(const QString& sorgente);

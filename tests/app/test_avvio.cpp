@@ -189,7 +189,7 @@ class TestAvvio : public QObject {
     w.show();
     Azione(w, "dxBarButton20")->trigger();
     QCOMPARE(servizi.Messaggi.size(), 1);
-    QVERIFY(servizi.Messaggi[0].Testo.contains(QDir(cartella).filePath(QStringLiteral("metodi.html"))));
+    QVERIFY(servizi.Messaggi[0].Testo.contains(QStringLiteral(QUINTARIA_CARTELLA_SORGENTI "/metodi.html")));
     QCOMPARE(servizi.Messaggi[0].Flags, 8240);
   }
 
@@ -359,7 +359,9 @@ class TestAvvio : public QObject {
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(w.isVisible());
 
-    const QUrl aiuto = QUrl::fromLocalFile(QDir(cartella).filePath(QStringLiteral("metodi.html")));
+    // A new folder has no help page of its own: the one shipped with the program opens.
+    QVERIFY(!QFile::exists(QDir(cartella).filePath(QStringLiteral("metodi.html"))));
+    const QUrl aiuto = QUrl::fromLocalFile(QStringLiteral(QUINTARIA_CARTELLA_SORGENTI "/metodi.html"));
     QTest::keyClick(Campo(w, "EditConcorso"), Qt::Key_F1);
     QCOMPARE(servizi.Documenti, QList<QUrl>{aiuto});
     QCOMPARE(servizi.Suoni, QList<int>{0});
@@ -368,6 +370,16 @@ class TestAvvio : public QObject {
     Azione(w, "dxBarButton20")->trigger();
     QCOMPARE(servizi.Documenti, QList<QUrl>{aiuto});
     QVERIFY(servizi.Suoni.isEmpty());
+
+    // A page of the player's own goes first.
+    const QString propria = QDir(cartella).filePath(QStringLiteral("metodi.html"));
+    QFile pagina(propria);
+    QVERIFY(pagina.open(QIODevice::WriteOnly));
+    pagina.write("<html></html>");
+    pagina.close();
+    servizi.Azzera();
+    Azione(w, "dxBarButton20")->trigger();
+    QCOMPARE(servizi.Documenti, QList<QUrl>{QUrl::fromLocalFile(propria)});
 
     // Enter moves through the archive page as Tab does.
     Pagine(w)->setCurrentIndex(0);
@@ -420,18 +432,6 @@ class TestAvvio : public QObject {
     QVERIFY(Azione(w, "NavNuovo")->isEnabled());
     QVERIFY(Azione(w, "NavElimina")->isEnabled());
     QVERIFY(!Azione(w, "NavConferma")->isEnabled());
-  }
-
-  void CartellaDellApplicazione() {
-    const QString exe = QStringLiteral("/opt/quintaria/bin");
-    QCOMPARE(CartellaDaArgomenti({QStringLiteral("q"), QStringLiteral("--cartella"), QStringLiteral("/dati")}, exe),
-             QStringLiteral("/dati"));
-    QCOMPARE(CartellaDaArgomenti({QStringLiteral("q"), QStringLiteral("--cartella=/altri")}, exe),
-             QStringLiteral("/altri"));
-    qputenv("QUINTARIA_DIR", "/da/ambiente");
-    QCOMPARE(CartellaDaArgomenti({QStringLiteral("q")}, exe), QStringLiteral("/da/ambiente"));
-    qunsetenv("QUINTARIA_DIR");
-    QCOMPARE(CartellaDaArgomenti({QStringLiteral("q")}, exe), exe);
   }
 };
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/piattaforma.h"
 #include "app/finestraprincipale.h"
 #include "app/informazioni.h"
 #include "app/primoavvio.h"
@@ -187,7 +188,8 @@ class TestConfrontoCaso : public QObject {
       for (const QString& p : parti) QVERIFY2(testo.contains(p), qPrintable(testo));
       QVERIFY(!testo.contains(QStringLiteral("vincente")));
     }
-    QFile guida(QFileInfo(QStringLiteral(QUINTARIA_PROGRAMMA)).dir().filePath(QStringLiteral("metodi.html")));
+    // The page F1 opens in a new folder: the one shipped with the program.
+    QFile guida(PaginaGuida(QString::fromStdString(NuovaCartellaTemporanea())));
     QVERIFY(guida.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(guida.readAll());
     const qsizetype avviso = html.lastIndexOf(QStringLiteral("<h2>Gioco responsabile</h2>"));

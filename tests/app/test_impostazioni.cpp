@@ -62,13 +62,15 @@ class TestImpostazioni : public QObject {
     auto* esci = f.findChild<QAction*>(QStringLiteral("dxBarButton1"));
     QCOMPARE(esci->text(), QStringLiteral("Esci"));
 
-    // No file: Tuesday, Thursday and Saturday; the other boxes stay as they are.
+    // No file of the player's: the calendar shipped with the program (Friday ticked too),
+    // saved on closing into the player's folder.
     Spunta(f, QStringLiteral("1000001"));
+    QVERIFY(!QFile::exists(QString::fromStdString(PercorsoGiorniEstrazione(cartella))));
     f.show();
-    QCOMPARE(Spunte(f), QStringLiteral("1101011"));
+    QCOMPARE(Spunte(f), QStringLiteral("0101110"));
     esci->trigger();
     QVERIFY(!f.isVisible());
-    QCOMPARE(DalFile(cartella), QStringLiteral("1101011"));
+    QCOMPARE(DalFile(cartella), QStringLiteral("0101110"));
     QVERIFY(servizi.Messaggi.isEmpty());
   }
 

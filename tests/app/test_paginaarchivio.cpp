@@ -21,6 +21,7 @@
 #include "app/finestraprincipale.h"
 #include "app/modelloarchivio.h"
 #include "app/paginaarchivio.h"
+#include "archive/ini.h"
 #include "archive/appunti.h"
 #include "archive/archivio.h"
 #include "archive/guasto.h"
@@ -531,12 +532,12 @@ class TestPaginaArchivio : public QObject {
     b.Servizi.Azzera();
     b.Pagina.ImpostaVerificaConnessione([] { return true; });
     const QString ini = Q(b.Cartella) + QStringLiteral("/Indirizzo.ini");
-    for (const QByteArray& contenuto : {QByteArray(), QByteArray("[IndirizzoPagina]\nIndirizzo=\n"),
+    // The player's file goes first, even when it holds no usable address.
+    for (const QByteArray& contenuto : {QByteArray("[IndirizzoPagina]\n"), QByteArray("[IndirizzoPagina]\nIndirizzo=\n"),
                                         QByteArray("[IndirizzoPagina]\nIndirizzo=/bin/sh\n")}) {
-      QFile::remove(ini);
-      if (!contenuto.isEmpty()) {
+      {
         QFile f(ini);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(contenuto);
       }
       b.Servizi.Azzera();
@@ -560,6 +561,20 @@ class TestPaginaArchivio : public QObject {
     QVERIFY(b.Pagina.findChild<QLabel*>(QStringLiteral("StatoArchivio"))->text().startsWith(
         QStringLiteral("In attesa della tabella")));
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+  }
+
+  // A new folder has no "Indirizzo.ini": the one shipped with the program gives the page.
+  void CopiaEIncollaConLIndirizzoIncluso() {
+    TBanco b;
+    b.Pagina.ImpostaVerificaConnessione([] { return true; });
+    QVERIFY(!QFile::exists(Q(b.Cartella) + QStringLiteral("/Indirizzo.ini")));
+    b.Azione("CopiaIncolla")->trigger();
+    QVERIFY(b.Servizi.Messaggi.isEmpty());
+    const std::string incluso =
+        TFileIni(QUINTARIA_CARTELLA_SORGENTI "/Indirizzo.ini").LeggiTesto("IndirizzoPagina", "Indirizzo");
+    QVERIFY(QString::fromStdString(incluso).startsWith(QStringLiteral("https://")));
+    QCOMPARE(b.Servizi.Documenti, QList<QUrl>{QUrl(QString::fromStdString(incluso))});
+    QVERIFY(b.Pagina.AttesaAppunti());
   }
 
   void LaTabellaCopiataDiventaUnaEstrazione_data() {

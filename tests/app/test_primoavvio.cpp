@@ -14,6 +14,7 @@
 #include "app/piattaforma.h"
 #include "app/primoavvio.h"
 #include "archive/archivio.h"
+#include "archive/percorsi.h"
 #include "finestratest.h"
 #include "registratore.h"
 #include "supporto.h"
@@ -190,74 +191,41 @@ class TestPrimoAvvio : public QObject {
     QVERIFY(servizi.Messaggi.isEmpty());
   }
 
-  // --cartella, then QUINTARIA_DIR, then the user's data folder for an installed program,
-  // else the executable's folder.
+  // QUINTARIA_DIR, then the user's data folder for an installed program, else the
+  // executable's folder; --cartella goes before all.
   void CartellaDellApplicazione() {
     TInstallazione inst;
     QTemporaryDir compilazione;
     QTemporaryDir xdg;
     qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
     const QString utente = QDir(xdg.path()).filePath(QStringLiteral("quintaria"));
-    QCOMPARE(CartellaDatiUtente(), utente);
+    QCOMPARE(QString::fromStdString(CartellaDatiUtente()), utente);
+    qputenv("XDG_DATA_HOME", "relativa");  // not absolute: ignored
+    QCOMPARE(QString::fromStdString(CartellaDatiUtente()),
+             QDir::home().filePath(QStringLiteral(".local/share/quintaria")));
+    qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
 
     struct TCaso {
       const char* Descrizione;
-      QStringList Argomenti;
       QString Ambiente;
       QString Eseguibile;
       QString Attesa;
     };
-    const QString programma = QStringLiteral("quintaria");
     const QList<TCaso> casi = {
-        {"installato", {programma}, {}, inst.Bin(), utente},
-        {"albero di compilazione", {programma}, {}, compilazione.path(), compilazione.path()},
-        {"--cartella", {programma, QStringLiteral("--cartella"), QStringLiteral("/a")}, {},
-         inst.Bin(), QStringLiteral("/a")},
-        {"--cartella=", {programma, QStringLiteral("--cartella=/b")}, QStringLiteral("/c"),
-         inst.Bin(), QStringLiteral("/b")},
-        {"QUINTARIA_DIR", {programma}, QStringLiteral("/c"), inst.Bin(), QStringLiteral("/c")},
+        {"installato", {}, inst.Bin(), utente},
+        {"albero di compilazione", {}, compilazione.path(), compilazione.path()},
+        {"QUINTARIA_DIR", QStringLiteral("/c"), inst.Bin(), QStringLiteral("/c")},
     };
     for (const TCaso& c : casi) {
       if (c.Ambiente.isEmpty()) qunsetenv("QUINTARIA_DIR");
       else qputenv("QUINTARIA_DIR", c.Ambiente.toUtf8());
-      QVERIFY2(CartellaDaArgomenti(c.Argomenti, c.Eseguibile) == c.Attesa, c.Descrizione);
+      QVERIFY2(QString::fromStdString(CartellaApplicazionePredefinita(c.Eseguibile.toStdString())) ==
+                   c.Attesa,
+               c.Descrizione);
     }
     qunsetenv("QUINTARIA_DIR");
     qunsetenv("XDG_DATA_HOME");
-  }
-
-  // The shipped files reach the user's folder; the player's ".ini" stays, the help page
-  // follows the installed version, the archive text is imported, not copied.
-  void PreparaLaCartellaDellUtente() {
-    TInstallazione inst;
-    const QDir condivisi(inst.Condivisi());
-    Scrivi(condivisi.filePath(QStringLiteral("metodi.html")), "guida 2");
-    Scrivi(condivisi.filePath(QStringLiteral("GiorniEstrazione.ini")), "[Giorni]\nMartedi=1\n");
-    Scrivi(condivisi.filePath(QStringLiteral("storico.txt")), kDueEstrazioni);
-    QFile::setPermissions(condivisi.filePath(QStringLiteral("GiorniEstrazione.ini")),
-                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    QTemporaryDir dati;
-    const QDir cartella(dati.filePath(QStringLiteral("nuova/quintaria")));
-
-    PreparaCartellaApplicazione(cartella.path(), inst.Bin());
-    QCOMPARE(Leggi(cartella.filePath(QStringLiteral("metodi.html"))), QByteArray("guida 2"));
-    QCOMPARE(Leggi(cartella.filePath(QStringLiteral("GiorniEstrazione.ini"))),
-             QByteArray("[Giorni]\nMartedi=1\n"));
-    QVERIFY(QFileInfo(cartella.filePath(QStringLiteral("GiorniEstrazione.ini"))).isWritable());
-    QVERIFY(!cartella.exists(QStringLiteral("storico.txt")));
-
-    Scrivi(cartella.filePath(QStringLiteral("GiorniEstrazione.ini")), "[Giorni]\nSabato=1\n");
-    Scrivi(cartella.filePath(QStringLiteral("metodi.html")), "guida 1");
-    PreparaCartellaApplicazione(cartella.path(), inst.Bin());
-    QCOMPARE(Leggi(cartella.filePath(QStringLiteral("GiorniEstrazione.ini"))),
-             QByteArray("[Giorni]\nSabato=1\n"));
-    QCOMPARE(Leggi(cartella.filePath(QStringLiteral("metodi.html"))), QByteArray("guida 2"));
-
-    // A program run from the build tree keeps its folder as it is.
-    QTemporaryDir compilazione;
-    const QString altra = dati.filePath(QStringLiteral("altra"));
-    PreparaCartellaApplicazione(altra, compilazione.path());
-    QVERIFY(!QFileInfo::exists(altra));
+    QCOMPARE(CartellaApplicazione(QStringLiteral("/data")), QStringLiteral("/data"));
   }
 };
 

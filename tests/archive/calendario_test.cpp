@@ -49,8 +49,11 @@ TEST(Proposta, CasiDelCalendario) {
 }
 
 TEST(GiorniEstrazione, LetturaEScritturaDelFile) {
+  // No file anywhere: the default calendar.
+  EXPECT_EQ(GiorniDaFile(TFileIni("/nonexistent/GiorniEstrazione.ini")), TGiorniEstrazione::Predefiniti());
+  // No file of the player's: the one shipped with the program, which ticks Friday too.
   const std::string cartella = NuovaCartellaTemporanea();
-  EXPECT_EQ(LeggiGiorniEstrazione(cartella), TGiorniEstrazione::Predefiniti());
+  EXPECT_EQ(LeggiGiorniEstrazione(cartella), Giorni({2, 4, 5, 6}));
 
   std::ofstream(PercorsoGiorniEstrazione(cartella))
       << "[GIORNI]\r\nlunedi=1\r\nMartedi=0\r\nMercoledi=sì\r\nGiovedi=-2\r\nVenerdi= 3 \r\n"
@@ -59,6 +62,12 @@ TEST(GiorniEstrazione, LetturaEScritturaDelFile) {
 
   std::ofstream(PercorsoGiorniEstrazione(cartella)) << "[Altro]\nNota=tenere\n";
   EXPECT_TRUE(LeggiGiorniEstrazione(cartella).Nessuno());  // the file exists: no default
+
+  // Saved into the player's folder, starting from the shipped file.
+  const std::string nuova = NuovaCartellaTemporanea();
+  ScriviGiorniEstrazione(nuova, Giorni({1}));
+  EXPECT_EQ(LeggiGiorniEstrazione(nuova), Giorni({1}));
+  EXPECT_EQ(TFileIni(PercorsoGiorniEstrazione(nuova)).Testo().rfind(";", 0), 0u);
 
   ScriviGiorniEstrazione(cartella, Giorni({0, 2, 6}));
   EXPECT_EQ(LeggiGiorniEstrazione(cartella), Giorni({0, 2, 6}));
@@ -90,10 +99,11 @@ TEST(Proposta, DallaVistaDellArchivio) {
   v.AnnullaModifiche();
   dati.DB.AnnullaTransazione();
 
-  // Standing on an older draw, the proposal follows it.
+  // Standing on an older draw, the proposal follows it: after Thursday the calendar shipped
+  // with the program (the folder has none) gives Friday.
   v.Precedente();
   v.Aggiungi();
-  EXPECT_EQ(v.CampoTesto(kOrdinaleEstraz), "29/12/2007");
+  EXPECT_EQ(v.CampoTesto(kOrdinaleEstraz), "28/12/2007");
   EXPECT_EQ(v.CampoIntero(kOrdinaleConcorso), 153);
   v.AnnullaModifiche();
   dati.DB.AnnullaTransazione();

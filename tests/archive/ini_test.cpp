@@ -93,12 +93,15 @@ TEST(FileIni, SalvaSostituisceIlFileInteroOSegnalaLErrore) {
 // settings library would turn such a value into a list).
 TEST(FileIndirizzo, LIndirizzoSiLeggeComeStaNelFile) {
   const std::string cartella = NuovaCartellaTemporanea();
-  EXPECT_EQ(LeggiIndirizzo(cartella), "");
+  // No file of the player's: the one shipped with the program.
+  EXPECT_EQ(LeggiIndirizzo(cartella),
+            TFileIni(std::string(QUINTARIA_SORGENTI) + "/app/cartella/Indirizzo.ini")
+                .LeggiTesto("IndirizzoPagina", "Indirizzo"));
   std::ofstream(cartella + "/Indirizzo.ini")
       << "[IndirizzoPagina]\r\nIndirizzo=https://www.example.org/lotto?ruote=BA,CA,NZ;x=%20\r\n";
   EXPECT_EQ(LeggiIndirizzo(cartella), "https://www.example.org/lotto?ruote=BA,CA,NZ;x=%20");
   std::ofstream(cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nAltro=1\n";
-  EXPECT_EQ(LeggiIndirizzo(cartella), "");
+  EXPECT_EQ(LeggiIndirizzo(cartella), "");  // the player's file, even without the key
 }
 
 // The file shipped with the program names the operator's results page.

@@ -85,7 +85,7 @@ TEST(Esporta, UnFileScrittoPerInteroOppureLasciatoComEra) {
 
   EXPECT_EQ(Cli(opzione + "a b").Stato, 2);
   EXPECT_EQ(Cli("esporta --cartella " + Q(NuovaCartellaTemporanea())).Stato, 1);
-  EXPECT_NE(Cli("aiuto").Output.find("quintaria-cli esporta    --cartella DIR [FILE]"),
+  EXPECT_NE(Cli("aiuto").Output.find("quintaria-cli esporta    [--cartella DIR] [FILE]"),
             std::string::npos);
 }
 

@@ -99,9 +99,8 @@ TEST(ComandoImporta, RigaErrataEConflitti) {
 }
 
 TEST(ComandoImporta, ErroriDiUso) {
-  // Without a file the shipped archive is imported (installazione_test); without a folder
-  // nothing is.
-  EXPECT_EQ(Esegui("importa", "QUINTARIA_DIR=").Stato, 2);
+  // Without a file the shipped archive is imported, without a folder the window's folder
+  // is used (below).
   EXPECT_EQ(Esegui("importa --cartella /tmp a b").Stato, 2);
 }
 
@@ -210,6 +209,35 @@ TEST(Installazione, ImportaSenzaFileDaUnProgrammaInstallato) {
   const TUscitaComando due = EseguiProgramma(programma, "importa --cartella '" + cartella + "' a.txt b.txt");
   EXPECT_EQ(due.Stato, 2);
   EXPECT_EQ(due.Errori, "Argomento non previsto: \"b.txt\".\n");  // as every command says
+}
+
+// Installed, the command works where the window does when no folder is named: the user's
+// data folder, with the calendar shipped in <root>/usr/share/quintaria until the player
+// has one of his own.
+TEST(Installazione, IlProgrammaInstallatoUsaLaCartellaDellaFinestra) {
+  const fs::path radice = NuovaCartellaTemporanea();
+  fs::create_directories(radice / "usr/share/quintaria");
+  fs::create_directories(radice / "usr/bin");
+  fs::copy_file(QUINTARIA_CLI, radice / "usr/bin/quintaria-cli");
+  std::ofstream(radice / "usr/share/quintaria/storico.txt", std::ios::binary)
+      << kDueEstrazioniIncluse;  // Tuesday 2, Thursday 4
+  std::ofstream(radice / "usr/share/quintaria/GiorniEstrazione.ini")
+      << "[Giorni]\nMartedi=1\nGiovedi=1\nVenerdi=1\nSabato=1\n";
+  const fs::path casa = NuovaCartellaTemporanea();
+  auto esegui = [&](const std::string& argomenti) {
+    return EseguiProgramma("env", "-u QUINTARIA_DIR -u XDG_DATA_HOME XDG_DATA_DIRS=/nonexistent HOME='" +
+                                      casa.string() + "' '" +
+                                      (radice / "usr/bin/quintaria-cli").string() + "' " + argomenti);
+  };
+  const TUscitaComando importa = esegui("importa");
+  EXPECT_EQ(importa.Stato, 0) << importa.Errori;
+  const fs::path cartella = casa / ".local/share/quintaria";
+  EXPECT_TRUE(fs::is_regular_file(cartella / "ESTRATTI.db"));
+  EXPECT_EQ(esegui("estrazioni").Stato, 0);
+  // After Thursday 04/01/2024 the shipped calendar proposes Friday.
+  EXPECT_EQ(esegui("proposta").Output, "05/01/2024\t3\n");
+  std::ofstream(cartella / "GiorniEstrazione.ini") << "[Giorni]\nSabato=1\n";
+  EXPECT_EQ(esegui("proposta").Output, "06/01/2024\t3\n");
 }
 
 // From the build tree the command imports the official archive of the source tree.

@@ -8,9 +8,11 @@
 //   messaggio: <text of any message box>        (one line each, answered with OK)
 //   ultima: <date on the archive page>
 //   aggiornate: <date beside "Estrazioni Aggiornate al:">
+//   comandi: <the commands it then ran: the help and "Copia e Incolla Estrazione">
 // and ends the program. With QUINTARIA_AUTOMA_SCHERMATE=DIR it also saves primo-avvio.png,
 // progresso.png and principale.png there.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -107,6 +109,19 @@ class TAutoma : public QObject {
     if (auto* aggiornate = principale->findChild<QLabel*>(QStringLiteral("RxLabel7")))
       Scrivi(QStringLiteral("aggiornate: ") + aggiornate->text());
     Salva(principale, "principale.png");
+    // The commands that read the files shipped with the program: the help page and the
+    // results page's address. Without a browser they say on standard error what they could
+    // not open.
+    QStringList comandi;
+    if (auto* guida = principale->findChild<QAction*>(QStringLiteral("dxBarButton20"))) {
+      guida->trigger();
+      comandi << QStringLiteral("guida");
+    }
+    if (auto* incolla = principale->findChild<QAction*>(QStringLiteral("CopiaIncolla"))) {
+      incolla->trigger();
+      comandi << QStringLiteral("copia e incolla");
+    }
+    Scrivi(QStringLiteral("comandi: ") + comandi.join(QStringLiteral(", ")));
     Esito.close();
     Orologio->stop();
     principale->close();

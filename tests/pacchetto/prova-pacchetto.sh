@@ -26,7 +26,7 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 verifica "nome del pacchetto" [ "$(campo Package)" = quintaria ]
 verifica "architettura" [ "$(campo Architecture)" = amd64 ]
 dipendenze="$(campo Depends)"
-for libreria in libqt6widgets6 libqt6gui6 libqt6core6 libsqlcipher0 libc6 libstdc++6; do
+for libreria in libqt6widgets6 libqt6gui6 libqt6core6 libsqlcipher0 libc6 libstdc++6 qt6-translations-l10n; do
   verifica "dipendenza $libreria dichiarata" grep -q "$libreria" <<<"$dipendenze"
 done
 # Every declared dependency names a real package in a version this machine satisfies.
@@ -50,7 +50,11 @@ for f in bin/quintaria bin/quintaria-cli; do
 done
 for f in share/applications/quintaria.desktop share/icons/hicolor/scalable/apps/quintaria.svg \
          share/icons/hicolor/48x48/apps/quintaria.png share/icons/hicolor/256x256/apps/quintaria.png \
-         share/man/man1/quintaria-cli.1.gz share/quintaria/metodi.html share/quintaria/storico.txt; do
+         share/man/man1/quintaria-cli.1.gz share/man/man1/quintaria.1.gz share/man/man1/zuntek.1.gz \
+         share/quintaria/metodi.html share/quintaria/storico.txt share/quintaria/Indirizzo.ini \
+         share/quintaria/GiorniEstrazione.ini share/quintaria/Aggiornamento.ini \
+         share/metainfo/it.quintaria.quintaria.metainfo.xml \
+         share/doc/quintaria/copyright share/doc/quintaria/changelog.gz; do
   verifica "$f presente" [ -s "$usr/$f" ]
 done
 verifica "archivio incluso identico a quello ufficiale" cmp -s "$usr/share/quintaria/storico.txt" "$storico"
@@ -65,17 +69,32 @@ verifica "Exec nel pacchetto" [ -x "$usr/bin/$(chiave Exec | cut -d' ' -f1)" ]
 verifica "Icon nel tema hicolor" [ -f "$usr/share/icons/hicolor/scalable/apps/$(chiave Icon).svg" ]
 verifica "StartupWMClass" [ "$(chiave StartupWMClass)" = Novantara ]
 
+# The AppStream description: valid, and naming the desktop entry the package holds.
+metainfo="$usr/share/metainfo/it.quintaria.quintaria.metainfo.xml"
+verifica "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
+lanciabile="$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")"
+verifica "la voce del menu nominata dalla descrizione AppStream" [ -f "$usr/share/applications/$lanciabile" ]
+
+# Debian's own checks of the package: no error. Warnings are shown; those kept are
+# explained where the package is made.
+stato=0
+lintian --fail-on error --no-tag-display-limit "$deb" >"$tmp/lintian.txt" 2>&1 || stato=$?
+grep -E '^[EW]: ' "$tmp/lintian.txt" || true
+verifica "lintian senza errori (stato $stato)" [ "$stato" -eq 0 ]
+
 # The manual page: renders without a warning, and the files it names are in the package.
 man_errori="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$usr/share/man/man1/quintaria-cli.1.gz" 2>&1 >"$tmp/man.txt")"
 verifica "pagina di manuale senza avvisi: $man_errori" [ -z "$man_errori" ]
 verifica "pagina di manuale con il nome" grep -q "quintaria-cli" "$tmp/man.txt"
-for f in $(grep -o '/usr/share/quintaria/[a-z.]*[a-z]' "$tmp/man.txt" | sort -u); do
+for f in $(grep -o '/usr/share/quintaria/[A-Za-z.]*[a-z]' "$tmp/man.txt" | sort -u); do
   verifica "$f nominato dal manuale" [ -f "$radice$f" ]
 done
 
 # The programs run from the unpacked root, on a HOME of their own: no setting of the
 # machine reaches them.
-ambiente=(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 QUINTARIA_PASSWORD="${QUINTARIA_PASSWORD:-mandolinoverde}")
+mkdir -m 700 "$tmp/run"
+ambiente=(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="$tmp/run"
+          QUINTARIA_PASSWORD="${QUINTARIA_PASSWORD:-mandolinoverde}")
 ultima_riga="$(tail -n 1 "$storico")"
 ultima="$(cut -c9-10 <<<"$ultima_riga")/$(cut -c6-7 <<<"$ultima_riga")/$(cut -c1-4 <<<"$ultima_riga")"
 estrazioni_storico="$(cut -f1 "$storico" | sort -u | wc -l)"
@@ -84,13 +103,50 @@ echo "== Riga di comando"
 casa="$tmp/casa-cli"
 mkdir -p "$casa"
 cartella="$casa/.local/share/quintaria"
-"${ambiente[@]}" HOME="$casa" "$usr/bin/quintaria-cli" importa --cartella "$cartella" >"$tmp/importa.txt"
+# No folder named: the one the installed window uses.
+"${ambiente[@]}" HOME="$casa" "$usr/bin/quintaria-cli" importa >"$tmp/importa.txt"
 cat "$tmp/importa.txt"
 verifica "importa dall'archivio installato" grep -qF "incluso: $usr/share/quintaria/storico.txt" "$tmp/importa.txt"
 verifica "tutte le estrazioni importate" grep -q "^$estrazioni_storico estrazioni aggiunte" "$tmp/importa.txt"
-"${ambiente[@]}" HOME="$casa" "$usr/bin/quintaria-cli" estrazioni --cartella "$cartella" >"$tmp/estrazioni.txt"
+verifica "archivio nella cartella della finestra" [ -s "$cartella/ESTRATTI.db" ]
+"${ambiente[@]}" HOME="$casa" "$usr/bin/quintaria-cli" estrazioni >"$tmp/estrazioni.txt"
 verifica "estrazioni risponde" [ "$(wc -l <"$tmp/estrazioni.txt")" -gt 900 ]
 head -n 2 "$tmp/estrazioni.txt"
+stato=0
+"${ambiente[@]}" HOME="$casa" "$usr/bin/quintaria-cli" elabora --metodo 1 --prima Bari --seconda Nessuna \
+  >"$tmp/elabora.txt" 2>&1 || stato=$?
+verifica "elabora senza --cartella (stato $stato)" [ "$stato" -eq 0 ]
+verifica "elabora scrive le previsioni" [ -s "$tmp/elabora.txt" ]
+verifica "nessun file copiato nella cartella" [ -z "$(ls "$cartella" | grep -v '^ESTRATTI')" ]
+
+# The calendar shipped in the package ticks Friday: after a Thursday the proposal is the
+# Friday, until the player's folder has a calendar of its own.
+giovedi=""
+while read -r d; do
+  [ "$(date -d "${d//\//-}" +%u)" = 4 ] && giovedi="$d"
+done < <(cut -f1 "$storico" | uniq | tail -n 30)
+awk -F'\t' -v g="$giovedi" '$1 <= g' "$storico" >"$tmp/fino-al-giovedi.txt"
+venerdi="$(date -d "${giovedi//\//-} + 1 day" +%d/%m/%Y)"
+cartella_giovedi="$tmp/giovedi"
+"${ambiente[@]}" HOME="$casa" QUINTARIA_DIR="$cartella_giovedi" "$usr/bin/quintaria-cli" importa \
+  "$tmp/fino-al-giovedi.txt" >/dev/null
+proposta="$("${ambiente[@]}" HOME="$casa" QUINTARIA_DIR="$cartella_giovedi" "$usr/bin/quintaria-cli" proposta | cut -f1)"
+verifica "dopo giovedì $giovedi si propone venerdì $venerdi (non $proposta)" [ "$proposta" = "$venerdi" ]
+
+# Without a screen: --help and --version answer, the windows say why they cannot open.
+for programma in quintaria zuntek quintaria-cli; do
+  for opzione in --help --version; do
+    stato=0
+    "${ambiente[@]}" HOME="$casa" "$usr/bin/$programma" "$opzione" >"$tmp/uscita.txt" 2>&1 || stato=$?
+    verifica "$programma $opzione senza schermo (stato $stato)" [ "$stato" -eq 0 ]
+  done
+done
+for programma in quintaria zuntek; do
+  stato=0
+  "${ambiente[@]}" HOME="$casa" "$usr/bin/$programma" >"$tmp/uscita.txt" 2>&1 || stato=$?
+  verifica "$programma senza schermo: stato 1 (non $stato)" [ "$stato" -eq 1 ]
+  verifica "$programma senza schermo lo dice" grep -q "nessuno schermo grafico" "$tmp/uscita.txt"
+done
 
 echo "== Finestra, primo avvio"
 casa="$tmp/casa-finestra"
@@ -111,8 +167,34 @@ verifica "ultima estrazione $ultima sulla pagina Archivio" grep -qx "ultima: $ul
 verifica "estrazioni aggiornate al $ultima" grep -qx "aggiornate: $ultima" "$esito"
 dati="$casa/.local/share/quintaria"
 verifica "archivio nella cartella dell'utente" [ -s "$dati/ESTRATTI.db" ]
-verifica "guida copiata nella cartella dell'utente" cmp -s "$dati/metodi.html" "$usr/share/quintaria/metodi.html"
+# The shipped files are read where they are installed: F1 and "Copia e Incolla Estrazione"
+# find them, and nothing is copied into the player's folder.
+verifica "comandi provati" grep -qx "comandi: guida, copia e incolla" "$esito"
+verifica "F1 trova la guida installata" grep -qF "$usr/share/quintaria/metodi.html" "$tmp/finestra.log"
+# Offline it stops before reading the address; online the page it could not open is named.
+indirizzo="$(sed -n 's/^Indirizzo=//p' "$usr/share/quintaria/Indirizzo.ini" | tr -d '\r')"
+verifica "Copia e Incolla trova l'indirizzo installato" \
+  grep -qF -e "$indirizzo" -e "non è collegato ad Internet" "$tmp/finestra.log"
+verifica "nessun file copiato nella cartella dell'utente" [ -z "$(ls "$dati" | grep -v '^ESTRATTI\|^Quintaria.ini$')" ]
 [ "$errori" -eq 0 ] || cat "$tmp/finestra.log" >&2
+
+echo "== Una copia alla volta"
+"${ambiente[@]}" HOME="$casa" QT_QPA_PLATFORM=offscreen "$usr/bin/quintaria" >"$tmp/prima.log" 2>&1 &
+prima=$!
+# The first copy holds the folder once its socket is in the runtime folder.
+for _ in $(seq 1 60); do
+  [ -n "$(find "$tmp/run" -name 'quintaria-*' -type s)" ] && break
+  sleep 0.5
+done
+stato=0
+"${ambiente[@]}" HOME="$casa" QT_QPA_PLATFORM=offscreen timeout 60 "$usr/bin/quintaria" \
+  >"$tmp/seconda.log" 2>&1 || stato=$?
+verifica "il secondo avvio termina da sé (stato $stato)" [ "$stato" -eq 0 ]
+verifica "il secondo avvio dice che è già aperta" grep -q "già aperta" "$tmp/seconda.log"
+cat "$tmp/seconda.log"
+verifica "il primo è ancora aperto" kill -0 "$prima"
+kill "$prima" 2>/dev/null || true
+wait "$prima" 2>/dev/null || true
 
 echo "== Rimozione"
 impronta() { (cd "$tmp" && find casa-cli casa-finestra -type f -print0 | sort -z | xargs -0 sha256sum); }

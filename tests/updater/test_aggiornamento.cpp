@@ -460,10 +460,10 @@ class TestAggiornamento : public QObject {
     QCOMPARE(ValoreIni(file, "Aggiornamento", "Manca"), QString());
     QCOMPARE(ValoreIni(file + "x", "Aggiornamento", "Indirizzo"), QString());
     const TImpostazioniAggiornamento i =
-        LeggiImpostazioniAggiornamento(QFileInfo(file).path(), "/nessuna");
+        LeggiImpostazioniAggiornamento(QFileInfo(file).path());
     QCOMPARE(i.TempoMassimoSecondi, 30);
-    // The shipped file names the public copy.
-    QVERIFY(LeggiImpostazioniAggiornamento("/nessuna", QUINTARIA_BIN).Indirizzo.startsWith("https://"));
+    // A folder without the file reads the one shipped with the program: the public copy.
+    QVERIFY(LeggiImpostazioniAggiornamento("/nessuna").Indirizzo.startsWith("https://"));
   }
 
   // The window: the address of the setting file, the outcome, the way back into the program;

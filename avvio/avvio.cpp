@@ -1,0 +1,236 @@
+#include "avvio/avvio.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QThread>
+#include <QTranslator>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kRichiesta = "avanti\n";
+constexpr const char* kRisposta = "ok\n";
+
+void Scrivi(FILE* flusso, const QString& testo) {
+  std::fputs(testo.toLocal8Bit().constData(), flusso);
+  std::fflush(flusso);
+}
+
+QString Aiuto(const TProgrammaFinestra& p) {
+  QString uso = QStringLiteral("Uso: %1 [--cartella DIR]").arg(p.Nome);
+  if (!p.Argomento.isEmpty()) uso += QStringLiteral(" [%1]").arg(p.Argomento);
+  QString testo = uso + QStringLiteral("\n\n") + p.Descrizione + QStringLiteral("\n\nOpzioni:\n");
+  testo += QStringLiteral(
+      "  --cartella DIR  cartella dell'applicazione (archivio e impostazioni); senza,\n"
+      "                  quella indicata da QUINTARIA_DIR, altrimenti ~/.local/share/quintaria\n"
+      "                  per il programma installato, la cartella del programma se avviato\n"
+      "                  dalla cartella di compilazione\n");
+  if (!p.Argomento.isEmpty())
+    testo += QStringLiteral("  %1%2\n").arg(p.Argomento.leftJustified(16), p.DescrizioneArgomento);
+  testo += QStringLiteral(
+      "  -h, --help      mostra questo aiuto\n"
+      "  -v, --version   mostra la versione\n");
+  return testo;
+}
+
+bool Impostata(const char* variabile) { return !qEnvironmentVariable(variabile).isEmpty(); }
+
+// Whether one platform of QT_QPA_PLATFORM ("xcb", "wayland", "offscreen:...") can start.
+bool PiattaformaUsabile(const QString& voce) {
+  const QString nome = voce.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
+  if (nome == QLatin1String("xcb")) return Impostata("DISPLAY");
+  if (nome.startsWith(QLatin1String("wayland"))) {
+    if (Impostata("WAYLAND_DISPLAY")) return true;
+    // Without WAYLAND_DISPLAY a client tries the compositor's default socket.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/wayland-0"));
+  }
+  // offscreen, minimal, vnc, eglfs, linuxfb...: they need no display server.
+  return !nome.isEmpty();
+}
+
+}  // namespace
+
+TRigaComando LeggiRigaComando(const QStringList& argomenti, const TProgrammaFinestra& programma) {
+  TRigaComando riga;
+  QCommandLineParser parser;
+  // "-platform xcb" as Qt writes its own options; "-h" is the same as "--help".
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption cartella(QStringLiteral("cartella"), QString(), QStringLiteral("DIR"));
+  const QCommandLineOption aiuto(QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("aiuto")});
+  const QCommandLineOption versione(QStringList{QStringLiteral("v"), QStringLiteral("version"), QStringLiteral("versione")});
+  // Qt's own options that take a value, accepted as Qt accepts them.
+  QCommandLineOption piattaforma(QStringLiteral("platform"), QString(), QStringLiteral("NOME"));
+  QCommandLineOption display(QStringLiteral("display"), QString(), QStringLiteral("DISPLAY"));
+  QCommandLineOption stile(QStringLiteral("style"), QString(), QStringLiteral("STILE"));
+  for (QCommandLineOption* o : {&piattaforma, &display, &stile}) o->setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOptions({cartella, aiuto, versione, piattaforma, display, stile});
+  if (!programma.Argomento.isEmpty()) parser.addPositionalArgument(programma.Argomento, QString());
+
+  QString errore;
+  if (!parser.parse(argomenti)) {
+    const QStringList sconosciute = parser.unknownOptionNames();
+    errore = sconosciute.isEmpty()
+                 ? QStringLiteral("Manca il valore dell'opzione %1.").arg(argomenti.last())
+                 : QStringLiteral("Opzione sconosciuta: %1.").arg(sconosciute.first());
+  } else if (parser.isSet(aiuto)) {
+    Scrivi(stdout, Aiuto(programma));
+    return riga;
+  } else if (parser.isSet(versione)) {
+    Scrivi(stdout, QStringLiteral("%1 %2\n").arg(programma.Nome, QStringLiteral(QUINTARIA_VERSIONE)));
+    return riga;
+  } else if (parser.isSet(cartella) && parser.value(cartella).isEmpty()) {
+    errore = QStringLiteral("Manca il valore dell'opzione --cartella.");
+  } else {
+    riga.Argomenti = parser.positionalArguments();
+    const qsizetype ammessi = programma.Argomento.isEmpty() ? 0 : 1;
+    if (riga.Argomenti.size() > ammessi)
+      errore = QStringLiteral("Argomento non previsto: \"%1\".").arg(riga.Argomenti.at(ammessi));
+  }
+  if (!errore.isEmpty()) {
+    Scrivi(stderr, errore + QStringLiteral("\n") + Aiuto(programma));
+    riga.Stato = 2;
+    return riga;
+  }
+  riga.Cartella = parser.value(cartella);
+  riga.Piattaforma = parser.value(piattaforma);
+  riga.Continua = true;
+  return riga;
+}
+
+QString SchermoMancante(const QString& piattaforma) {
+  const QString scelta = piattaforma.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : piattaforma;
+  if (!scelta.trimmed().isEmpty()) {
+    for (const QString& voce : scelta.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      if (PiattaformaUsabile(voce)) return {};
+    return QStringLiteral("la piattaforma grafica \"%1\" non ha uno schermo a cui collegarsi "
+                          "(DISPLAY o WAYLAND_DISPLAY non impostati)")
+        .arg(scelta);
+  }
+  if (PiattaformaUsabile(QStringLiteral("xcb")) || PiattaformaUsabile(QStringLiteral("wayland"))) return {};
+  return QStringLiteral("nessuno schermo grafico disponibile (DISPLAY e WAYLAND_DISPLAY non "
+                        "sono impostati)");
+}
+
+bool PreparaAvvio(int argc, char** argv, const TProgrammaFinestra& programma, TRigaComando& riga) {
+  QStringList argomenti;
+  for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);
+  riga = LeggiRigaComando(argomenti, programma);
+  if (!riga.Continua) return false;
+  const QString mancante = SchermoMancante(riga.Piattaforma);
+  if (mancante.isEmpty()) return true;
+  Scrivi(stderr, QStringLiteral("%1 non può aprire la sua finestra: %2.\n%3\n")
+                     .arg(programma.Nome, mancante, programma.SenzaSchermo));
+  riga.Continua = false;
+  riga.Stato = 1;
+  return false;
+}
+
+bool CaricaTraduzioniQt() {
+  // The interface is Italian whatever the system's language.
+  auto* traduzione = new QTranslator(QCoreApplication::instance());
+  if (!traduzione->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete traduzione;
+    return false;
+  }
+  return QCoreApplication::installTranslator(traduzione);
+}
+
+TIstanzaUnica::TIstanzaUnica(const QString& cartella, QObject* genitore) : QObject(genitore) {
+  // One name per user and folder; the runtime folder is the user's alone.
+  QString percorso = QFileInfo(cartella).canonicalFilePath();
+  if (percorso.isEmpty()) percorso = QDir::cleanPath(QDir(cartella).absolutePath());
+  const QByteArray impronta =
+      QCryptographicHash::hash(percorso.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
+  QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::tempPath();
+  Nome = QDir(base).filePath(QStringLiteral("quintaria-%1-%2").arg(::getuid()).arg(QString::fromLatin1(impronta)));
+  Blocco = std::make_unique<QLockFile>(Nome + QStringLiteral(".lock"));
+  // Never stale by age: only a holder that has died frees it.
+  Blocco->setStaleLockTime(0);
+}
+
+TIstanzaUnica::~TIstanzaUnica() {
+  if (Server) Server->close();
+}
+
+TIstanzaUnica::TStato TIstanzaUnica::Avvia() {
+  if (Blocco->tryLock(0)) {
+    // A socket left by a copy that died is removed; the lock says none is alive.
+    QLocalServer::removeServer(Nome);
+    Server = new QLocalServer(this);
+    Server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(Server, &QLocalServer::newConnection, this, &TIstanzaUnica::NuovaConnessione);
+    // Without the server a later start cannot call this copy forward, but still finds the
+    // folder held and says so.
+    Server->listen(Nome);
+    return TStato::Prima;
+  }
+  // The holder may be starting: its server comes right after its lock.
+  for (int tentativo = 0; tentativo < 20; ++tentativo) {
+    QLocalSocket presa;
+    presa.connectToServer(Nome);
+    if (presa.waitForConnected(250)) {
+      presa.write(kRichiesta);
+      presa.waitForBytesWritten(1000);
+      while (presa.bytesAvailable() < 3 && presa.waitForReadyRead(2000)) {
+      }
+      return presa.readAll().startsWith(QByteArray(kRisposta).trimmed()) ? TStato::Richiamata
+                                                                          : TStato::GiaAperta;
+    }
+    QThread::msleep(100);
+  }
+  return TStato::GiaAperta;
+}
+
+void TIstanzaUnica::NuovaConnessione() {
+  while (QLocalSocket* presa = Server->nextPendingConnection()) {
+    connect(presa, &QLocalSocket::disconnected, presa, &QObject::deleteLater);
+    connect(presa, &QLocalSocket::readyRead, this, [this, presa] {
+      if (!presa->canReadLine()) {
+        if (presa->bytesAvailable() > 64) presa->abort();  // not one of ours
+        return;
+      }
+      if (presa->readLine() != kRichiesta) {
+        presa->abort();
+        return;
+      }
+      presa->write(kRisposta);
+      presa->flush();
+      emit Richiesta();
+    });
+  }
+}
+
+void PortaInPrimoPiano() {
+  QWidget* finestra = QApplication::activeModalWidget();
+  if (!finestra) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() && !w->isMinimized()) continue;
+      if (qobject_cast<QMainWindow*>(w)) {
+        finestra = w;
+        break;
+      }
+      if (!finestra) finestra = w;
+    }
+  }
+  if (!finestra) return;
+  if (finestra->isMinimized()) finestra->showNormal();
+  finestra->show();
+  finestra->raise();
+  finestra->activateWindow();
+  if (QWindow* w = finestra->windowHandle()) w->requestActivate();
+}

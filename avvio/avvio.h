@@ -1,0 +1,80 @@
+// What the two window programs, "quintaria" and "zuntek", do before and right after their
+// window system starts: one command line, a clear refusal when there is no screen, Qt's
+// own texts in Italian, and one copy of the program per application folder.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+struct TProgrammaFinestra {
+  QString Nome;          // "quintaria"
+  QString Descrizione;   // one line under the usage
+  QString Argomento;     // the plain argument it takes ("SORGENTE"), empty for none
+  QString DescrizioneArgomento;
+  QString SenzaSchermo;  // what to use instead when there is no screen
+};
+
+struct TRigaComando {
+  bool Continua = false;  // false: the program ends at once with Stato
+  int Stato = 0;
+  QString Cartella;       // --cartella, empty when not given
+  QStringList Argomenti;  // plain arguments
+  QString Piattaforma;    // -platform, empty when not given
+};
+
+// Reads the command line; needs no Qt application, so --help and --version answer (on
+// standard output, status 0) where no screen is. A bad command line is said on standard
+// error (status 2).
+TRigaComando LeggiRigaComando(const QStringList& argomenti, const TProgrammaFinestra& programma);
+
+// Empty when the window system has a screen to use, else the Italian reason. Decided from
+// the environment alone, since Qt ends the process when it cannot connect.
+QString SchermoMancante(const QString& piattaforma);
+
+// Both steps before the application object: false when the program must end now (the
+// status is in riga.Stato).
+bool PreparaAvvio(int argc, char** argv, const TProgrammaFinestra& programma, TRigaComando& riga);
+
+// Qt's own dialogs and buttons in Italian, from Qt's translations folder; false when the
+// translation is not installed (the texts stay in English).
+bool CaricaTraduzioniQt();
+
+// The copy of the window program that holds an application folder. The first start on a
+// folder keeps it; a later one asks that copy to come forward and ends.
+class TIstanzaUnica : public QObject {
+  Q_OBJECT
+ public:
+  enum class TStato {
+    Prima,       // this copy holds the folder
+    Richiamata,  // the running copy was asked to come forward
+    GiaAperta,   // a copy holds the folder but did not answer
+  };
+
+  explicit TIstanzaUnica(const QString& cartella, QObject* genitore = nullptr);
+  ~TIstanzaUnica() override;
+
+  TStato Avvia();
+  // The name of the local socket, for tests.
+  QString NomeServer() const { return Nome; }
+
+ signals:
+  // Another start on the same folder asked this copy to come forward.
+  void Richiesta();
+
+ private:
+  void NuovaConnessione();
+
+  QString Nome;
+  std::unique_ptr<QLockFile> Blocco;
+  QLocalServer* Server = nullptr;
+};
+
+// Brings forward the window the player works in: a modal dialog when one is open, else
+// the main window.
+void PortaInPrimoPiano();

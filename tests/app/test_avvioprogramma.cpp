@@ -1,0 +1,271 @@
+// The start of the window programs: their command line, the refusal without a screen, Qt's
+// texts in Italian and one copy per application folder; the three programs run for real.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/piattaforma.h"
+#include "app/primoavvio.h"
+#include "archive/archivio.h"
+#include "archiviotest.h"
+#include "registratore.h"
+#include "avvio/avvio.h"
+#include "supporto.h"
+
+namespace {
+
+QString Programma(const char* nome) {
+  return QFileInfo(QStringLiteral(QUINTARIA_PROGRAMMA)).dir().filePath(QString::fromLatin1(nome));
+}
+
+struct TUscita {
+  int Stato = -1;
+  QString Output, Errori;
+};
+
+TUscita Esegui(const QString& programma, const QStringList& argomenti,
+               const QProcessEnvironment& ambiente) {
+  QProcess p;
+  p.setProcessEnvironment(ambiente);
+  p.start(programma, argomenti);
+  if (!p.waitForFinished(30000)) {
+    p.kill();
+    p.waitForFinished();
+    return {};
+  }
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromLocal8Bit(p.readAllStandardOutput()),
+          QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// The environment of a machine with no screen at all.
+QProcessEnvironment SenzaSchermo(const QString& runtime) {
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) e.remove(QString::fromLatin1(v));
+  e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  return e;
+}
+
+}  // namespace
+
+class TestAvvioProgramma : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void RigaDiComando() {
+    const TProgrammaFinestra finestra{QStringLiteral("quintaria"), QStringLiteral("d"), {}, {}, {}};
+    const TProgrammaFinestra conSorgente{QStringLiteral("zuntek"), QStringLiteral("d"),
+                                         QStringLiteral("SORGENTE"), QStringLiteral("s"), {}};
+    struct TCaso {
+      const char* Descrizione;
+      const TProgrammaFinestra* Programma;
+      QStringList Argomenti;
+      bool Continua;
+      int Stato;
+      QString Cartella;
+      QStringList Liberi;
+    };
+    const QList<TCaso> casi = {
+        {"niente", &finestra, {}, true, 0, {}, {}},
+        {"--cartella DIR", &finestra, {"--cartella", "/a b"}, true, 0, "/a b", {}},
+        {"--cartella=DIR", &finestra, {"--cartella=/c"}, true, 0, "/c", {}},
+        {"-platform di Qt", &finestra, {"-platform", "offscreen", "--cartella", "/d"}, true, 0, "/d", {}},
+        {"--help", &finestra, {"--help"}, false, 0, {}, {}},
+        {"-h", &finestra, {"-h"}, false, 0, {}, {}},
+        {"--version", &finestra, {"--version"}, false, 0, {}, {}},
+        {"opzione sconosciuta", &finestra, {"--x"}, false, 2, {}, {}},
+        {"--cartella senza valore", &finestra, {"--cartella"}, false, 2, {}, {}},
+        {"--cartella= vuota", &finestra, {"--cartella="}, false, 2, {}, {}},
+        {"argomento non previsto", &finestra, {"a"}, false, 2, {}, {}},
+        {"sorgente", &conSorgente, {"--cartella", "/e", "f.zip"}, true, 0, "/e", {"f.zip"}},
+        {"due sorgenti", &conSorgente, {"f.zip", "g.zip"}, false, 2, {}, {}},
+    };
+    for (const TCaso& c : casi) {
+      const TRigaComando r = LeggiRigaComando(QStringList{QStringLiteral("programma")} + c.Argomenti, *c.Programma);
+      QVERIFY2(r.Continua == c.Continua && r.Stato == c.Stato, c.Descrizione);
+      if (c.Continua) {
+        QVERIFY2(r.Cartella == c.Cartella, c.Descrizione);
+        QVERIFY2(r.Argomenti == c.Liberi, c.Descrizione);
+      }
+    }
+  }
+
+  void SchermoSecondoLAmbiente() {
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    struct TCaso {
+      const char* Descrizione;
+      QByteArray Piattaforma, Display, Wayland;
+      QString Argomento;
+      bool Usabile;
+    };
+    const QList<TCaso> casi = {
+        {"niente", {}, {}, {}, {}, false},
+        {"X11", {}, ":0", {}, {}, true},
+        {"Wayland", {}, {}, "wayland-1", {}, true},
+        {"xcb senza DISPLAY", "xcb", {}, "wayland-1", {}, false},
+        {"wayland senza compositore", "wayland", ":0", {}, {}, false},
+        {"elenco con una piattaforma usabile", "wayland;xcb", ":0", {}, {}, true},
+        {"offscreen", "offscreen", {}, {}, {}, true},
+        {"vnc con parametri", "vnc:size=800x600", {}, {}, {}, true},
+        {"-platform prima dell'ambiente", "xcb", {}, {}, "offscreen", true},
+    };
+    for (const TCaso& c : casi) {
+      qputenv("QT_QPA_PLATFORM", c.Piattaforma);
+      qputenv("DISPLAY", c.Display);
+      qputenv("WAYLAND_DISPLAY", c.Wayland);
+      QVERIFY2(SchermoMancante(c.Argomento).isEmpty() == c.Usabile, c.Descrizione);
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+
+  // Qt's own buttons and dialogs speak Italian.
+  void PulsantiInItaliano() {
+    QVERIFY(CaricaTraduzioniQt());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    auto testo = [&](QMessageBox::StandardButton b) { return box.button(b)->text().remove(QLatin1Char('&')); };
+    QCOMPARE(testo(QMessageBox::Yes), QStringLiteral("Sì"));
+    QCOMPARE(testo(QMessageBox::No), QStringLiteral("No"));
+    QCOMPARE(testo(QMessageBox::Cancel), QStringLiteral("Annulla"));
+  }
+
+  // --help and --version of all three programs need no screen; a window without one ends
+  // with an Italian sentence and status 1.
+  void ProgrammiSenzaSchermo() {
+    QTemporaryDir runtime;
+    const QProcessEnvironment ambiente = SenzaSchermo(runtime.path());
+    const QString quintaria = Programma("quintaria"), zuntek = Programma("zuntek"),
+                  cli = Programma("quintaria-cli");
+    struct TCaso {
+      QString Programma;
+      QStringList Argomenti;
+      int Stato;
+      QString Output, Errori;
+    };
+    const QList<TCaso> casi = {
+        {zuntek, {"--help"}, 0, "Uso: zuntek [--cartella DIR] [SORGENTE]", {}},
+        {zuntek, {"--version"}, 0, "zuntek " QUINTARIA_VERSIONE, {}},
+        {quintaria, {"--help"}, 0, "Uso: quintaria [--cartella DIR]", {}},
+        {quintaria, {"--version"}, 0, "quintaria " QUINTARIA_VERSIONE, {}},
+        {cli, {"--help"}, 0, "Uso:", {}},
+        {cli, {"--version"}, 0, "quintaria-cli " QUINTARIA_VERSIONE, {}},
+        {zuntek, {}, 1, {}, "nessuno schermo grafico disponibile"},
+        {quintaria, {"--cartella", runtime.path()}, 1, {}, "quintaria non può aprire la sua finestra"},
+        {quintaria, {"--sconosciuta"}, 2, {}, "Opzione sconosciuta: sconosciuta."},
+    };
+    for (const TCaso& c : casi) {
+      const TUscita u = Esegui(c.Programma, c.Argomenti, ambiente);
+      const QByteArray descrizione = (QFileInfo(c.Programma).fileName() + QLatin1Char(' ') +
+                                      c.Argomenti.join(QLatin1Char(' ')) + QStringLiteral(": ") + u.Errori)
+                                         .toLocal8Bit();
+      QVERIFY2(u.Stato == c.Stato, descrizione.constData());
+      QVERIFY2(u.Output.contains(c.Output), descrizione.constData());
+      QVERIFY2(u.Errori.contains(c.Errori), descrizione.constData());
+    }
+  }
+
+  // "Torna a La Nuova Quintaria" of the updater started from the first-start window is a
+  // second start: it calls the first-start window forward, which goes on once the archive
+  // is there.
+  void TornaDallAggiornamento() {
+    TRegistratore servizi;
+    QTemporaryDir runtime, dati;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString cartella = dati.filePath(QStringLiteral("quintaria"));
+    TIstanzaUnica istanza(cartella);
+    QVERIFY(ContinuaComePrimaCopia(istanza, cartella));
+    TFRMPrimoAvvio w(cartella, QFileInfo(QStringLiteral(QUINTARIA_PROGRAMMA)).path());
+    w.setWindowModality(Qt::ApplicationModal);
+    w.show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &w);
+    auto torna = [&] {
+      QLocalSocket presa;
+      presa.connectToServer(istanza.NomeServer());
+      QVERIFY(presa.waitForConnected(2000));
+      presa.write("avanti\n");
+      QVERIFY(presa.waitForBytesWritten(2000));
+      QTRY_VERIFY(presa.bytesAvailable() > 0 || presa.waitForReadyRead(10));
+      QCOMPARE(presa.readAll(), QByteArray("ok\n"));
+    };
+    torna();  // no archive yet: the window stays, with nothing to say
+    QVERIFY(w.isVisible());
+    QVERIFY(servizi.Messaggi.isEmpty());
+    QVERIFY(QDir().mkpath(cartella));
+    TArchivio::Crea(cartella.toStdString(), PasswordArchivio());
+    torna();
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+  }
+
+  // A second start on the same folder calls the first forward and ends; when the first is
+  // gone (even killed), the next start holds the folder again.
+  void UnaCopiaPerCartella() {
+    QTemporaryDir runtime;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ambiente.insert(QStringLiteral("QUINTARIA_PASSWORD"), QStringLiteral("mandolinoverde"));
+    const QString cartella = QString::fromStdString(ArchivioDiProva());
+    const QStringList argomenti = {QStringLiteral("--cartella"), cartella};
+
+    auto avviaPrima = [&](QProcess& p) {
+      p.setProcessEnvironment(ambiente);
+      p.start(Programma("quintaria"), argomenti);
+      QVERIFY(p.waitForStarted());
+      // Its server is up once its socket in the runtime folder answers (a dead copy's does not).
+      auto risponde = [&] {
+        const QDir dir(runtime.path());
+        for (const QString& nome : dir.entryList({QStringLiteral("quintaria-*")}, QDir::System | QDir::Files)) {
+          if (nome.endsWith(QLatin1String(".lock"))) continue;
+          QLocalSocket presa;
+          presa.connectToServer(dir.filePath(nome));
+          if (presa.waitForConnected(200)) return true;
+        }
+        return false;
+      };
+      QTRY_VERIFY_WITH_TIMEOUT(risponde(), 30000);
+    };
+    QProcess prima;
+    avviaPrima(prima);
+    TUscita seconda = Esegui(Programma("quintaria"), argomenti, ambiente);
+    QCOMPARE(seconda.Stato, 0);
+    QVERIFY2(seconda.Output.contains(QStringLiteral("già aperta")), qPrintable(seconda.Output + seconda.Errori));
+    QVERIFY(seconda.Output.contains(QStringLiteral("primo piano")));
+    QCOMPARE(prima.state(), QProcess::Running);
+
+    // Another folder is another copy.
+    const QString altra = QString::fromStdString(ArchivioDiProva());
+    QProcess terza;
+    terza.setProcessEnvironment(ambiente);
+    terza.start(Programma("quintaria"), {QStringLiteral("--cartella"), altra});
+    QVERIFY(terza.waitForStarted());
+    QVERIFY(!terza.waitForFinished(3000));
+    terza.kill();
+    terza.waitForFinished();
+
+    prima.kill();
+    prima.waitForFinished();
+    QProcess dopo;
+    avviaPrima(dopo);
+    seconda = Esegui(Programma("quintaria"), argomenti, ambiente);
+    QVERIFY2(seconda.Output.contains(QStringLiteral("già aperta")), qPrintable(seconda.Output + seconda.Errori));
+    dopo.kill();
+    dopo.waitForFinished();
+  }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TestAvvioProgramma test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_avvioprogramma.moc"
