@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "archive/blocco.h"
+#include "archive/pulizia.h"
 #include "archive/messaggi.h"
 #include "archive/regola.h"
 
@@ -333,6 +334,9 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
   const std::string percorso = PercorsoArchivio(cartella);
   const TStatoFile stato = StatoFile(percorso);
   VerificaFileArchivio(cartella, stato);
+  // What a killed creation or write left behind goes before the archive is opened.
+  RimuoviCreazioniInterrotte(cartella);
+  RimuoviGiornaleVuoto(cartella);
   TBloccoArchivio blocco(cartella, TModoBlocco::Condiviso);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -510,11 +514,20 @@ void TArchivio::Crea(const std::string& cartella, const std::string& password,
 
   RimuoviCreazioniInterrotte(cartella);
   const std::string provvisorio = percorso + "." + std::to_string(::getpid()) + kSuffissoNuovo;
+  // Noted before they exist: a signal removes them, and after a kill the next start of any
+  // of the programs does.
+  const int maniglie[] = {AnnunciaTemporaneo(provvisorio),
+                          AnnunciaTemporaneo(provvisorio + "-journal")};
+  auto dimentica = [&] {
+    for (const int m : maniglie) DimenticaTemporaneo(m);
+  };
   auto elimina = [&] {
     fs::remove(provvisorio, ec);
     fs::remove(provvisorio + "-journal", ec);
+    dimentica();
   };
-  elimina();
+  fs::remove(provvisorio, ec);
+  fs::remove(provvisorio + "-journal", ec);
   const std::string azione = "creare l'archivio nella cartella " + NomeCartella(cartella);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(provvisorio.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -551,6 +564,7 @@ void TArchivio::Crea(const std::string& cartella, const std::string& password,
                             "l'importazione per aggiungervi le estrazioni.");
     throw TErroreArchivio("Impossibile " + azione + ": " + DescrizioneErrore(errore) + ".");
   }
+  dimentica();
   // The new name reaches the disk with the folder.
   Sincronizza(cartella, O_RDONLY | O_DIRECTORY);
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,9 +25,11 @@ struct TVoce {
 };
 
 std::mutex Mutex;
+// Never destroyed: an archive kept in a static object closes after the other statics are
+// gone, and its lock must still find the table.
 std::map<std::string, TVoce>& Registro() {
-  static std::map<std::string, TVoce> registro;
-  return registro;
+  static auto* registro = new std::map<std::string, TVoce>;
+  return *registro;
 }
 
 std::string PercorsoBlocco(const std::string& cartella) {
@@ -121,5 +124,23 @@ void TBloccoArchivio::Rilascia() {
     registro.erase(it);
   } else if (Modo == TModoBlocco::Esclusivo && v.Esclusivi == 0) {
     flock(v.Fd, LOCK_SH);  // archives of this process are still open
+  }
+}
+
+void RimuoviGiornaleVuoto(const std::string& cartella) {
+  const std::string giornale = (fs::path(cartella) / (std::string(kNomeFileArchivio) + "-journal")).string();
+  struct stat s{};
+  if (::lstat(giornale.c_str(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_size != 0) return;
+  {
+    // An archive of this process open on the folder may be writing it.
+    std::lock_guard<std::mutex> guardia(Mutex);
+    if (Registro().count(PercorsoBlocco(cartella))) return;
+  }
+  try {
+    // Nobody else has the archive open either: the journal is nobody's.
+    TBloccoArchivio esclusivo(cartella, TModoBlocco::Esclusivo);
+    if (::lstat(giornale.c_str(), &s) == 0 && S_ISREG(s.st_mode) && s.st_size == 0)
+      ::unlink(giornale.c_str());
+  } catch (const TErroreArchivio&) {
   }
 }

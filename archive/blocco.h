@@ -36,3 +36,8 @@ class TBloccoArchivio {
   std::string Chiave;  // path of the lock file; empty when nothing is held
   TModoBlocco Modo = TModoBlocco::Condiviso;
 };
+
+// A write killed before the first byte of its journal leaves "ESTRATTI.db-journal" empty;
+// the store ignores it and it would stay for ever. Removed here when no process, this one
+// included, has the archive open; a journal with content is the store's to roll back.
+void RimuoviGiornaleVuoto(const std::string& cartella);

@@ -1,6 +1,8 @@
 #include "archive/importa.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,8 +61,9 @@ std::vector<TEstrazione> LeggiStorico(std::istream& testo) {
   return LeggiStorico(testo, DataOdierna());
 }
 
-std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi) {
+std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi, int64_t massimo) {
   std::map<TData, TLetta> lette;
+  int64_t totale = 0;
   std::string riga;
   std::vector<std::string_view> campi;
   // One byte more than a line may hold (its end included) tells a long line apart.
@@ -69,6 +72,11 @@ std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi) {
     testo.getline(buffer, sizeof buffer);
     const std::streamsize letti = testo.gcount();
     if (testo.bad()) break;
+    totale += letti;
+    if (totale > massimo)
+      throw TErroreSorgente(TErroreSorgente::TTipo::TroppoGrande,
+                            "Il testo è più grande di " + DimensioneLeggibile(massimo) +
+                                ": non è un file dell'archivio storico.");
     const auto troppoLunga = [n] {
       return TErroreImportazione(n, "riga troppo lunga (più di " +
                                         std::to_string(kLunghezzaMassimaRiga) +
@@ -141,19 +149,33 @@ std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi) {
   return estrazioni;
 }
 
-std::vector<TEstrazione> LeggiFileStorico(const std::string& percorso) {
+std::vector<TEstrazione> LeggiFileStorico(const std::string& percorso,
+                                          const TLimitiSorgente& limiti) {
   const auto errore = [&](int codice) {
     return TErroreArchivio("Impossibile leggere il file " + Citazione(percorso, 200) + ": " +
                            (codice == ENOENT ? "il file non esiste" : DescrizioneErrore(codice)) +
                            ".");
   };
+  // Opened once: a pipe read twice would lose what the first reading took.
+  const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw errore(errno);
   struct stat s{};
-  if (::stat(percorso.c_str(), &s) != 0) throw errore(errno);
-  // A folder opens as a stream on Linux and fails only on the first read.
-  if (S_ISDIR(s.st_mode)) throw errore(EISDIR);
-  std::ifstream file(percorso, std::ios::binary);
-  if (!file) throw errore(errno);
-  return LeggiStorico(file);
+  // A folder opens on Linux and fails only on the first read.
+  if (::fstat(fd, &s) != 0 || S_ISDIR(s.st_mode)) {
+    ::close(fd);
+    throw errore(EISDIR);
+  }
+  TFlussoSorgente sorgente(fd, limiti);
+  std::istream flusso(&sorgente);
+  std::vector<TEstrazione> estrazioni;
+  try {
+    estrazioni = LeggiStorico(flusso, DataOdierna(), limiti.Massimo);
+  } catch (const TErroreArchivio&) {
+    sorgente.Verifica();  // a line cut by a failed source: the source's failure is the cause
+    throw;
+  }
+  sorgente.Verifica();
+  return estrazioni;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archivio.h"
+#include "archive/sorgente.h"
 
 // A malformed line: what() is "riga L: <reason>".
 class TErroreImportazione : public TErroreArchivio {
@@ -31,9 +32,15 @@ inline constexpr size_t kLunghezzaMassimaRiga = 256;
 // The whole text is checked: the first malformed line throws TErroreImportazione, and so
 // does a line dated before 1871 or more than one day after oggi (a draw cannot come from the future;
 // the day of tolerance covers time zones). Bad values are quoted in part (Citazione).
-std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi);
+// A text longer than massimo is refused as it streams (TErroreSorgente, TroppoGrande), so
+// an endless input costs neither memory nor more than its reading time.
+std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi,
+                                      int64_t massimo = kDimensioneMassimaSorgente);
 std::vector<TEstrazione> LeggiStorico(std::istream& testo);  // oggi: DataOdierna()
-std::vector<TEstrazione> LeggiFileStorico(const std::string& percorso);
+// The file opened once and read as it streams, within the limits (a FIFO, a pipe or a
+// terminal that stalls is given up).
+std::vector<TEstrazione> LeggiFileStorico(const std::string& percorso,
+                                          const TLimitiSorgente& limiti = {});
 
 // Adds to the archive in cartella every draw whose date it does not hold yet, in one
 // transaction. A new draw's CONCORSO is its rank among all the draws of its year after

@@ -84,8 +84,9 @@ int ComandoImporta(const std::vector<std::string>& argomenti) {
   const QString qcartella = QString::fromStdString(cartella);
 
   TAggiornamento aggiornamento;
-  aggiornamento.Scaricamento().ImpostaTempoMassimo(
-      LeggiImpostazioniAggiornamento(qcartella).TempoMassimoSecondi * 1000);
+  const TImpostazioniAggiornamento impostazioni = LeggiImpostazioniAggiornamento(qcartella);
+  aggiornamento.ImpostaTempi(impostazioni.TempoMassimoSecondi * 1000,
+                             impostazioni.DurataMassimaSecondi * 1000);
   TBarraTerminale barra;
   QEventLoop ciclo;
   std::optional<TEsitoImportazione> esito;

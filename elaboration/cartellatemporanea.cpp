@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "archive/messaggi.h"
+#include "archive/pulizia.h"
 #include "elaboration/elaborazione.h"
 
 namespace {
@@ -61,13 +62,10 @@ void RimuoviNelGestore() {
   ::rmdir(CartellaDaRimuovere);
 }
 
-extern "C" void GestoreSegnale(int segnale) {
+// Run by the process's signal handler, before it ends by the signal.
+void PuliziaAlSegnale() {
   // A forked child that has not exec'd yet must not take its parent's files with it.
   if (CartellaPronta && ::getpid() == ProcessoCreatore) RimuoviNelGestore();
-  // SA_RESETHAND gave the signal its default action back: ending by it lets a shell or a
-  // parent see what ended the process.
-  ::raise(segnale);
-  ::_exit(128 + segnale);
 }
 
 void RimuoviCartellaTemporanea() {
@@ -184,20 +182,7 @@ void InstallaPuliziaTemporanea() {
   static bool installata = false;
   if (installata) return;
   installata = true;
-  const int segnali[] = {SIGINT, SIGTERM, SIGHUP};
-  for (const int segnale : segnali) {
-    struct sigaction attuale{};
-    if (::sigaction(segnale, nullptr, &attuale) != 0) continue;
-    if (!(attuale.sa_flags & SA_SIGINFO) && attuale.sa_handler == SIG_IGN) continue;
-    struct sigaction nuova{};
-    nuova.sa_handler = GestoreSegnale;
-    // The other two wait while the folder goes; this one stays unblocked so that raising
-    // it again, with its default action back, ends the process at once.
-    sigemptyset(&nuova.sa_mask);
-    for (const int altro : segnali)
-      if (altro != segnale) sigaddset(&nuova.sa_mask, altro);
-    nuova.sa_flags = SA_RESETHAND | SA_NODEFER;
-    ::sigaction(segnale, &nuova, nullptr);
-  }
+  PreparaProcesso();
+  AggiungiPuliziaSegnale(PuliziaAlSegnale);
   RimuoviCartelleAbbandonate();
 }

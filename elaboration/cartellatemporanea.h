@@ -14,9 +14,10 @@ const std::string& CartellaTemporaneaProcesso();
 // GeneraNome: the temporary folder + "/TMP" + the milliseconds of now.
 std::string GeneraNome();
 
-// Called once at the start of main, before any run. Installs the signal handlers (a
-// signal the caller ignores, as nohup ignores SIGHUP, stays ignored) and removes the
-// folders left behind by ended processes.
+// Called once at the start of main, before any run: prepares the process (PreparaProcesso:
+// no core file, the signal handlers, the temporaries of ended processes removed), adds
+// this folder to what the signal handler removes, and removes the folders left behind by
+// ended processes.
 void InstallaPuliziaTemporanea();
 
 // The folders the exit handlers could not remove: "quintaria-esiti-<pid>-*" in the

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "archive/pulizia.h"
 #include "elaboration/fileesiti.h"
 
 namespace {
@@ -76,23 +77,50 @@ void TFileEsiti::Crea(const std::string& nome) {
   Scritti = 0;
 }
 
-void TFileEsiti::ApriDestinazione(const std::string& percorso) {
+namespace {
+// Where a chain of symbolic links ends, the last link's target even when it does not exist
+// yet; empty when the chain loops or cannot be read.
+std::string DestinazioneDelCollegamento(std::string percorso) {
+  for (int salti = 0; salti < 40; ++salti) {
+    struct stat s{};
+    if (::lstat(percorso.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) return percorso;
+    std::string bersaglio(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(percorso.c_str(), bersaglio.data(), bersaglio.size());
+    if (n <= 0 || static_cast<size_t>(n) >= bersaglio.size()) return {};
+    bersaglio.resize(static_cast<size_t>(n));
+    if (bersaglio[0] != '/') {
+      const size_t barra = percorso.rfind('/');
+      if (barra != std::string::npos) bersaglio = percorso.substr(0, barra + 1) + bersaglio;
+    }
+    percorso = bersaglio;
+  }
+  return {};
+}
+}  // namespace
+
+void TFileEsiti::ApriDestinazione(const std::string& richiesto) {
   Avviata = false;
-  NomeFile = percorso;
+  NomeFile = richiesto;
   Temporaneo.clear();
   Usati = 0;
   Scritti = 0;
-  if (percorso.empty()) throw TErroreElaborazione("Il nome del file degli esiti è vuoto.");
+  if (richiesto.empty()) throw TErroreElaborazione("Il nome del file degli esiti è vuoto.");
+  // A symbolic link stays a link: its target is replaced whole, as a file named directly.
+  std::string percorso = richiesto;
   struct stat s{};
+  if (::lstat(richiesto.c_str(), &s) == 0 && S_ISLNK(s.st_mode)) {
+    percorso = DestinazioneDelCollegamento(richiesto);
+    if (percorso.empty()) Fallisci("aprire", ELOOP);
+  }
   bool esiste = ::lstat(percorso.c_str(), &s) == 0;
   if (!esiste && errno != ENOENT) Fallisci("aprire", errno);
   if (esiste && S_ISDIR(s.st_mode))
-    throw TErroreElaborazione("Il file degli esiti \"" + percorso +
+    throw TErroreElaborazione("Il file degli esiti \"" + richiesto +
                               "\" è una cartella: indicare il nome di un file. L'elaborazione "
                               "non è stata avviata.");
   if (esiste && !S_ISREG(s.st_mode)) {
-    // A device, a FIFO, a symbolic link: what the user points at gets the records, as
-    // with any program's output; nothing beside it is created or renamed.
+    // A device or a FIFO: what the user points at gets the records, as with any program's
+    // output; nothing beside it is created or renamed.
     do {
       Descrittore = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (Descrittore < 0 && errno == EINTR);
@@ -116,17 +144,29 @@ void TFileEsiti::ApriDestinazione(const std::string& percorso) {
                                                            : percorso.substr(0, barra);
   struct stat c{};
   if (::stat(cartella.c_str(), &c) != 0)
-    throw TErroreElaborazione("Impossibile creare il file degli esiti \"" + percorso +
+    throw TErroreElaborazione("Impossibile creare il file degli esiti \"" + richiesto +
                               "\": la cartella \"" + cartella + "\" " +
                               (errno == ENOENT ? std::string("non esiste")
                                                : "non è accessibile (" + DescrizioneErrore(errno) + ")") +
                               ". L'elaborazione non è stata avviata.");
-  std::string modello = percorso + ".XXXXXX";
-  do {
-    Descrittore = ::mkostemp(modello.data(), O_CLOEXEC);
-  } while (Descrittore < 0 && errno == EINTR);
-  if (Descrittore < 0) Fallisci("creare", errno);
-  Temporaneo = modello;
+  // The name carries the process id and is noted before it exists: a signal removes it, and
+  // after a kill -9 the next start of any of the programs does.
+  for (int prova = 0;; ++prova) {
+    const std::string nome = NomeTemporaneoAccanto(percorso);
+    Maniglia = AnnunciaTemporaneo(nome);
+    do {
+      Descrittore = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    } while (Descrittore < 0 && errno == EINTR);
+    if (Descrittore >= 0) {
+      Temporaneo = nome;
+      break;
+    }
+    const int errore = errno;
+    DimenticaTemporaneo(Maniglia);
+    Maniglia = -1;
+    if (errore != EEXIST || prova >= 100) Fallisci("creare", errore);
+  }
+  Destinazione = percorso;
   if (::fchmod(Descrittore, Permessi) != 0) Fallisci("creare", errno);
   Avviata = true;
 }
@@ -182,8 +222,10 @@ void TFileEsiti::Chiudi() {
   // close() reports the late errors of some file systems (NFS, quotas).
   if (::close(descrittore) != 0 && errno != EINTR) Fallisci("chiudere", errno);
   if (!Temporaneo.empty()) {
-    if (::rename(Temporaneo.c_str(), NomeFile.c_str()) != 0) Fallisci("scrivere", errno);
+    if (::rename(Temporaneo.c_str(), Destinazione.c_str()) != 0) Fallisci("scrivere", errno);
     Temporaneo.clear();
+    DimenticaTemporaneo(Maniglia);
+    Maniglia = -1;
   }
 }
 
@@ -198,6 +240,8 @@ void TFileEsiti::Rimuovi() {
   if (Temporaneo.empty()) return;
   ::unlink(Temporaneo.c_str());
   Temporaneo.clear();
+  DimenticaTemporaneo(Maniglia);
+  Maniglia = -1;
 }
 
 void TFileEsiti::Fallisci(const char* azione, int errore) {

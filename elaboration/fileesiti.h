@@ -24,8 +24,9 @@ class TFileEsiti {
   void Crea(const std::string& nome);
   // A file the user named, opened before the run so that a bad name costs no work. A
   // regular file, or none yet: the records go to a new file beside it that Chiudi renames
-  // over it, keeping its permissions, so it is always the old or the complete new file. A
-  // device, a FIFO or a symbolic link: opened and written as any program would. A folder,
+  // over it, keeping its permissions, so it is always the old or the complete new file; a
+  // symbolic link is followed and its target replaced the same way, the link staying. A
+  // device or a FIFO: opened and written as any program would. A folder,
   // a folder that does not exist or cannot be written, a file we may not write: refused.
   void ApriDestinazione(const std::string& percorso);
   void Scrivi(const TEsito& esito) {
@@ -54,7 +55,9 @@ class TFileEsiti {
 
   int Descrittore = -1;
   std::string NomeFile;
-  std::string Temporaneo;  // the replacement being written beside NomeFile, if any
+  std::string Temporaneo;  // the replacement being written beside Destinazione, if any
+  std::string Destinazione;  // NomeFile, or the file its symbolic links lead to
+  int Maniglia = -1;         // of the temporary, for the signal handler
   mode_t Permessi = 0;
   bool Avviata = false;  // a failure before the run says that nothing was done
   std::vector<uint8_t> Buffer;

@@ -1,14 +1,24 @@
 #include "updater/aggiornamento.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "archive/archivio.h"
+#include "archive/pulizia.h"
 #include "updater/contenuto.h"
 #include "updater/impostazioni.h"
 
@@ -16,8 +26,7 @@ TAggiornamento::TAggiornamento(QObject* genitore)
     : QObject(genitore), Massimo(kDimensioneMassima) {
   Rete.ImpostaDimensioneMassima(Massimo);
   connect(&Rete, &TScaricamento::Avanzamento, this, &TAggiornamento::Avanzamento);
-  connect(&Rete, &TScaricamento::Completato, this,
-          [this] { Elabora(Temporanea->filePath(QStringLiteral("scaricato"))); });
+  connect(&Rete, &TScaricamento::Completato, this, [this] { Elabora(FileScaricato); });
   connect(&Rete, &TScaricamento::Fallito, this, &TAggiornamento::Fallisci);
   connect(&Rete, &TScaricamento::Annullato, this, [this] {
     Termina();
@@ -32,12 +41,18 @@ void TAggiornamento::ImpostaDimensioneMassima(qint64 byte) {
   Rete.ImpostaDimensioneMassima(byte);
 }
 
+void TAggiornamento::ImpostaTempi(int finestraMs, int durataMs) {
+  Tempi.FinestraMs = finestraMs;
+  Tempi.DurataMassimaMs = durataMs;
+  Rete.ImpostaTempoMassimo(finestraMs);
+  Rete.ImpostaDurataMassima(durataMs);
+}
+
 void TAggiornamento::Avvia(const QString& cartella, const QString& sorgente) {
   if (Attivo) return;
   Attivo = true;
   AnnullamentoChiesto = false;
   Cartella = cartella;
-  AttesaBlocco.invalidate();
   QMetaObject::invokeMethod(this, [this, s = sorgente.trimmed()] { Inizia(s); },
                             Qt::QueuedConnection);
 }
@@ -65,33 +80,42 @@ void TAggiornamento::Inizia(const QString& sorgente) {
   std::error_code ec;
   CartellaCreata = !std::filesystem::exists(Cartella.toStdString(), ec);
   std::filesystem::create_directories(Cartella.toStdString(), ec);
-  try {
-    Blocco = TBloccoArchivio(Cartella.toStdString(), TModoBlocco::Esclusivo);
-  } catch (const std::exception& e) {
-    // The program that started us may still be on its way out: give it a moment.
-    if (!AttesaBlocco.isValid()) AttesaBlocco.start();
-    if (AttesaBlocco.elapsed() < kAttesaBloccoMs) {
-      QTimer::singleShot(100, this, [this, sorgente] { Inizia(sorgente); });
-      return;
-    }
-    Fallisci(QString::fromStdString(e.what()));
-    return;
-  }
   if (!SorgenteInRete(sorgente)) {
     const QUrl url(sorgente);
     Elabora(url.isLocalFile() ? url.toLocalFile() : sorgente);
     return;
   }
   PulisciTemporanei();
-  Temporanea = std::make_unique<QTemporaryDir>(
-      QDir(Cartella).filePath(QString::fromLatin1(kPrefissoTemporanea) + QStringLiteral("XXXXXX")));
-  if (!Temporanea->isValid()) {
-    Fallisci(QStringLiteral("Impossibile creare una cartella temporanea nella cartella %1 (%2).")
-                 .arg(Cartella, Temporanea->errorString()));
+  // Named after the process and noted before it exists: a signal removes it, and so does
+  // the next start of any of the programs after a kill.
+  const std::string base =
+      QDir(Cartella).absoluteFilePath(QString::fromLatin1(kPrefissoTemporanea)).toStdString();
+  std::string nome;
+  for (int prova = 0; prova < 100; ++prova) {
+    nome = NomeTemporaneoAccanto(base);
+    nome.erase(base.size(), 1);  // ".zuntek-<pid>-<n>": the dot the helper adds goes
+    ManigliaCartella = AnnunciaTemporaneo(nome, true);
+    if (::mkdir(nome.c_str(), 0700) == 0) break;
+    const int errore = errno;
+    DimenticaTemporaneo(ManigliaCartella);
+    ManigliaCartella = -1;
+    nome.clear();
+    if (errore != EEXIST) {
+      Fallisci(QStringLiteral("Impossibile creare una cartella temporanea nella cartella %1 (%2).")
+                   .arg(Cartella, QString::fromStdString(std::strerror(errore))));
+      return;
+    }
+  }
+  if (nome.empty()) {
+    Fallisci(QStringLiteral("Impossibile creare una cartella temporanea nella cartella %1.")
+                 .arg(Cartella));
     return;
   }
+  CartellaScaricamento = QString::fromStdString(nome);
+  FileScaricato = QDir(CartellaScaricamento).filePath(QStringLiteral("scaricato"));
+  ManigliaFile = AnnunciaTemporaneo(FileScaricato.toStdString());
   emit FaseCambiata(TFase::Scaricamento);
-  Rete.Avvia(QUrl(sorgente), Temporanea->filePath(QStringLiteral("scaricato")));
+  Rete.Avvia(QUrl(sorgente), FileScaricato);
 }
 
 void TAggiornamento::Elabora(const QString& percorso) {
@@ -102,11 +126,26 @@ void TAggiornamento::Elabora(const QString& percorso) {
   }
   emit FaseCambiata(TFase::Lettura);
   Lavoro.Avvia(
-      [percorso, cartella = Cartella.toStdString(), massimo = Massimo](
+      [percorso, cartella = Cartella.toStdString(), massimo = Massimo, tempi = Tempi](
           TInterruzione& interruzione, const TPosta<TAggiornamento>& posta) {
         TFineLavoro fine;
         try {
-          const std::vector<TEstrazione> estrazioni = EstrazioniDaFile(percorso, massimo);
+          const std::vector<TEstrazione> estrazioni = EstrazioniDaFile(percorso, massimo, tempi);
+          // The lock only now, for the commit. The program that started us may still be on
+          // its way out: it is given a moment.
+          TBloccoArchivio blocco;
+          const auto limite =
+              std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttesaBloccoMs);
+          for (;;) {
+            if (interruzione.Richiesta()) return fine;
+            try {
+              blocco = TBloccoArchivio(cartella, TModoBlocco::Esclusivo);
+              break;
+            } catch (const TErroreArchivio&) {
+              if (std::chrono::steady_clock::now() >= limite) throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          }
           if (!interruzione.Impegna()) return fine;  // cancelled
           posta([](TAggiornamento& a) { emit a.FaseCambiata(TFase::Scrittura); });
           fine.Esito = ImportaEstrazioni(cartella, PasswordArchivio(), estrazioni);
@@ -135,8 +174,7 @@ void TAggiornamento::Fallisci(const QString& messaggio) {
 }
 
 void TAggiornamento::Termina() {
-  Temporanea.reset();
-  Blocco.Rilascia();
+  RimuoviScaricamento();
   // A folder made only for an update that brought no archive goes again.
   if (CartellaCreata && !TArchivio::Esiste(Cartella.toStdString())) {
     QFile::remove(QDir(Cartella).filePath(QString::fromLatin1(kNomeFileBlocco)));
@@ -146,11 +184,30 @@ void TAggiornamento::Termina() {
   Attivo = false;
 }
 
+void TAggiornamento::RimuoviScaricamento() {
+  if (!FileScaricato.isEmpty()) ::unlink(QFile::encodeName(FileScaricato).constData());
+  if (!CartellaScaricamento.isEmpty()) ::rmdir(QFile::encodeName(CartellaScaricamento).constData());
+  DimenticaTemporaneo(ManigliaFile);
+  DimenticaTemporaneo(ManigliaCartella);
+  ManigliaFile = ManigliaCartella = -1;
+  FileScaricato.clear();
+  CartellaScaricamento.clear();
+}
+
 void TAggiornamento::PulisciTemporanei() {
-  // Left by an updater that was killed; only ever touched under the exclusive lock.
+  // Left by an updater that was killed: ".zuntek-<pid>-<n>" of a process that no longer runs.
   const QDir cartella(Cartella);
   const QStringList vecchie = cartella.entryList(
       {QString::fromLatin1(kPrefissoTemporanea) + QLatin1Char('*')},
       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-  for (const QString& nome : vecchie) QDir(cartella.filePath(nome)).removeRecursively();
+  for (const QString& nome : vecchie) {
+    const QString resto = nome.mid(static_cast<int>(std::strlen(kPrefissoTemporanea)));
+    bool numero = false;
+    const pid_t processo = static_cast<pid_t>(resto.section(QLatin1Char('-'), 0, 0).toInt(&numero));
+    if (!numero || processo <= 0 || processo == ::getpid()) continue;
+    if (!(::kill(processo, 0) != 0 && errno == ESRCH)) continue;
+    const QString percorso = cartella.filePath(nome);
+    if (QFileInfo(percorso).isSymLink()) continue;
+    QDir(percorso).removeRecursively();
+  }
 }

@@ -1,16 +1,16 @@
 // One update of the archive from a source: an http(s) address, a text file or a zip.
 //
-// The order is what keeps the archive safe: the lock first (no other program may have the
-// archive open), then the whole source downloaded into a private temporary folder inside
-// the application folder and read, then every line parsed, and only then the new draws
-// added in one transaction, committed with a flush. Draws already held are never changed;
+// The order is what keeps the archive safe: the whole source downloaded into a private
+// temporary folder inside the application folder and read, every line parsed, and only
+// then the lock (no other program may have the archive open) and the new draws added in
+// one transaction, committed with a flush. The lock is never held while a source is
+// waited for: a slow server keeps no program out of the archive. Draws already held are never changed;
 // a different draw on a date already held is reported as a conflict, not written.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -31,6 +31,8 @@ class TAggiornamento : public QObject {
 
   TScaricamento& Scaricamento() { return Rete; }
   void ImpostaDimensioneMassima(qint64 byte);
+  // The window of the minimum rate and the deadline, of a download and of a pipe or FIFO.
+  void ImpostaTempi(int finestraMs, int durataMs);
 
   // Starts the work; exactly one of Concluso, Fallito, Annullato follows, after Avvia returned.
   void Avvia(const QString& cartella, const QString& sorgente);
@@ -60,6 +62,7 @@ class TAggiornamento : public QObject {
   void Termina();
   void Fallisci(const QString& messaggio);
   void PulisciTemporanei();
+  void RimuoviScaricamento();
 
   TScaricamento Rete;
   qint64 Massimo;
@@ -68,14 +71,16 @@ class TAggiornamento : public QObject {
   bool CartellaCreata = false;  // the folder did not exist before this run
   // Asked before the worker started (it is told through its token after).
   bool AnnullamentoChiesto = false;
-  TBloccoArchivio Blocco;
-  QElapsedTimer AttesaBlocco;  // since the first refused try of this run
+  TLimitiSorgente Tempi;
   static constexpr int kAttesaBloccoMs = 3000;
-  std::unique_ptr<QTemporaryDir> Temporanea;
+  // The download's folder ".zuntek-<pid>-<n>" and its file, noted for the signal handler.
+  QString CartellaScaricamento, FileScaricato;
+  int ManigliaCartella = -1, ManigliaFile = -1;
   // The reading and the commit. Its point of no return is the commit: a cancel that comes
   // first stops it, one that comes after is refused and the commit is let finish.
   TLavoro<TAggiornamento, TFineLavoro> Lavoro{this};
 };
 
-// The name pattern of the private temporary folders in the application folder.
+// The name pattern of the private temporary folders in the application folder:
+// ".zuntek-<pid>-<n>".
 inline constexpr const char* kPrefissoTemporanea = ".zuntek-";

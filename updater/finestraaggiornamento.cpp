@@ -52,7 +52,8 @@ TFRMAggiornamento::TFRMAggiornamento(const QString& cartella, const QString& sor
   const TImpostazioniAggiornamento impostazioni =
       LeggiImpostazioniAggiornamento(cartella);
   Sorgente = sorgente.trimmed().isEmpty() ? impostazioni.Indirizzo : sorgente.trimmed();
-  Lavoro.Scaricamento().ImpostaTempoMassimo(impostazioni.TempoMassimoSecondi * 1000);
+  Lavoro.ImpostaTempi(impostazioni.TempoMassimoSecondi * 1000,
+                      impostazioni.DurataMassimaSecondi * 1000);
 
   auto* titolo = new QLabel(QStringLiteral("Aggiornamento dell'archivio delle estrazioni"), this);
   QFont grassetto = titolo->font();

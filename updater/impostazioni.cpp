@@ -19,6 +19,8 @@ TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartell
   impostazioni.Indirizzo = QString::fromStdString(ini.LeggiTesto("Aggiornamento", "Indirizzo"));
   const int secondi = ini.LeggiIntero("Aggiornamento", "TempoMassimo", 0);
   if (secondi >= 1 && secondi <= 3600) impostazioni.TempoMassimoSecondi = secondi;
+  const int durata = ini.LeggiIntero("Aggiornamento", "DurataMassima", 0);
+  if (durata >= 1 && durata <= 86400) impostazioni.DurataMassimaSecondi = durata;
   return impostazioni;
 }
 

@@ -2,7 +2,9 @@
 // of the archive:
 //   [Aggiornamento]
 //   Indirizzo=https://...
-//   TempoMassimo=30        (seconds without a byte before a download is given up)
+//   TempoMassimo=30        (a source that sends less than 4 KB in this many seconds is
+//                           given up)
+//   DurataMassima=600      (seconds a whole download or a pipe may take)
 #pragma once
 
 #include <QString>
@@ -17,6 +19,7 @@ QString ValoreIni(const QString& percorso, const QString& sezione, const QString
 struct TImpostazioniAggiornamento {
   QString Indirizzo;
   int TempoMassimoSecondi = 30;
+  int DurataMassimaSecondi = 600;
 };
 
 // "Aggiornamento.ini" of the application folder, else the one shipped with the program.

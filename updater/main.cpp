@@ -10,6 +10,7 @@
 
 #include "archive/installazione.h"
 #include "archive/percorsi.h"
+#include "archive/pulizia.h"
 #include "avvio/avvio.h"
 #include "updater/finestraaggiornamento.h"
 
@@ -29,6 +30,7 @@ const TProgrammaFinestra& ProgrammaZuntek() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PreparaProcesso();
   TRigaComando riga;
   if (!PreparaAvvio(argc, argv, ProgrammaZuntek(), riga)) return riga.Stato;
   QApplication applicazione(argc, argv);

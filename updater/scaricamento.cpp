@@ -6,8 +6,15 @@
 
 #include <limits>
 
+#include "archive/sorgente.h"
+
 namespace {
 constexpr int kTempoMassimoPredefinito = 30000;
+constexpr int kDurataMassimaPredefinita = 600000;
+// The body of an error page says nothing the status does not: beyond this it is cut off.
+constexpr qint64 kPaginaErroreMassima = 1024 * 1024;
+// What the network layer may hold for us before it stops reading the socket.
+constexpr qint64 kBufferRete = 256 * 1024;
 
 bool Riuscita(int stato) { return stato >= 200 && stato < 300; }
 
@@ -38,9 +45,11 @@ QString MotivoCertificato(const QSslError& e) {
 
 TScaricamento::TScaricamento(QObject* genitore)
     : QObject(genitore), Massimo(std::numeric_limits<qint64>::max()) {
-  Attesa.setSingleShot(true);
   Attesa.setInterval(kTempoMassimoPredefinito);
   connect(&Attesa, &QTimer::timeout, this, &TScaricamento::Scaduto);
+  Scadenza.setSingleShot(true);
+  Scadenza.setInterval(kDurataMassimaPredefinita);
+  connect(&Scadenza, &QTimer::timeout, this, &TScaricamento::DurataSuperata);
   // Redirects are followed, but never from https down to http.
   Rete.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -68,6 +77,7 @@ void TScaricamento::Avvia(const QUrl& url, const QString& destinazione) {
   if (InCorso()) return;
   Indirizzo = url;
   Ricevuti = 0;
+  Arrivati = ArrivatiAllInizioFinestra = 0;
   AnnullamentoRichiesto = false;
   ErroreProprio.clear();
   ErroriCertificato.clear();
@@ -92,6 +102,8 @@ void TScaricamento::Avvia(const QUrl& url, const QString& destinazione) {
   richiesta.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
   Risposta = Rete.get(richiesta);
+  // Bounded: a server faster than the disk waits instead of filling the memory.
+  Risposta->setReadBufferSize(kBufferRete);
   connect(Risposta, &QNetworkReply::metaDataChanged, this, &TScaricamento::Intestazioni);
   connect(Risposta, &QNetworkReply::readyRead, this, &TScaricamento::DatiPronti);
   connect(Risposta, &QNetworkReply::finished, this, &TScaricamento::Finito);
@@ -104,6 +116,7 @@ void TScaricamento::Avvia(const QUrl& url, const QString& destinazione) {
   });
 #endif
   Attesa.start();
+  Scadenza.start();
 }
 
 void TScaricamento::Annulla() {
@@ -118,16 +131,26 @@ void TScaricamento::Interrompi(const QString& messaggio) {
 }
 
 void TScaricamento::Scaduto() {
-  const int secondi = (Attesa.interval() + 999) / 1000;
-  Interrompi(QStringLiteral("Il server %1 non risponde da %2: scaricamento interrotto. "
+  // A window that brought enough starts the next one.
+  if (Arrivati - ArrivatiAllInizioFinestra >= kMinimoPerFinestra) {
+    ArrivatiAllInizioFinestra = Arrivati;
+    return;
+  }
+  const QString durata = QString::fromStdString(DurataLeggibile(Attesa.interval()));
+  Interrompi(QStringLiteral("Il server %1 non risponde da %2 (ricevuti meno di %3 in %2): "
+                            "scaricamento interrotto. Riprovare più tardi.")
+                 .arg(Indirizzo.host(), durata, DimensioneInTesto(kMinimoPerFinestra)));
+}
+
+void TScaricamento::DurataSuperata() {
+  Interrompi(QStringLiteral("Lo scaricamento da %1 non è terminato entro %2: interrotto. "
                             "Riprovare più tardi.")
-                 .arg(Indirizzo.host(), secondi == 1 ? QStringLiteral("1 secondo")
-                                                     : QStringLiteral("%1 secondi").arg(secondi)));
+                 .arg(Indirizzo.host(),
+                      QString::fromStdString(DurataLeggibile(Scadenza.interval()))));
 }
 
 void TScaricamento::Intestazioni() {
   if (!Risposta) return;
-  Attesa.start();
   const int stato = Risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const QVariant lunghezza = Risposta->header(QNetworkRequest::ContentLengthHeader);
   if (Riuscita(stato) && lunghezza.isValid() && lunghezza.toLongLong() > Massimo)
@@ -137,12 +160,16 @@ void TScaricamento::Intestazioni() {
 }
 
 void TScaricamento::DatiPronti() {
-  if (!Risposta || !ErroreProprio.isEmpty() || AnnullamentoRichiesto) return;
-  Attesa.start();
+  if (!Risposta) return;
+  // Read even when it is not kept, so that nothing piles up in the network's buffer.
   const QByteArray dati = Risposta->readAll();
-  if (dati.isEmpty()) return;
+  Arrivati += dati.size();
+  if (dati.isEmpty() || !ErroreProprio.isEmpty() || AnnullamentoRichiesto) return;
   // The body of an error page or of a redirect is not the file.
-  if (!Riuscita(Risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())) return;
+  if (!Riuscita(Risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())) {
+    if (Arrivati > kPaginaErroreMassima) Interrompi(MessaggioErrore());
+    return;
+  }
   if (Ricevuti + dati.size() > Massimo) {
     Interrompi(QStringLiteral("Il file all'indirizzo indicato è più grande di %1: non è "
                               "l'archivio delle estrazioni. Scaricamento interrotto.")
@@ -228,6 +255,7 @@ void TScaricamento::Finito() {
   QNetworkReply* r = Risposta;
   if (r->error() == QNetworkReply::NoError) DatiPronti();  // anything not yet read
   Attesa.stop();
+  Scadenza.stop();
   QString errore;
   bool annullato = AnnullamentoRichiesto;
   if (!annullato) {

@@ -19,9 +19,12 @@ class TScaricamento : public QObject {
   explicit TScaricamento(QObject* genitore = nullptr);
   ~TScaricamento() override;
 
-  // Without a byte for this long (connecting included) the download fails.
+  // A window of this length (connecting included) that brings less than a few kilobytes
+  // makes the download fail: a server that stalls or trickles is given up.
   void ImpostaTempoMassimo(int millisecondi);
   int TempoMassimo() const { return Attesa.interval(); }
+  // The whole download, however fast its pieces come.
+  void ImpostaDurataMassima(int millisecondi) { Scadenza.setInterval(millisecondi); }
   // A body announced or grown past this size is refused.
   void ImpostaDimensioneMassima(qint64 byte) { Massimo = byte; }
 
@@ -41,6 +44,7 @@ class TScaricamento : public QObject {
   void DatiPronti();
   void Intestazioni();
   void Scaduto();
+  void DurataSuperata();
   void Finito();
 
  private:
@@ -51,7 +55,9 @@ class TScaricamento : public QObject {
   QNetworkAccessManager Rete;
   QPointer<QNetworkReply> Risposta;
   QFile File;
-  QTimer Attesa;
+  QTimer Attesa;    // the window of the minimum rate
+  QTimer Scadenza;  // the whole download
+  qint64 Arrivati = 0, ArrivatiAllInizioFinestra = 0;  // every byte of the body, kept or not
   QUrl Indirizzo;
   qint64 Massimo;
   qint64 Ricevuti = 0;

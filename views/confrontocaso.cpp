@@ -369,6 +369,7 @@ void TFRMConfrontoCaso::MostraGrafico(int riga) {
     contorno->append(x + 0.4, 0);
   }
   auto* barre = new QAreaSeries(contorno);
+  contorno->setParent(barre);  // an area does not own its line: it goes with the area
   barre->setName(QStringLiteral("Archivi estratti a caso"));
   barre->setColor(QColor(0x8f, 0xb3, 0xde));
   barre->setBorderColor(QColor(0x1f, 0x4e, 0x9c));

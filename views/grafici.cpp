@@ -216,8 +216,11 @@ void TFRMGrafici::CreaGrafici() {
   // Areas and lines: the historical delay behind, the current one (usually lower) in
   // front, both slightly transparent where they overlap.
   Chart2 = nuovo(QStringLiteral("Chart2"));
-  AreaSeries1 = new QAreaSeries(new QLineSeries);
-  Series5 = new QAreaSeries(new QLineSeries);
+  // An area does not own its line: the line is made its child, so it goes with it.
+  for (QAreaSeries** area : {&AreaSeries1, &Series5}) {
+    *area = new QAreaSeries;
+    (*area)->setUpperSeries(new QLineSeries(*area));
+  }
   QColor riempimento = kVerdeAcqua;
   riempimento.setAlpha(210);
   AreaSeries1->setBrush(riempimento);

@@ -118,8 +118,10 @@ class TestConfrontoCaso : public QObject {
     QSignalSpy fine(&finestra, &TFRMConfrontoCaso::ConfrontoTerminato);
     finestra.show();
     finestra.Avvia(3000, 1);
-    QTRY_VERIFY(Controllo<QProgressBar>(finestra, "ProgressoCaso")->value() > 0);
-    QTRY_VERIFY(Controllo<QLabel>(finestra, "StimaCaso")->text().contains(QStringLiteral("Stimato:")));
+    // Generous waits: under the sanitizers a busy machine runs several times slower.
+    QTRY_VERIFY_WITH_TIMEOUT(Controllo<QProgressBar>(finestra, "ProgressoCaso")->value() > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Controllo<QLabel>(finestra, "StimaCaso")->text().contains(QStringLiteral("Stimato:")), 60000);
     QTest::mouseClick(Controllo<QPushButton>(finestra, "PulsanteInterrompiCaso"), Qt::LeftButton);
     QVERIFY(fine.wait(60000));
     QVERIFY(!finestra.InCorso());

@@ -15,6 +15,7 @@
 #include "archive/appunti.h"
 #include "archive/archivio.h"
 #include "archive/estrazione.h"
+#include "figlio.h"
 #include "supporto.h"
 #include "uccisioni.h"
 
@@ -163,7 +164,7 @@ TEST(ComandiArchivio, UnTestoSenzaFineNonRiempieLaMemoria) {
   std::string atteso = kMessaggioTroppoLungo;
   std::replace(atteso.begin(), atteso.end(), '\r', '\n');
   EXPECT_EQ(LeggiTesto(err), atteso + "\n");
-  EXPECT_LT(uso.ru_maxrss, 64 * 1024) << "peak kilobytes";
+  if (kMemoriaMisurabile) EXPECT_LT(uso.ru_maxrss, 64 * 1024) << "peak kilobytes";
 }
 
 // The import of a copied table through the command line: post and commit.

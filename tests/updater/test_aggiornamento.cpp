@@ -26,6 +26,7 @@
 
 #include "archive/archivio.h"
 #include "archive/importa.h"
+#include "figlio.h"
 #include "supporto.h"
 #include "updater/serverprova.h"
 #include "updater/aggiornamento.h"
@@ -328,6 +329,7 @@ class TestAggiornamento : public QObject {
       TAggiornamento aggiornamento;
       VerificaCompletato(cartella, Esegui(aggiornamento, cartella, Server.Indirizzo("/storico.zip")));
     }
+    // A download in progress keeps nobody out: the lock is taken only for the commit.
     TAggiornamento aggiornamento;
     QSignalSpy avanzamento(&aggiornamento, &TAggiornamento::Avanzamento);
     QSignalSpy annullato(&aggiornamento, &TAggiornamento::Annullato);
@@ -335,14 +337,41 @@ class TestAggiornamento : public QObject {
     QTRY_VERIFY(avanzamento.count() > 0);
     QProcess cli;
     cli.start(QUINTARIA_BIN "/quintaria-cli", {"estrazioni", "--cartella", cartella});
-    QTRY_VERIFY_WITH_TIMEOUT(cli.state() == QProcess::NotRunning, 20000);
-    QVERIFY(cli.exitCode() != 0);
-    QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains("in aggiornamento"));
-    aggiornamento.Annulla();
-    QTRY_COMPARE(annullato.count(), 1);
-    cli.start(QUINTARIA_BIN "/quintaria-cli", {"estrazioni", "--cartella", cartella});
     QVERIFY(cli.waitForFinished(20000));
     QCOMPARE(cli.exitCode(), 0);
+    QVERIFY(aggiornamento.InCorso());
+    aggiornamento.Annulla();
+    QTRY_COMPARE(annullato.count(), 1);
+  }
+
+  // A zip of too many entries is refused before its directory is read whole; a large text
+  // inside a zip is read as it is decompressed, never held whole.
+  void ZipDiTroppeVoci() {
+    QList<QPair<QString, QByteArray>> voci = {{"storico.txt", Testo.left(200)}};
+    for (int i = 0; i < 1000; ++i) voci.append({QString("vuoto%1.dat").arg(i), QByteArray()});
+    const QString file = QString::fromStdString(NuovaCartellaTemporanea()) + "/troppe.zip";
+    Scrivi(file, Zip(voci));
+    const QString cartella = ArchivioFinoA(2025);
+    const QByteArray prima = Impronta(cartella);
+    TAggiornamento aggiornamento;
+    const TEsito esito = Esegui(aggiornamento, cartella, file);
+    QVERIFY2(esito.Messaggio.contains("contiene più di 1000 file"), qPrintable(esito.Messaggio));
+    QCOMPARE(Impronta(cartella), prima);
+  }
+
+  void ZipConTestoGrandeLettoInStreaming() {
+    const QString file = QString::fromStdString(NuovaCartellaTemporanea()) + "/grande.zip";
+    Scrivi(file, Zip({{"storico.txt", QByteArray(190 * 1024 * 1024, '\n')}}));
+    const QString cartella = ArchivioFinoA(2025);
+    const TFineFiglio fine = AttendiFiglio(
+        AvviaFiglio({QUINTARIA_BIN "/quintaria-cli", "importa", "--cartella",
+                     cartella.toStdString(), file.toStdString()}),
+        std::chrono::seconds(300));
+    QVERIFY(!fine.Scaduto);
+    QCOMPARE(fine.Stato, 1);
+    QVERIFY2(QString::fromStdString(fine.Errori).contains("non contiene alcuna estrazione"),
+             fine.Errori.c_str());
+    if (kMemoriaMisurabile) QVERIFY2(fine.PiccoKB < 100 * 1024, qPrintable(QString::number(fine.PiccoKB)));
   }
 
   // zuntek killed at random moments, half of them while its transaction is open (its

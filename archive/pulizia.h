@@ -1,0 +1,38 @@
+// What every program does first, and the temporary files it never leaves behind.
+//
+// A temporary is announced before it is created: in memory, where the handler of SIGINT,
+// SIGTERM and SIGHUP finds it without allocating, and in a list on disk named after the
+// process ("<TMPDIR>/quintaria-temporanei-<uid>/<pid>"), where the next start of any of
+// the programs finds it after a kill -9 or a crash. Every temporary name carries the id of
+// the process that made it, so a list is only ever acted on once its process has ended,
+// and what it names can only be that process's own.
+#pragma once
+
+#include <string>
+
+// Called once at the start of main: no core file (it would hold the archive's key and its
+// draws in clear); the three signals remove this process's temporaries and then end it
+// by the same signal (a signal ignored at start, as nohup does, stays ignored); the
+// temporaries of processes that no longer run are removed.
+void PreparaProcesso();
+
+// Notes a file (or a folder, removed only when empty) this process is about to create.
+// Returns a handle for DimenticaTemporaneo; -1 when the memory table is full (the list on
+// disk still has it). Thread-safe.
+int AnnunciaTemporaneo(const std::string& percorso, bool cartella = false);
+// The temporary has been renamed into place or removed: the handler leaves it alone.
+void DimenticaTemporaneo(int maniglia);
+
+// "<percorso>.<pid>-<n>": a new name beside percorso for a temporary of this process.
+std::string NomeTemporaneoAccanto(const std::string& percorso);
+
+// A cleanup of its own a module runs inside the signal handler: it may only call
+// async-signal-safe functions. At most a few; thread-safe.
+void AggiungiPuliziaSegnale(void (*pulizia)());
+
+// Removes what the lists of ended processes name; returns how many files and folders went.
+int RimuoviTemporaneiAbbandonati();
+
+// The folder of the lists (created 0700 when missing and crea); empty when it is missing or
+// cannot be used safely. It goes when its last list does.
+std::string CartellaElenchiTemporanei(bool crea);
