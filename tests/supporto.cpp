@@ -122,6 +122,20 @@ std::string LeggiTesto(const std::string& percorso) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+std::string ScriviFile(const std::string& testo) {
+  const std::string percorso = NuovaCartellaTemporanea() + "/storico.txt";
+  std::ofstream(percorso, std::ios::binary) << testo;
+  return percorso;
+}
+
+std::vector<std::string> Contenuto(const std::string& cartella) {
+  std::vector<std::string> nomi;
+  for (const auto& voce : std::filesystem::directory_iterator(cartella))
+    nomi.push_back(voce.path().filename().string());
+  std::sort(nomi.begin(), nomi.end());
+  return nomi;
+}
+
 TUscitaComando EseguiProgramma(const std::string& programma, const std::string& argomenti) {
   const std::string cartella = NuovaCartellaTemporanea();
   const std::string comando = "'" + programma + "' " + argomenti + " >'" + cartella +

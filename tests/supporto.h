@@ -31,6 +31,10 @@ struct TUscitaComando {
   std::string Output, Errori;
 };
 std::string LeggiTesto(const std::string& percorso);
+// `testo` written as "storico.txt" in a new temporary folder; its path.
+std::string ScriviFile(const std::string& testo);
+// The names in a folder, sorted.
+std::vector<std::string> Contenuto(const std::string& cartella);
 // Runs `programma` with `argomenti` (a shell fragment: the caller quotes what needs it)
 // and collects its standard output and error.
 TUscitaComando EseguiProgramma(const std::string& programma, const std::string& argomenti);

@@ -24,12 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ScriviFile(const std::string& testo) {
-  const std::string percorso = NuovaCartellaTemporanea() + "/storico.txt";
-  std::ofstream(percorso, std::ios::binary) << testo;
-  return percorso;
-}
-
 TEsitoImportazione Importa(const std::string& cartella, const std::string& testo) {
   return ImportaFileStorico(cartella, PasswordArchivio(), ScriviFile(testo));
 }

@@ -23,14 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Contenuto(const std::string& cartella) {
-  std::vector<std::string> nomi;
-  for (const auto& voce : fs::directory_iterator(cartella))
-    nomi.push_back(voce.path().filename().string());
-  std::sort(nomi.begin(), nomi.end());
-  return nomi;
-}
-
 // A program of ours started with its own temporary folder and the usual signal actions.
 pid_t Avvia(const std::string& programma, std::vector<std::string> parole,
             const std::string& temporanea, bool hupPredefinito = true) {

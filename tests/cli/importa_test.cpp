@@ -27,12 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ScriviFile(const std::string& testo) {
-  const std::string percorso = NuovaCartellaTemporanea() + "/storico.txt";
-  std::ofstream(percorso, std::ios::binary) << testo;
-  return percorso;
-}
-
 constexpr const char* kDueEstrazioni =
     "2024/01/02\tBA\t1\t2\t3\t4\t5\r\n"
     "2024/01/02\tRN\t6\t7\t8\t9\t10\r\n"

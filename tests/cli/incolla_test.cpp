@@ -17,28 +17,10 @@
 #include "archive/estrazione.h"
 #include "figlio.h"
 #include "supporto.h"
+#include "tabellaprova.h"
 #include "uccisioni.h"
 
 namespace {
-
-// Wheel r carries 5r+1 .. 5r+5.
-std::string Riga(int r) {
-  std::string riga = NomiRuoteMaiuscoli[r];
-  for (int p = 1; p <= 5; ++p) riga.append(" ").append(std::to_string(5 * r + p));
-  return riga;
-}
-
-std::string Tabella(const std::vector<int>& ordine, const std::string& fine = "\r\n") {
-  std::string testo;
-  for (int r : ordine) testo += Riga(r) + fine;
-  return testo;
-}
-
-std::vector<int> InOrdine() {
-  std::vector<int> v(kNumeroRuote);
-  for (int r = 0; r < kNumeroRuote; ++r) v[r] = r;
-  return v;
-}
 
 struct TUscita {
   int Stato = -1;
