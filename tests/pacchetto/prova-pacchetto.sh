@@ -95,6 +95,10 @@ done
 mkdir -m 700 "$tmp/run"
 ambiente=(env -i PATH=/usr/bin:/bin LANG=C.UTF-8 XDG_RUNTIME_DIR="$tmp/run"
           QUINTARIA_PASSWORD="${QUINTARIA_PASSWORD:-mandolinoverde}")
+# A sanitized build keeps its options (the suppressions of the system libraries' leaks).
+for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  [ -n "${!v:-}" ] && ambiente+=("$v=${!v}")
+done
 ultima_riga="$(tail -n 1 "$storico")"
 ultima="$(cut -c9-10 <<<"$ultima_riga")/$(cut -c6-7 <<<"$ultima_riga")/$(cut -c1-4 <<<"$ultima_riga")"
 estrazioni_storico="$(cut -f1 "$storico" | sort -u | wc -l)"
