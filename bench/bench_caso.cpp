@@ -10,18 +10,10 @@
 #include "elaboration/caso.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
+#include "istantaneaprova.h"
 #include "supporto.h"
 
 namespace {
-
-const TIstantaneaArchivio& Reale() {
-  static const TIstantaneaArchivio istantanea = [] {
-    TArchivio archivio;
-    archivio.Apri(CartellaStorico(), PasswordArchivio());
-    return TIstantaneaArchivio(archivio);
-  }();
-  return istantanea;
-}
 
 TImpostazioniElaborazione Impostazioni(TMetodo metodo, const std::string& prima,
                                        const std::string& seconda) {
@@ -37,7 +29,7 @@ std::vector<std::optional<int32_t>> Osservate(const TImpostazioniElaborazione& i
   TElaborazione elaborazione;
   TFileEsiti scarto;
   scarto.ApriDestinazione("/dev/null");
-  return FrequenzeOsservate(elaborazione.Esegui(Reale(), imp, {}, nullptr, &scarto).Righe);
+  return FrequenzeOsservate(elaborazione.Esegui(IstantaneaStorico(), imp, {}, nullptr, &scarto).Righe);
 }
 
 void BM_CasoCorsaPredefinita(benchmark::State& stato) {
@@ -47,7 +39,7 @@ void BM_CasoCorsaPredefinita(benchmark::State& stato) {
   caso.Simulazioni = 100;
   caso.Lavoratori = static_cast<int>(stato.range(0));
   for (auto _ : stato) {
-    const TRisultatoCaso r = ConfrontaColCaso(Reale(), imp, osservate, caso);
+    const TRisultatoCaso r = ConfrontaColCaso(IstantaneaStorico(), imp, osservate, caso);
     benchmark::DoNotOptimize(r.Blocchi.data());
   }
   stato.counters["archivi_al_s"] =
@@ -64,7 +56,7 @@ void BM_CasoUnArchivioDellaCorsaPiuGrande(benchmark::State& stato) {
   TImpostazioniCaso caso;
   caso.Simulazioni = 1;
   for (auto _ : stato) {
-    const TRisultatoCaso r = ConfrontaColCaso(Reale(), imp, osservate, caso);
+    const TRisultatoCaso r = ConfrontaColCaso(IstantaneaStorico(), imp, osservate, caso);
     benchmark::DoNotOptimize(r.Blocchi.data());
   }
 }
@@ -75,7 +67,7 @@ void BM_ArchivioCasualeTutteLeRuote(benchmark::State& stato) {
   tutte.fill(true);
   int s = 0;
   for (auto _ : stato) {
-    const TIstantaneaArchivio a = ArchivioCasuale(Reale(), 1, s++, tutte);
+    const TIstantaneaArchivio a = ArchivioCasuale(IstantaneaStorico(), 1, s++, tutte);
     benchmark::DoNotOptimize(a.Numeri(0, 0));
   }
 }

@@ -14,18 +14,10 @@
 #include "elaboration/fileesiti.h"
 #include "elaboration/istantanea.h"
 #include "sha256.h"
+#include "istantaneaprova.h"
 #include "supporto.h"
 
 namespace {
-
-const TIstantaneaArchivio& Reale() {
-  static const TIstantaneaArchivio istantanea = [] {
-    TArchivio archivio;
-    archivio.Apri(CartellaStorico(), PasswordArchivio());
-    return TIstantaneaArchivio(archivio);
-  }();
-  return istantanea;
-}
 
 TImpostazioniElaborazione Impostazioni(TMetodo metodo, const std::string& prima = "Bari",
                                        const std::string& seconda = "Nessuna") {
@@ -66,7 +58,7 @@ std::vector<std::string> FileIn(const std::string& cartella) {
 }
 
 TEST(ArchivioCasuale, TieneDateConcorsiERuoteVuoteEDaCinqueNumeriDiversi) {
-  const TIstantaneaArchivio& reale = Reale();
+  const TIstantaneaArchivio& reale = IstantaneaStorico();
   std::array<bool, kNumeroRuote> tutte{};
   tutte.fill(true);
   const TIstantaneaArchivio a = ArchivioCasuale(reale, 7, 0, tutte);
@@ -104,7 +96,7 @@ TEST(ArchivioCasuale, TieneDateConcorsiERuoteVuoteEDaCinqueNumeriDiversi) {
 }
 
 TEST(ArchivioCasuale, OgniRuotaHaIlSuoGeneratore) {
-  const TIstantaneaArchivio& reale = Reale();
+  const TIstantaneaArchivio& reale = IstantaneaStorico();
   std::array<bool, kNumeroRuote> tutte{}, roma{};
   tutte.fill(true);
   roma[RM] = true;
@@ -130,7 +122,7 @@ TEST(ArchivioCasuale, OgniRuotaHaIlSuoGeneratore) {
 // The figure of an archive is the "Freq." the run shows on that archive, and the
 // observed one is the run's own.
 TEST(ConfrontoCaso, LeFrequenzeSonoQuelleCheLaCorsaMostra) {
-  const TIstantaneaArchivio& reale = Reale();
+  const TIstantaneaArchivio& reale = IstantaneaStorico();
   for (const auto& imp : {Impostazioni(1), Impostazioni(3, "Tutte"), Impostazioni(9, "Roma", "Bari")}) {
     const TRisultatoElaborazione vera = Corsa(reale, imp);
     const TRisultatoCaso caso = ConfrontaColCaso(reale, imp, FrequenzeOsservate(vera.Righe), Caso(3, 11));
@@ -154,7 +146,7 @@ TEST(ConfrontoCaso, LeFrequenzeSonoQuelleCheLaCorsaMostra) {
 }
 
 TEST(ConfrontoCaso, StessoSemeStessiNumeriConQualunqueNumeroDiFili) {
-  const TIstantaneaArchivio& reale = Reale();
+  const TIstantaneaArchivio& reale = IstantaneaStorico();
   const auto imp = Impostazioni(3, "Tutte");
   const auto osservate = FrequenzeOsservate(Corsa(reale, imp).Righe);
   const TRisultatoCaso uno = ConfrontaColCaso(reale, imp, osservate, Caso(20, 5, 1));
@@ -182,7 +174,7 @@ TEST(ConfrontoCaso, StessoSemeStessiNumeriConQualunqueNumeroDiFili) {
 // On an archive that is itself random the record of a run is one more draw of chance:
 // its p is spread over 0..1, not gathered near 0.
 TEST(ConfrontoCaso, SuEstrazioniCasualiIValoriDiPSonoSparsi) {
-  const TIstantaneaArchivio& reale = Reale();
+  const TIstantaneaArchivio& reale = IstantaneaStorico();
   std::array<bool, kNumeroRuote> tutte{};
   tutte.fill(true);
   const TIstantaneaArchivio casuale = ArchivioCasuale(reale, 2024, 0, tutte);
@@ -204,7 +196,7 @@ TEST(ConfrontoCaso, SuEstrazioniCasualiIValoriDiPSonoSparsi) {
 }
 
 TEST(ConfrontoCaso, InterrottoNonLasciaNullaENonToccaGliEsiti) {
-  const TIstantaneaArchivio& reale = Reale();
+  const TIstantaneaArchivio& reale = IstantaneaStorico();
   const auto imp = Impostazioni(10, "Tutte", "Tutte");
   // A real run with its outcome file in the private folder, as the window makes it.
   TElaborazione vera;
@@ -244,7 +236,7 @@ TEST(ConfrontoCaso, InterrottoNonLasciaNullaENonToccaGliEsiti) {
 }
 
 TEST(ConfrontoCaso, RichiesteSbagliate) {
-  const TIstantaneaArchivio& reale = Reale();
+  const TIstantaneaArchivio& reale = IstantaneaStorico();
   const auto imp = Impostazioni(1);
   const std::vector<std::optional<int32_t>> una{19};
   EXPECT_THROW(ConfrontaColCaso(reale, imp, una, Caso(0, 1)), TErroreElaborazione);
