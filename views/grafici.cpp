@@ -23,6 +23,8 @@
 #include <QValueAxis>
 
 #include "views/icone.h"
+#include "sessione/sessione.h"
+#include "views/risultati.h"
 #include "views/servizi.h"
 
 namespace {
@@ -255,6 +257,12 @@ void TFRMGrafici::CreaGrafici() {
     });
   }
   Corrente = Chart1;
+}
+
+void TFRMGrafici::Apri(const TSessione& sessione, QWidget* genitore) {
+  if (!RisultatiDaMostrare(sessione)) return;
+  const TRiepilogoElaborazione& imp = sessione.Ultima()->Impostazioni;
+  Apri(sessione.Righe(), imp.Metodo, TestoRuoteElaborate(imp), genitore);
 }
 
 void TFRMGrafici::Apri(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,

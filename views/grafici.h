@@ -21,6 +21,7 @@ class QLineSeries;
 class QStackedWidget;
 class QToolBar;
 class TMarcaGrafico;
+class TSessione;
 
 // A chart that reports the mouse in pixels of the chart.
 class TVistaGrafico : public QChartView {
@@ -41,9 +42,11 @@ class TFRMGrafici : public QDialog {
  public:
   explicit TFRMGrafici(QWidget* genitore = nullptr);  // FormCreate
 
-  // "Grafici" (ToolbarButton975Click) on the grid rows in display order, made by `metodo`
-  // on the wheels `ruote` (the foot's text): collects the data and shows a new window
-  // modally.
+  // "Grafici": the session's rows in display order, made by its last run; with nothing
+  // to show, says so.
+  static void Apri(const TSessione& sessione, QWidget* genitore);
+  // The rows `righe` made by `metodo` on the wheels `ruote` (the foot's text): collects
+  // the data and shows a new window modally.
   static void Apri(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
                    const std::string& ruote, QWidget* genitore);
 

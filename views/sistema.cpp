@@ -14,6 +14,8 @@
 
 #include "elaboration/sistemi.h"
 #include "views/icone.h"
+#include "sessione/sessione.h"
+#include "views/risultati.h"
 #include "views/servizi.h"
 
 namespace {
@@ -103,6 +105,12 @@ void TFRMSistema::AdattaAltezza(int schede) {
   GrigliaSistemi->setFixedHeight(kAltezzaTitoli + std::max(schede, 1) * kAltezzaRiga + cornice);
   layout()->invalidate();
   setFixedSize(kLarghezza, sizeHint().height());
+}
+
+bool TFRMSistema::Apri(const TSessione& sessione, QWidget* genitore) {
+  if (!RisultatiDaMostrare(sessione)) return false;
+  return Apri(sessione.Riga(sessione.RigaCorrente()), true, sessione.Ultima()->Impostazioni.Metodo,
+              genitore);
 }
 
 bool TFRMSistema::Apri(const TRigaPrevisione* riga, bool statisticaElaborata, TMetodo metodo,

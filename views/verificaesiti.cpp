@@ -19,8 +19,10 @@
 
 #include "archive/estrazione.h"
 #include "report/stampereport.h"
+#include "sessione/sessione.h"
 #include "views/icone.h"
 #include "views/servizi.h"
+#include "views/risultati.h"
 #include "views/stampante.h"
 
 namespace {
@@ -279,6 +281,29 @@ TFRMVerificaEsiti::TFRMVerificaEsiti(QWidget* genitore) : QDialog(genitore) {
 }
 
 TFRMVerificaEsiti::~TFRMVerificaEsiti() { FermaLettura(); }
+
+bool TFRMVerificaEsiti::Apri(TSessione& sessione, QWidget* genitore) {
+  if (!RisultatiDaMostrare(sessione, QStringLiteral("Non Risulta Elaborata nessuna Previsione !!")))
+    return false;
+  const TUltimaElaborazione& ultima = *sessione.Ultima();
+  const TRiepilogoElaborazione& imp = ultima.Impostazioni;
+  const bool seconda = imp.Seconda.Tipo != TSceltaRuota::TTipo::Nessuna;
+  const TDatiVerificaEsiti dati =
+      DatiDa(ultima.Risultato, imp.Metodo, QString::fromStdString(TestoScelta(imp.Prima)),
+             seconda ? QString::fromStdString(TestoScelta(imp.Seconda)) : QString());
+  if (!genitore) {
+    TFRMVerificaEsiti finestra;
+    return finestra.Apri(dati, true);
+  }
+  auto* finestra = genitore->findChild<TFRMVerificaEsiti*>(QStringLiteral("FRMVerificaEsiti"),
+                                                          Qt::FindDirectChildrenOnly);
+  if (!finestra) {
+    finestra = new TFRMVerificaEsiti(genitore);
+    connect(&sessione, &TSessione::EsecuzioneIniziata, finestra, &TFRMVerificaEsiti::FermaLettura);
+    connect(&sessione, &TSessione::ArchivioInChiusura, finestra, &TFRMVerificaEsiti::FermaLettura);
+  }
+  return finestra->Apri(dati, true);
+}
 
 TDatiVerificaEsiti TFRMVerificaEsiti::DatiDa(const TRisultatoElaborazione& risultato,
                                              TMetodo metodo, const QString& primaRuota,

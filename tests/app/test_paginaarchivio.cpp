@@ -675,13 +675,13 @@ class TestPaginaArchivio : public QObject {
     TRegistratore servizi;
     const std::string cartella = CreaArchivio({Estrazione(2021, 2, 16, 20), Estrazione(2021, 3, 9, 28),
                                                Estrazione(2021, 3, 11, 29), Estrazione(2021, 3, 13, 30)});
-    TFRMZuvizOdavez w(Q(cartella));
+    TFinestraPrincipale w(Q(cartella));
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto* pagina = w.findChild<TPaginaArchivio*>();
-    auto* aggiornate = w.findChild<QLabel*>(QStringLiteral("RxLabel7"));
-    auto* scelta = w.findChild<QComboBox*>(QStringLiteral("Combobox1"));
+    auto* aggiornate = w.findChild<QLabel*>(QStringLiteral("AggiornateAl"));
+    auto* scelta = w.findChild<QComboBox*>(QStringLiteral("SceltaEstrazione"));
     QVERIFY(pagina && aggiornate && scelta);
     QCOMPARE(aggiornate->text(), QStringLiteral("13/03/2021"));
     QCOMPARE(scelta->itemText(0), QStringLiteral("20 - 16/02/2021"));
