@@ -14,7 +14,7 @@
 #include <QString>
 #include <QThreadPool>
 
-#include "archive/archivio.h"
+#include "archive/vista.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/istantanea.h"
 #include "elaboration/riepilogo.h"
