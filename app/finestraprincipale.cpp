@@ -111,7 +111,7 @@ TFinestraPrincipale::TFinestraPrincipale(const QString& cartella, QWidget* genit
 }
 
 TFinestraPrincipale::~TFinestraPrincipale() {
-  if (!Chiusa) FormClose();
+  if (!Chiusa) Chiusura();
 }
 
 bool TFinestraPrincipale::InEsecuzione() const { return SessioneApplicazione->InEsecuzione(); }
@@ -318,12 +318,12 @@ void TFinestraPrincipale::showEvent(QShowEvent* evento) {
   QMainWindow::showEvent(evento);
   if (Avviata) return;
   Avviata = true;
-  FormShow();
+  Avvio();
 }
 
 // Nothing happens at creation besides building the controls: the working life starts at
 // the first showing.
-void TFinestraPrincipale::FormShow() {
+void TFinestraPrincipale::Avvio() {
   // Text copied before the start must not count as a draw to import.
   QGuiApplication::clipboard()->clear();
   if (!ControllaFormatoData()) {
@@ -400,11 +400,11 @@ void TFinestraPrincipale::closeEvent(QCloseEvent* evento) {
     evento->ignore();
     return;
   }
-  FormClose();
+  Chiusura();
   evento->accept();
 }
 
-void TFinestraPrincipale::FormClose() {
+void TFinestraPrincipale::Chiusura() {
   if (Chiusa) return;
   Chiusa = true;
   emit ChiusuraInCorso();

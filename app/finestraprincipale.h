@@ -69,8 +69,8 @@ class TFinestraPrincipale : public QMainWindow {
   void AdattaDimensioni();
   void CollegaSessione();
 
-  void FormShow();
-  void FormClose();
+  void Avvio();
+  void Chiusura();
   bool ControllaFormatoData();
   void ErroreAvvio(const QString& testo);
   bool ApriArchivio();

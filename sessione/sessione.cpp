@@ -210,8 +210,8 @@ void TSessione::ScriviRiga(int riga, const TRigaPrevisione& dati) {
 void TSessione::MostraRighe(const std::vector<TRigaPrevisione>& righe) {
   RigheGriglia = righe;
   if (RigheGriglia.size() < kRigheGrigliaVuota - 1) RigheGriglia.resize(kRigheGrigliaVuota - 1);
-  if (Corrente > static_cast<int>(RigheGriglia.size())) Corrente = 0;
   emit RigheCambiate();
+  if (Corrente > static_cast<int>(RigheGriglia.size())) ImpostaRigaCorrente(0);
 }
 
 bool TSessione::OrdinaRighe(int colonna) {

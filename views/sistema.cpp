@@ -37,7 +37,7 @@ TFRMSistema::TFRMSistema(QWidget* genitore) : QDialog(genitore) {
   Comandi->setIconSize(QSize(18, 18));
   Comandi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QAction* copia = Comandi->addAction(QStringLiteral("Copia"));
-  copia->setObjectName(QStringLiteral("BtnCopia"));
+  copia->setObjectName(QStringLiteral("Copia"));
   copia->setToolTip(QStringLiteral("Copia le schede negli appunti (Ctrl+C)"));
   copia->setShortcut(QKeySequence::Copy);
   copia->setShortcutContext(Qt::WindowShortcut);
@@ -46,9 +46,9 @@ TFRMSistema::TFRMSistema(QWidget* genitore) : QDialog(genitore) {
   distanziatore->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   Comandi->addWidget(distanziatore);
   QAction* esci = Comandi->addAction(Icona(TIcona::Esci), QStringLiteral("Esci"));
-  esci->setObjectName(QStringLiteral("BtnEsci"));
+  esci->setObjectName(QStringLiteral("Esci"));
   connect(copia, &QAction::triggered, this, &TFRMSistema::CopiaSchede);
-  connect(esci, &QAction::triggered, this, &TFRMSistema::BtnEsciClick);
+  connect(esci, &QAction::triggered, this, &TFRMSistema::Esci);
 
   Etichetta = new QLabel(QString::fromUtf8(kSenzaSistema), this);
   Etichetta->setObjectName(QStringLiteral("Etichetta"));
@@ -184,7 +184,7 @@ void TFRMSistema::CopiaSchede() {
   QApplication::clipboard()->setText(testo);
 }
 
-void TFRMSistema::BtnEsciClick() { close(); }
+void TFRMSistema::Esci() { close(); }
 
 void TFRMSistema::keyPressEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_Escape) {

@@ -35,7 +35,7 @@ class TFRMSistema : public QDialog {
   // The label and the cards as lines "<card><TAB><numbers>", for the clipboard.
   QString TestoSchede() const;
   void CopiaSchede();
-  void BtnEsciClick();
+  void Esci();
 
  protected:
   void showEvent(QShowEvent* evento) override;

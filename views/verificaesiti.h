@@ -113,12 +113,13 @@ class TFRMVerificaEsiti : public QDialog {
   void ImpostaRitmoLettura(TRitmoLettura ritmo) { Ritmo = std::move(ritmo); }
   const TDatiVerificaEsiti& Dati() const { return Valori; }
   TModelloEsiti* Modello() const { return ModelloGriglia; }
-  // QuickRep1BeforePrint's values for TStampaVerifica: what "Stampa" prints now.
+  // The values TStampaVerifica prints: what "Stampa" prints now.
   TContenutoReport ContenutoStampa() const;
 
-  void ComboBox1Change(int indice);
-  void dxBarButton3Click();  // "Stampa"
-  void BtnEsciClick();
+  // A wheel chosen in the list: its wins are read.
+  void CambioRuota(int indice);
+  void Stampa();
+  void Esci();
 
   // The block of the wheel list's choice (0 in one-block runs).
   int BloccoCorrente() const { return BloccoScelto; }
@@ -135,7 +136,7 @@ class TFRMVerificaEsiti : public QDialog {
  private:
   void FormShow();
   void FormClose();
-  void Timer1Timer();
+  void AvviaLetturaAttesa();
   void LeggiStatistica();
   void AvviaLettura(const TFiltroEsiti& filtro, bool finale);
   // How a reading ended: the records listed, and the failure that stopped it, if any.
@@ -155,16 +156,16 @@ class TFRMVerificaEsiti : public QDialog {
   bool FineConTesto = false;  // the reading of a chosen wheel ends with " - Lettura terminata"
   int BloccoScelto = 0;
 
-  // Controls (design names); tests find them by object name. The timer that starts the
-  // reading is the child "Timer1".
+  // Tests find the controls by object name. The timer that starts the reading is the
+  // child "AttesaLettura".
   QToolBar* Comandi = nullptr;
-  QAction* dxBarButton3 = nullptr;
-  QAction* BtnEsci = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QLabel* RxLabel1 = nullptr;
+  QAction* AzioneStampa = nullptr;
+  QAction* AzioneEsci = nullptr;
+  QComboBox* SceltaRuota = nullptr;
+  QLabel* EtichettaPosizione = nullptr;
   QTableView* Griglia = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
-  QLabel* Pannello0 = nullptr;
-  QTimer Timer1;
+  QStatusBar* BarraStato = nullptr;
+  QLabel* RigaStato = nullptr;
+  QTimer AttesaLettura;
   TLavoro<TFRMVerificaEsiti, TFineLettura> Lettore{this};
 };

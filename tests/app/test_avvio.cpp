@@ -290,13 +290,14 @@ class TestAvvio : public QObject {
     w.show();
 
     w.SelezionaMetodo(6);  // shows the elaboration page
-    for (const char* nome : {"Interrompi", "Dettagli", "Grafici", "Cerchio",
-                           "Stampa", "Sistema"}) {
+    for (const char* nome : {"Dettagli", "Grafici", "Cerchio", "Stampa", "Sistema",
+                             "ConfrontoCaso"}) {
       QVERIFY2(Azione(w, nome)->isEnabled(), nome);
     }
+    QVERIFY(!Azione(w, "Interrompi")->isEnabled());  // nothing to interrupt
     Pagine(w)->setCurrentIndex(0);
-    for (const char* nome : {"Interrompi", "Dettagli", "Grafici", "Cerchio",
-                           "Stampa", "Sistema"}) {
+    for (const char* nome : {"Interrompi", "Dettagli", "Grafici", "Cerchio", "Stampa",
+                             "Sistema", "ConfrontoCaso"}) {
       QVERIFY2(!Azione(w, nome)->isEnabled(), nome);
     }
     QVERIFY(Azione(w, "Esegui")->isEnabled());

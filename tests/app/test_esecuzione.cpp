@@ -374,7 +374,7 @@ class TestEsecuzione : public QObject {
     QTimer::singleShot(0, this, [&] {
       auto* finestra = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!finestra) return;
-      voci = Controllo<QComboBox>(*finestra, "ComboBox1")->count();
+      voci = Controllo<QComboBox>(*finestra, "SceltaRuota")->count();
       finestra->close();
     });
     Azione(w, "Dettagli")->trigger();
