@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "archive/archiviosql.h"
@@ -53,7 +54,7 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
   VerificaFileArchivio(cartella, stato);
   // What a killed creation or write left behind goes before the archive is opened.
   RimuoviCreazioniInterrotte(cartella);
-  RimuoviGiornaleVuoto(cartella);
+  RimuoviGiornaleInerte(cartella);
   TBloccoArchivio blocco(cartella, TModoBlocco::Condiviso);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(percorso.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -90,8 +91,10 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
     while ((rc = sqlite3_step(*lettura)) == SQLITE_ROW) {
       sqlite3_stmt* st = *lettura;
       TEstrazione e;
-      e.ESTRAZ = IsoInData(sqlite3_column_text(st, 0), sqlite3_column_bytes(st, 0));
-      if (e.ESTRAZ == 0) fallisci(SQLITE_CORRUPT);
+      const std::optional<TData> data =
+          IsoInData(sqlite3_column_text(st, 0), sqlite3_column_bytes(st, 0));
+      if (!data) fallisci(SQLITE_CORRUPT);
+      e.ESTRAZ = *data;
       e.CONCORSO = static_cast<int16_t>(sqlite3_column_int(st, 1));
       // Readers keep numbers in bytes: a value no byte holds (a damaged or hand-edited
       // file) is an empty field, not the 16-bit remainder it would wrap to.
@@ -113,9 +116,12 @@ void TArchivio::Apri(const std::string& cartella, const std::string& password) {
                                           segnaposto + ")")) != SQLITE_OK ||
       (rc = i.Aggiornamento.Prepara(db, "UPDATE ESTRATTI SET " + assegnazioni + " WHERE ID = ?")) !=
           SQLITE_OK ||
-      (rc = i.Cancellazione.Prepara(db, "DELETE FROM ESTRATTI WHERE ID = ?")) != SQLITE_OK) {
+      (rc = i.Cancellazione.Prepara(db, "DELETE FROM ESTRATTI WHERE ID = ?")) != SQLITE_OK ||
+      (rc = i.Numerazione.Prepara(db, "UPDATE ESTRATTI SET CONCORSO = ? WHERE ID = ?")) !=
+          SQLITE_OK) {
     i.Inserimento.Libera();
     i.Aggiornamento.Libera();
+    i.Cancellazione.Libera();
     fallisci(rc);
   }
   i.Db = db;
@@ -136,6 +142,7 @@ void TArchivio::Chiudi() {
   i.Inserimento.Libera();
   i.Aggiornamento.Libera();
   i.Cancellazione.Libera();
+  i.Numerazione.Libera();
   sqlite3_close(i.Db);
   i.Db = nullptr;
   i.Blocco.Rilascia();
@@ -165,15 +172,17 @@ int TArchivio::Inserisci(const TEstrazione& estrazione) {
   i.Verifica();
   i.VerificaNuova(estrazione, -1);
   const std::string azione = "registrare l'estrazione del " + DataInTesto(estrazione.ESTRAZ);
-  i.AssicuraTransazione(azione);
-  sqlite3_stmt* st = *i.Inserimento;
-  LegaEstrazione(st, estrazione);
-  if (const int rc = i.Scrivi(st); rc != SQLITE_OK) i.DopoErrore(azione, rc);
-  TEstrazione e = estrazione;
-  e.ID = static_cast<int32_t>(sqlite3_last_insert_rowid(i.Db));
-  const int indice = IndiceVicino(e.ESTRAZ);
-  i.Estrazioni.insert(i.Estrazioni.begin() + indice, e);
-  ++i.Versione;
+  const int indice = IndiceVicino(estrazione.ESTRAZ);
+  std::vector<TEstrazione> dopo = i.Estrazioni;
+  i.Applica(azione, dopo, [&] {
+    sqlite3_stmt* st = *i.Inserimento;
+    LegaEstrazione(st, estrazione);
+    if (const int rc = i.Scrivi(st); rc != SQLITE_OK) return rc;
+    TEstrazione e = estrazione;
+    e.ID = static_cast<int32_t>(sqlite3_last_insert_rowid(i.Db));
+    dopo.insert(dopo.begin() + indice, e);
+    return i.Rinumera(dopo, e.ESTRAZ, e.CONCORSO + 1);
+  });
   return indice;
 }
 
@@ -185,19 +194,32 @@ void TArchivio::Sostituisci(int indice, const TEstrazione& estrazione) {
   i.VerificaNuova(estrazione, indice);
   TEstrazione e = estrazione;
   e.ID = i.Estrazioni[indice].ID;
+  const TData prima = i.Estrazioni[indice].ESTRAZ;
+  const int concorsoPrima = i.Estrazioni[indice].CONCORSO;
   const std::string azione = "registrare l'estrazione del " + DataInTesto(e.ESTRAZ);
-  i.AssicuraTransazione(azione);
-  sqlite3_stmt* st = *i.Aggiornamento;
-  LegaEstrazione(st, e);
-  sqlite3_bind_int(st, kOrdinaleId + 1, e.ID);
-  if (const int rc = i.Scrivi(st); rc != SQLITE_OK) i.DopoErrore(azione, rc);
-  if (sqlite3_changes(i.Db) != 1)
-    throw TErroreArchivio("L'estrazione del " + DataInTesto(i.Estrazioni[indice].ESTRAZ) +
+  std::vector<TEstrazione> dopo = i.Estrazioni;
+  bool trovata = true;
+  i.Applica(azione, dopo, [&] {
+    sqlite3_stmt* st = *i.Aggiornamento;
+    LegaEstrazione(st, e);
+    sqlite3_bind_int(st, kOrdinaleId + 1, e.ID);
+    if (const int rc = i.Scrivi(st); rc != SQLITE_OK) return rc;
+    if (sqlite3_changes(i.Db) != 1) {
+      trovata = false;
+      return SQLITE_OK;
+    }
+    // Keep date order when the date changed: move the record to its new place.
+    dopo.erase(dopo.begin() + indice);
+    dopo.insert(std::lower_bound(dopo.begin(), dopo.end(), e.ESTRAZ, PrimaPerData), e);
+    // A draw moved to another day leaves a gap in its year and takes a place in another
+    // (or the same one), with the number it was given.
+    if (e.ESTRAZ == prima) return SQLITE_OK;
+    const int rc = i.Rinumera(dopo, prima, concorsoPrima, {e.ESTRAZ});
+    return rc != SQLITE_OK ? rc : i.Rinumera(dopo, e.ESTRAZ, e.CONCORSO + 1);
+  });
+  if (!trovata)
+    throw TErroreArchivio("L'estrazione del " + DataInTesto(prima) +
                           " non è più nel file dell'archivio.");
-  // Keep date order when the date changed: move the record to its new place.
-  i.Estrazioni.erase(i.Estrazioni.begin() + indice);
-  i.Estrazioni.insert(i.Estrazioni.begin() + IndiceVicino(e.ESTRAZ), e);
-  ++i.Versione;
 }
 
 void TArchivio::Rimuovi(int indice) {
@@ -205,14 +227,17 @@ void TArchivio::Rimuovi(int indice) {
   i.Verifica();
   if (indice < 0 || indice >= static_cast<int>(i.Estrazioni.size()))
     throw TErroreArchivio("Estrazione inesistente nell'archivio.");
-  const std::string azione =
-      "eliminare l'estrazione del " + DataInTesto(i.Estrazioni[indice].ESTRAZ);
-  i.AssicuraTransazione(azione);
-  sqlite3_stmt* st = *i.Cancellazione;
-  sqlite3_bind_int(st, 1, i.Estrazioni[indice].ID);
-  if (const int rc = i.Scrivi(st); rc != SQLITE_OK) i.DopoErrore(azione, rc);
-  i.Estrazioni.erase(i.Estrazioni.begin() + indice);
-  ++i.Versione;
+  const TData data = i.Estrazioni[indice].ESTRAZ;
+  const int concorso = i.Estrazioni[indice].CONCORSO;
+  const std::string azione = "eliminare l'estrazione del " + DataInTesto(data);
+  std::vector<TEstrazione> dopo = i.Estrazioni;
+  i.Applica(azione, dopo, [&] {
+    sqlite3_stmt* st = *i.Cancellazione;
+    sqlite3_bind_int(st, 1, dopo[indice].ID);
+    if (const int rc = i.Scrivi(st); rc != SQLITE_OK) return rc;
+    dopo.erase(dopo.begin() + indice);
+    return i.Rinumera(dopo, data, concorso);
+  });
 }
 
 void TArchivio::InserisciTutte(std::vector<TEstrazione> estrazioni) {
@@ -227,32 +252,33 @@ void TArchivio::InserisciTutte(std::vector<TEstrazione> estrazioni) {
                             ".");
   }
   if (estrazioni.empty()) return;
-  // A savepoint makes the batch all-or-nothing both inside and outside a transaction.
-  const std::string azione = "registrare le estrazioni";
-  i.AssicuraTransazione(azione);
-  if (const int rc = Esegui(i.Db, "SAVEPOINT blocco"); rc != SQLITE_OK) i.DopoErrore(azione, rc);
-  sqlite3_stmt* st = *i.Inserimento;
-  for (TEstrazione& e : estrazioni) {
-    LegaEstrazione(st, e);
-    if (const int rc = i.Scrivi(st); rc != SQLITE_OK) {
-      if (!sqlite3_get_autocommit(i.Db)) {
-        Esegui(i.Db, "ROLLBACK TO blocco");
-        Esegui(i.Db, "RELEASE blocco");
-      }
-      i.DopoErrore(azione, rc);
+  // The new draws keep the numbers the caller gave them; the draws held after the first
+  // new one of each year are numbered on from them.
+  std::vector<TData> nuove;
+  std::vector<const TEstrazione*> primeDellAnno;
+  for (const TEstrazione& e : estrazioni) {
+    nuove.push_back(e.ESTRAZ);
+    if (primeDellAnno.empty() ||
+        DecodificaData(primeDellAnno.back()->ESTRAZ).Anno != DecodificaData(e.ESTRAZ).Anno)
+      primeDellAnno.push_back(&e);
+  }
+  std::vector<TEstrazione> dopo;
+  i.Applica("registrare le estrazioni", dopo, [&] {
+    sqlite3_stmt* st = *i.Inserimento;
+    for (TEstrazione& e : estrazioni) {
+      LegaEstrazione(st, e);
+      if (const int rc = i.Scrivi(st); rc != SQLITE_OK) return rc;
+      e.ID = static_cast<int32_t>(sqlite3_last_insert_rowid(i.Db));
     }
-    e.ID = static_cast<int32_t>(sqlite3_last_insert_rowid(i.Db));
-  }
-  if (const int rc = Esegui(i.Db, "RELEASE blocco"); rc != SQLITE_OK) {
-    if (!sqlite3_get_autocommit(i.Db) && !i.Transazione) Esegui(i.Db, "ROLLBACK");
-    i.DopoErrore(azione, rc);
-  }
-  const size_t prima = i.Estrazioni.size();
-  i.Estrazioni.insert(i.Estrazioni.end(), estrazioni.begin(), estrazioni.end());
-  std::inplace_merge(
-      i.Estrazioni.begin(), i.Estrazioni.begin() + prima, i.Estrazioni.end(),
-      [](const TEstrazione& a, const TEstrazione& b) { return a.ESTRAZ < b.ESTRAZ; });
-  ++i.Versione;
+    dopo.reserve(i.Estrazioni.size() + estrazioni.size());
+    std::merge(i.Estrazioni.begin(), i.Estrazioni.end(), estrazioni.begin(), estrazioni.end(),
+               std::back_inserter(dopo),
+               [](const TEstrazione& a, const TEstrazione& b) { return a.ESTRAZ < b.ESTRAZ; });
+    for (const TEstrazione* prima : primeDellAnno)
+      if (const int rc = i.Rinumera(dopo, prima->ESTRAZ, prima->CONCORSO + 1, nuove); rc != SQLITE_OK)
+        return rc;
+    return SQLITE_OK;
+  });
 }
 
 bool TArchivio::InTransazione() const { return Impl->Transazione; }

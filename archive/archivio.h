@@ -70,6 +70,9 @@ class TArchivio {
   // On a failure the store and memory are left as they were and TErroreArchivio is thrown.
   // A second draw on a date already held is refused (lookups by date expect one record),
   // and so is a draw that breaks the import form of the rule (archive/regola.h).
+  // Contests count the draws of a year: after an insertion, a removal or a change of date,
+  // the later draws of the years touched are renumbered on from the changed one, in the same
+  // write (in a year held whole, every contest is then the draw's rank).
   int Inserisci(const TEstrazione& estrazione);          // returns its index
   void Sostituisci(int indice, const TEstrazione& estrazione);
   void Rimuovi(int indice);

@@ -42,16 +42,17 @@ std::string DataIso(TData data) {
   return testo;
 }
 
-TData IsoInData(const unsigned char* s, int n) {
-  if (!s || n != 10 || s[4] != '-' || s[7] != '-') return 0;
+std::optional<TData> IsoInData(const unsigned char* s, int n) {
+  if (!s || n != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
   int v[3] = {0, 0, 0};
   const int inizio[3] = {0, 5, 8}, lunghezza[3] = {4, 2, 2};
   for (int c = 0; c < 3; ++c)
     for (int i = inizio[c]; i < inizio[c] + lunghezza[c]; ++i) {
-      if (s[i] < '0' || s[i] > '9') return 0;
+      if (s[i] < '0' || s[i] > '9') return std::nullopt;
       v[c] = v[c] * 10 + (s[i] - '0');
     }
-  return DataValida(v[0], v[1], v[2]) ? CodificaData(v[0], v[1], v[2]) : 0;
+  if (!DataValida(v[0], v[1], v[2])) return std::nullopt;
+  return CodificaData(v[0], v[1], v[2]);
 }
 
 std::string Motivo(int codice) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,7 +26,7 @@ std::string ColonneDati();
 std::string SchemaTabella();
 // Dates are stored as ISO text so that the table reads naturally and sorts by date.
 std::string DataIso(TData data);
-TData IsoInData(const unsigned char* s, int n);  // 0 when the text is no valid date
+std::optional<TData> IsoInData(const unsigned char* s, int n);  // nothing: no valid date
 // The store's error code in the user's words.
 std::string Motivo(int codice);
 
@@ -86,7 +87,7 @@ struct TArchivio::TImpl {
   uint64_t Sessione = 0;  // changes at every open, so views opened before a close go stale
   bool Transazione = false;
   std::vector<TEstrazione> PrimaDellaTransazione;
-  TIstruzione Inserimento, Aggiornamento, Cancellazione;
+  TIstruzione Inserimento, Aggiornamento, Cancellazione, Numerazione;
   TBloccoArchivio Blocco;  // shared while open: keeps the updater out
 
   void Verifica() const {
@@ -97,6 +98,10 @@ struct TArchivio::TImpl {
   // whole transaction (a full disk does that): the file is then back to the snapshot
   // while memory keeps what was posted, and the next write or commit rewrites it.
   void DopoErrore(const std::string& azione, int codice) {
+    // A write that failed halfway (a full disk) leaves the store in error with the journal
+    // still to play back, which it would do only at the next read: a copy or a backup of
+    // the file taken meanwhile would be broken. A read now puts the file back at once.
+    if (sqlite3_get_autocommit(Db)) Esegui(Db, "SELECT count(*) FROM sqlite_master");
     std::string messaggio = "Impossibile " + azione + ": " + Motivo(codice) + ".";
     if (Transazione && sqlite3_get_autocommit(Db))
       messaggio += " Le modifiche restano in memoria: si possono confermare di nuovo o annullare.";
@@ -142,6 +147,55 @@ struct TArchivio::TImpl {
     return SQLITE_OK;
   }
 
+  // Contests count the draws of a year from 1: after a change at date da, the later draws
+  // of that year are numbered on from primo, in order. Draws dated in tieni (written by the
+  // same change) keep their numbers and the count goes on from them. In a year held whole
+  // this makes every contest the draw's rank; an archive that starts within a year keeps
+  // its offset.
+  int Rinumera(std::vector<TEstrazione>& dopo, TData da, int primo,
+               const std::vector<TData>& tieni = {}) {
+    const int anno = DecodificaData(da).Anno;
+    auto it = std::upper_bound(dopo.begin(), dopo.end(), da,
+                               [](TData d, const TEstrazione& e) { return d < e.ESTRAZ; });
+    for (int numero = primo; it != dopo.end() && DecodificaData(it->ESTRAZ).Anno == anno; ++it) {
+      if (std::binary_search(tieni.begin(), tieni.end(), it->ESTRAZ)) {
+        numero = it->CONCORSO + 1;
+        continue;
+      }
+      if (it->CONCORSO != numero) {
+        it->CONCORSO = static_cast<int16_t>(numero);
+        sqlite3_bind_int(*Numerazione, 1, numero);
+        sqlite3_bind_int(*Numerazione, 2, it->ID);
+        if (const int rc = Scrivi(*Numerazione); rc != SQLITE_OK) return rc;
+      }
+      ++numero;
+    }
+    return SQLITE_OK;
+  }
+
+  // One change to the file as a whole: the statements of scrivi, which brings dopo (a copy
+  // of memory) to the new state, and the renumbering, under one savepoint. Memory takes
+  // dopo only once all of it is written.
+  template <typename F>
+  void Applica(const std::string& azione, std::vector<TEstrazione>& dopo, F scrivi) {
+    AssicuraTransazione(azione);
+    if (const int rc = Esegui(Db, "SAVEPOINT modifica"); rc != SQLITE_OK) DopoErrore(azione, rc);
+    int rc = scrivi();
+    if (rc == SQLITE_OK) rc = Esegui(Db, "RELEASE modifica");
+    if (rc != SQLITE_OK) {
+      if (!sqlite3_get_autocommit(Db)) {
+        Esegui(Db, "ROLLBACK TO modifica");
+        Esegui(Db, "RELEASE modifica");
+      }
+      // Outside a transaction nothing of it may stay pending in the file: a commit that
+      // failed (a full disk) is rolled back now, not by whoever opens the archive next.
+      if (!Transazione && !sqlite3_get_autocommit(Db)) Esegui(Db, "ROLLBACK");
+      DopoErrore(azione, rc);
+    }
+    Estrazioni = std::move(dopo);
+    ++Versione;
+  }
+
   int Scrivi(sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
@@ -150,7 +204,6 @@ struct TArchivio::TImpl {
   }
 
   void VerificaNuova(const TEstrazione& e, int ignora) const {
-    if (e.ESTRAZ == 0) throw TErroreArchivio("Manca la data dell'estrazione.");
     // Every way in meets here: the loosest form of the rule (an import may lack whole
     // wheels) holds for all of them; the typed and pasted ones check the strict form first.
     if (e.ESTRAZ < PrimaDataAmmessa() || e.ESTRAZ > UltimaDataAmmessa())

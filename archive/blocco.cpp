@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -127,10 +128,27 @@ void TBloccoArchivio::Rilascia() {
   }
 }
 
-void RimuoviGiornaleVuoto(const std::string& cartella) {
-  const std::string giornale = (fs::path(cartella) / (std::string(kNomeFileArchivio) + "-journal")).string();
+namespace {
+// The first bytes of every journal the store can roll back.
+constexpr unsigned char kFirmaGiornale[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+// A regular file beside the archive that holds nothing the store would play back.
+bool GiornaleInerte(const std::string& giornale) {
   struct stat s{};
-  if (::lstat(giornale.c_str(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_size != 0) return;
+  if (::lstat(giornale.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
+  if (s.st_size == 0) return true;
+  const int fd = ::open(giornale.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  unsigned char firma[sizeof kFirmaGiornale] = {};
+  const ssize_t letti = ::read(fd, firma, sizeof firma);
+  ::close(fd);
+  return letti >= 0 && std::memcmp(firma, kFirmaGiornale, sizeof firma) != 0;
+}
+}  // namespace
+
+void RimuoviGiornaleInerte(const std::string& cartella) {
+  const std::string giornale = (fs::path(cartella) / (std::string(kNomeFileArchivio) + "-journal")).string();
+  if (!GiornaleInerte(giornale)) return;
   {
     // An archive of this process open on the folder may be writing it.
     std::lock_guard<std::mutex> guardia(Mutex);
@@ -139,8 +157,7 @@ void RimuoviGiornaleVuoto(const std::string& cartella) {
   try {
     // Nobody else has the archive open either: the journal is nobody's.
     TBloccoArchivio esclusivo(cartella, TModoBlocco::Esclusivo);
-    if (::lstat(giornale.c_str(), &s) == 0 && S_ISREG(s.st_mode) && s.st_size == 0)
-      ::unlink(giornale.c_str());
+    if (GiornaleInerte(giornale)) ::unlink(giornale.c_str());
   } catch (const TErroreArchivio&) {
   }
 }

@@ -37,7 +37,8 @@ class TBloccoArchivio {
   TModoBlocco Modo = TModoBlocco::Condiviso;
 };
 
-// A write killed before the first byte of its journal leaves "ESTRATTI.db-journal" empty;
-// the store ignores it and it would stay for ever. Removed here when no process, this one
-// included, has the archive open; a journal with content is the store's to roll back.
-void RimuoviGiornaleVuoto(const std::string& cartella);
+// A write killed before its journal's header was whole leaves "ESTRATTI.db-journal" empty
+// or with a header of zeros; the store ignores such a journal (it holds nothing to roll
+// back) and it would stay for ever. Removed here when no process, this one included, has
+// the archive open; a journal with a real header is the store's to roll back.
+void RimuoviGiornaleInerte(const std::string& cartella);

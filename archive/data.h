@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-using TData = int32_t;  // 0 = no date (30/12/1899 never holds a draw)
+using TData = int32_t;  // 0 is 30/12/1899, a day like any other
 
 struct TGiornoCivile {
   int Anno = 0;

@@ -12,6 +12,7 @@
 
 #include "archive/archivio.h"
 #include "archive/messaggi.h"
+#include "archive/uscita.h"
 
 namespace {
 
@@ -28,19 +29,6 @@ std::array<int, kNumeroRuote> OrdineCodici() {
 [[noreturn]] void Fallisci(const std::string& percorso, int errore) {
   throw TErroreArchivio("Impossibile scrivere il file " + Citazione(percorso, 200) + ": " +
                         DescrizioneErrore(errore) + ".");
-}
-
-int ScriviTutto(int fd, const std::string& testo) {
-  size_t scritti = 0;
-  while (scritti < testo.size()) {
-    const ssize_t n = ::write(fd, testo.data() + scritti, testo.size() - scritti);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    scritti += static_cast<size_t>(n);
-  }
-  return 0;
 }
 
 }  // namespace
@@ -68,48 +56,11 @@ std::string TestoStorico(const std::vector<TEstrazione>& estrazioni) {
 
 void ScriviFileStorico(const std::string& percorso, const std::string& testo) {
   if (percorso.empty()) throw TErroreArchivio("Il nome del file da scrivere è vuoto.");
-  struct stat s{};
-  const bool esiste = ::lstat(percorso.c_str(), &s) == 0;
-  if (!esiste && errno != ENOENT) Fallisci(percorso, errno);
-  if (esiste && S_ISDIR(s.st_mode)) Fallisci(percorso, EISDIR);
-  if (esiste && !S_ISREG(s.st_mode)) {
-    // What the user points at gets the text, as with any program's output.
-    int fd;
-    do {
-      fd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) Fallisci(percorso, errno);
-    int errore = ScriviTutto(fd, testo);
-    if (::close(fd) != 0 && !errore && errno != EINTR) errore = errno;
-    if (errore) Fallisci(percorso, errore);
-    return;
-  }
-  mode_t permessi;
-  if (esiste) {
-    // A file the user may not write is not replaced behind their back.
-    if (::faccessat(AT_FDCWD, percorso.c_str(), W_OK, AT_EACCESS) != 0) Fallisci(percorso, errno);
-    permessi = s.st_mode & 07777;
-  } else {
-    const mode_t maschera = ::umask(0);
-    ::umask(maschera);
-    permessi = 0666 & ~maschera;
-  }
-  // Beside it, in the same folder, so that the rename is atomic.
-  const size_t barra = percorso.rfind('/');
-  const std::string cartella = barra == std::string::npos ? "" : percorso.substr(0, barra + 1);
-  std::string provvisorio = cartella + "." + percorso.substr(barra + 1) + ".XXXXXX";
-  int fd;
-  do {
-    fd = ::mkostemp(provvisorio.data(), O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) Fallisci(percorso, errno);
-  int errore = ScriviTutto(fd, testo);
-  if (!errore && ::fchmod(fd, permessi) != 0) errore = errno;
-  if (!errore && ::fsync(fd) != 0) errore = errno;
-  if (::close(fd) != 0 && !errore && errno != EINTR) errore = errno;
-  if (!errore && ::rename(provvisorio.c_str(), percorso.c_str()) != 0) errore = errno;
-  if (errore) {
-    ::unlink(provvisorio.c_str());
+  if (const int errore = ScriviUscitaIntera(percorso, testo); errore != 0) {
+    if (errore == EACCES && DestinazioneUscita(percorso).Errore == EACCES)
+      throw TErroreArchivio("Impossibile scrivere il file " + Citazione(percorso, 200) +
+                            ": è un collegamento simbolico di un altro utente in una cartella "
+                            "condivisa, e non viene seguito.");
     Fallisci(percorso, errore);
   }
 }

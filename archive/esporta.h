@@ -14,8 +14,8 @@
 // is in the archive can be seen.
 std::string TestoStorico(const std::vector<TEstrazione>& estrazioni);
 
-// Writes the text to percorso without ever leaving it half-written: a regular file (or a
-// new one) is written beside it and renamed into place, keeping the old one's permissions;
-// a device, a FIFO or a symbolic link receives the text directly. A folder, a missing
-// folder, a file that may not be written: TErroreArchivio, and nothing changes.
+// Writes the text to percorso without ever leaving it half-written (ScriviUscitaIntera: a
+// symbolic link stays a link and its target is replaced whole; another user's link in a
+// shared folder is not followed). A folder, a missing folder, a file that may not be
+// written: TErroreArchivio, and nothing changes.
 void ScriviFileStorico(const std::string& percorso, const std::string& testo);

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "archive/messaggi.h"
+#include "archive/pulizia.h"
 #include "archive/regola.h"
 
 namespace fs = std::filesystem;
@@ -37,11 +38,11 @@ int Intero(std::string_view s) {
   return v;
 }
 
-// "YYYY/MM/DD"; 0 when it is not a real day.
-TData DataStorico(std::string_view s) {
-  if (s.size() != 10 || s[4] != '/' || s[7] != '/') return 0;
+// "YYYY/MM/DD"; nothing when it is not a real day (day 0, 30/12/1899, is one).
+std::optional<TData> DataStorico(std::string_view s) {
+  if (s.size() != 10 || s[4] != '/' || s[7] != '/') return std::nullopt;
   const int a = Intero(s.substr(0, 4)), m = Intero(s.substr(5, 2)), g = Intero(s.substr(8, 2));
-  if (a < 0 || m < 0 || g < 0 || !DataValida(a, m, g)) return 0;
+  if (a < 0 || m < 0 || g < 0 || !DataValida(a, m, g)) return std::nullopt;
   return CodificaData(a, m, g);
 }
 
@@ -105,9 +106,10 @@ std::vector<TEstrazione> LeggiStorico(std::istream& testo, TData oggi, int64_t m
           n, "attesi 7 campi separati da tabulazione (data, ruota e cinque numeri), trovati " +
                  std::to_string(campi.size()));
 
-    const TData data = DataStorico(campi[0]);
-    if (data == 0)
+    const std::optional<TData> giorno = DataStorico(campi[0]);
+    if (!giorno)
       throw TErroreImportazione(n, "data non valida " + Citato(campi[0]) + " (atteso AAAA/MM/GG)");
+    const TData data = *giorno;
     if (data < PrimaDataAmmessa())
       throw TErroreImportazione(n, "la data " + std::string(campi[0]) +
                                        " è anteriore al 1871, l'anno della prima estrazione del "
@@ -287,7 +289,9 @@ TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::str
     if (estrazioni.empty())
       throw TErroreArchivio("Nessuna estrazione nel file: l'archivio non è stato creato.");
     std::error_code ec;
+    const bool nuova = !fs::exists(cartella, ec);
     fs::create_directories(cartella, ec);
+    if (nuova) AnnunciaCartellaNuova(cartella);
     if (ec || !fs::is_directory(cartella, ec))
       throw TErroreArchivio("Impossibile creare la cartella " + Citazione(cartella, 200) + ".");
     std::vector<TEstrazione> nuove = estrazioni;

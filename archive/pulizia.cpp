@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,13 +11,18 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// The lock file the archive keeps beside it (archive/blocco.h).
+constexpr const char* kNomeBloccoArchivio = "ESTRATTI.lock";
 
 // Everything the signal handler reads is plain storage written before it is marked ready.
 struct TVoce {
@@ -35,6 +41,7 @@ int ElencoFd = -1;
 constexpr int kPulizieExtra = 4;
 std::atomic<void (*)()> PulizieExtra[kPulizieExtra];
 
+std::atomic<int> CartelleNuove{0};  // folders noted with AnnunciaCartellaNuova
 std::atomic<pid_t> Creatore{0};
 std::mutex Mutex;
 std::atomic<unsigned> Contatore{0};
@@ -49,7 +56,9 @@ void PulisciOra(bool segnale) {
   for (int i = kVoci - 1; i >= 0; --i)
     if (Voci[i].Attiva.load(std::memory_order_acquire) && Voci[i].Cartella)
       ::rmdir(Voci[i].Percorso);
-  if (ElencoPronto.load(std::memory_order_acquire)) {
+  // A folder made for an archive needs more than a handler may do: the list stays for the
+  // next start, which finds this process gone.
+  if (ElencoPronto.load(std::memory_order_acquire) && !(segnale && CartelleNuove.load())) {
     ::unlink(Elenco);
     ::rmdir(CartellaElenco);  // only when no other process has a list there
   }
@@ -107,17 +116,31 @@ bool ScriviTutto(int fd, const std::string& s) {
 // Called with the mutex held: this process's list, opened once.
 void ApriElenco() {
   if (ElencoFd >= 0) return;
-  // A list under our number is an ended process's: its files go before ours are noted.
+  // What ended processes left goes before this one notes its own.
   RimuoviTemporaneiAbbandonati();
   // Twice: another process may remove the folder, empty, between its creation and our open.
   std::string percorso;
+  int ritenti = 0;
   for (int prova = 0; prova < 2 && ElencoFd < 0; ++prova) {
     const std::string cartella = CartellaElenchiTemporanei(true);
     if (cartella.empty()) return;
-    percorso = cartella + "/" + std::to_string(::getpid());
+    // "<pid>-<n>": the number alone could be a live process's of another PID namespace.
+    percorso = cartella + "/" + std::to_string(::getpid()) + "-" +
+               std::to_string(std::random_device{}() % 1000000000u);
     if (percorso.size() >= PATH_MAX) return;
-    ElencoFd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC |
+    ElencoFd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC |
                                             O_NOFOLLOW, 0600);
+    if (ElencoFd < 0) continue;
+    // The lock says the process lives, for as long as it does. A cleaner that came between
+    // the creation and the lock has removed the file: then it is made again.
+    struct stat aperto{}, nome{};
+    if (::flock(ElencoFd, LOCK_EX | LOCK_NB) != 0 || ::fstat(ElencoFd, &aperto) != 0 ||
+        ::lstat(percorso.c_str(), &nome) != 0 || aperto.st_ino != nome.st_ino) {
+      ::close(ElencoFd);
+      ElencoFd = -1;
+      --prova;
+      if (++ritenti > 10) return;
+    }
   }
   if (ElencoFd < 0) return;
   std::memcpy(Elenco, percorso.c_str(), percorso.size() + 1);
@@ -132,6 +155,15 @@ bool SoloCifre(std::string_view s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// The process number of a list's name "<pid>-<n>"; empty when the name is not a list's.
+std::string_view ProcessoDellElenco(std::string_view nome) {
+  const size_t trattino = nome.find('-');
+  if (trattino == std::string_view::npos || !SoloCifre(nome.substr(0, trattino)) ||
+      !SoloCifre(nome.substr(trattino + 1)))
+    return {};
+  return nome.substr(0, trattino);
 }
 
 // The process number stands in the name as a number of its own.
@@ -174,9 +206,45 @@ bool RimuoviCartella(const std::string& percorso) {
   return ::rmdir(percorso.c_str()) == 0;
 }
 
+// Acted on only when its process has ended: the lock it held all its life is free. The
+// list goes with what it names.
+// A folder an ended process made for an archive it never finished: it goes when it holds
+// nothing but the archive's lock file, and nobody holds that lock.
+bool RimuoviCartellaNuova(const std::string& percorso) {
+  struct stat s{};
+  if (::lstat(percorso.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != ::geteuid())
+    return false;
+  const int fd = ::open(percorso.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool soloBlocco = true, blocco = false;
+  if (DIR* d = ::fdopendir(::dup(fd))) {
+    while (const dirent* voce = ::readdir(d)) {
+      if (std::strcmp(voce->d_name, ".") == 0 || std::strcmp(voce->d_name, "..") == 0) continue;
+      if (std::strcmp(voce->d_name, kNomeBloccoArchivio) == 0)
+        blocco = true;
+      else
+        soloBlocco = false;
+    }
+    ::closedir(d);
+  }
+  if (soloBlocco && blocco) {
+    const int b = ::openat(fd, kNomeBloccoArchivio, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (b >= 0 && ::flock(b, LOCK_EX | LOCK_NB) == 0) ::unlinkat(fd, kNomeBloccoArchivio, 0);
+    if (b >= 0) ::close(b);
+  }
+  ::close(fd);
+  return soloBlocco && ::rmdir(percorso.c_str()) == 0;
+}
+
 int PulisciElenco(const std::string& file, std::string_view pid) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return 0;
+  struct stat aperto{}, nome{};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &aperto) != 0 ||
+      ::lstat(file.c_str(), &nome) != 0 || aperto.st_ino != nome.st_ino) {
+    ::close(fd);  // alive, or already cleaned by another program
+    return 0;
+  }
   // A list is a few lines; more than this is not one of ours.
   std::string testo(1 << 20, '\0');
   size_t letti = 0;
@@ -184,9 +252,8 @@ int PulisciElenco(const std::string& file, std::string_view pid) {
                   ((n = ::read(fd, testo.data() + letti, testo.size() - letti)) > 0 ||
                    (n < 0 && errno == EINTR));)
     if (n > 0) letti += static_cast<size_t>(n);
-  ::close(fd);
   testo.resize(letti);
-  std::vector<std::string> cartelle;
+  std::vector<std::string> cartelle, nuove;
   int rimossi = 0;
   for (size_t inizio = 0; inizio < testo.size();) {
     size_t fine = testo.find('\n', inizio);
@@ -195,6 +262,10 @@ int PulisciElenco(const std::string& file, std::string_view pid) {
     inizio = fine + 1;
     if (riga.size() < 3 || riga[1] != ' ' || riga[2] != '/') continue;
     const std::string percorso(riga.substr(2));
+    if (riga[0] == 'N') {
+      nuove.push_back(percorso);
+      continue;
+    }
     if (!DelProcesso(percorso, pid)) continue;
     if (riga[0] == 'D') {
       cartelle.push_back(percorso);
@@ -206,6 +277,9 @@ int PulisciElenco(const std::string& file, std::string_view pid) {
       ++rimossi;
   }
   for (auto i = cartelle.rbegin(); i != cartelle.rend(); ++i) rimossi += RimuoviCartella(*i);
+  for (auto i = nuove.rbegin(); i != nuove.rend(); ++i) rimossi += RimuoviCartellaNuova(*i);
+  ::unlink(file.c_str());
+  ::close(fd);
   return rimossi;
 }
 
@@ -223,9 +297,18 @@ std::string CartellaElenchiTemporanei(bool crea) {
   if (crea) ::mkdir(cartella.c_str(), 0700);
   // Ours alone, or not used at all: another user could otherwise name files for us to remove.
   struct stat s{};
-  if (::lstat(cartella.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != ::geteuid() ||
-      (s.st_mode & 077) != 0)
+  if (::lstat(cartella.c_str(), &s) != 0) return {};
+  if (!S_ISDIR(s.st_mode) || s.st_uid != ::geteuid() || (s.st_mode & 07777) != 0700) {
+    // Said once, so that cleanup is not switched off in silence.
+    static std::atomic<bool> detto{false};
+    if (crea && !detto.exchange(true))
+      std::fprintf(stderr,
+                   "Attenzione: %s non è una cartella di questo utente con permessi 0700: non "
+                   "viene usata, e i file temporanei di un programma interrotto non saranno "
+                   "rimossi all'avvio successivo.\n",
+                   cartella.c_str());
     return {};
+  }
   return cartella;
 }
 
@@ -236,21 +319,12 @@ int RimuoviTemporaneiAbbandonati() {
   if (!d) return 0;
   std::vector<std::string> elenchi;
   while (const dirent* voce = ::readdir(d))
-    if (SoloCifre(voce->d_name)) elenchi.emplace_back(voce->d_name);
+    if (!ProcessoDellElenco(voce->d_name).empty()) elenchi.emplace_back(voce->d_name);
   ::closedir(d);
   int rimossi = 0;
-  for (const std::string& nome : elenchi) {
-    const pid_t processo = static_cast<pid_t>(std::stol(nome));
-    if (processo <= 0) continue;
-    if (processo == ::getpid()) {
-      if (ElencoPronto.load()) continue;  // our own list
-    } else if (!(::kill(processo, 0) != 0 && errno == ESRCH)) {
-      continue;  // it still runs (or runs as another user): its files are in use
-    }
-    const std::string file = cartella + "/" + nome;
-    rimossi += PulisciElenco(file, nome);
-    ::unlink(file.c_str());
-  }
+  // Our own list is locked by our own descriptor: it is skipped like any live one.
+  for (const std::string& nome : elenchi)
+    rimossi += PulisciElenco(cartella + "/" + nome, ProcessoDellElenco(nome));
   if (!ElencoPronto.load()) ::rmdir(cartella.c_str());  // only when empty
   return rimossi;
 }
@@ -277,6 +351,19 @@ int AnnunciaTemporaneo(const std::string& nome, bool cartella) {
     return i;
   }
   return -1;
+}
+
+void AnnunciaCartellaNuova(const std::string& cartella) {
+  std::string percorso = cartella;
+  if (!percorso.empty() && percorso[0] != '/') {
+    char corrente[PATH_MAX];
+    if (::getcwd(corrente, sizeof corrente)) percorso = std::string(corrente) + "/" + percorso;
+  }
+  if (percorso.empty() || percorso.find('\n') != std::string::npos) return;
+  std::lock_guard<std::mutex> guardia(Mutex);
+  Registra();
+  ApriElenco();
+  if (ElencoFd >= 0 && ScriviTutto(ElencoFd, "N " + percorso + "\n")) CartelleNuove.store(1);
 }
 
 void DimenticaTemporaneo(int maniglia) {

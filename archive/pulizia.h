@@ -2,10 +2,11 @@
 //
 // A temporary is announced before it is created: in memory, where the handler of SIGINT,
 // SIGTERM and SIGHUP finds it without allocating, and in a list on disk named after the
-// process ("<TMPDIR>/quintaria-temporanei-<uid>/<pid>"), where the next start of any of
-// the programs finds it after a kill -9 or a crash. Every temporary name carries the id of
-// the process that made it, so a list is only ever acted on once its process has ended,
-// and what it names can only be that process's own.
+// process ("<TMPDIR>/quintaria-temporanei-<uid>/<pid>-<n>"), where the next start of any of
+// the programs finds it after a kill -9 or a crash. The process holds a lock on its list
+// for its whole life, so a list is acted on only once the lock is free (a process number
+// alone says nothing across PID namespaces or after reuse). Every temporary name carries
+// the id of the process that made it, so what a list names can only be that process's own.
 #pragma once
 
 #include <string>
@@ -20,6 +21,10 @@ void PreparaProcesso();
 // Returns a handle for DimenticaTemporaneo; -1 when the memory table is full (the list on
 // disk still has it). Thread-safe.
 int AnnunciaTemporaneo(const std::string& percorso, bool cartella = false);
+// Notes an application folder this process has just made for an archive it is about to
+// create: after a kill it goes, at the next start of any of the programs, when it still
+// holds nothing but the archive's unheld lock file.
+void AnnunciaCartellaNuova(const std::string& cartella);
 // The temporary has been renamed into place or removed: the handler leaves it alone.
 void DimenticaTemporaneo(int maniglia);
 
@@ -34,5 +39,6 @@ void AggiungiPuliziaSegnale(void (*pulizia)());
 int RimuoviTemporaneiAbbandonati();
 
 // The folder of the lists (created 0700 when missing and crea); empty when it is missing or
-// cannot be used safely. It goes when its last list does.
+// is not this user's with mode 0700 (said once on standard error). It goes when its last
+// list does.
 std::string CartellaElenchiTemporanei(bool crea);

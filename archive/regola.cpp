@@ -54,7 +54,6 @@ std::string ControllaRuote(const TEstrazione& e, TProvenienza provenienza) {
 }
 
 std::string ControllaEstrazione(const TEstrazione& e, TProvenienza provenienza) {
-  if (e.ESTRAZ == 0) return "L'estrazione non ha una data.";
   if (e.ESTRAZ < PrimaDataAmmessa())
     return "La data " + DataInTesto(e.ESTRAZ) +
            " è anteriore al 1871, l'anno della prima estrazione del Lotto dell'Italia unita.";

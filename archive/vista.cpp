@@ -295,8 +295,9 @@ TData TVistaArchivio::CampoData(int ordinale) const {
 
 std::string TVistaArchivio::CampoTesto(int ordinale) const {
   const int32_t valore = CampoIntero(ordinale);
-  if (valore == 0) return {};
-  return ordinale == kOrdinaleEstraz ? DataInTesto(valore) : std::to_string(valore);
+  // Day 0 (30/12/1899) is a date like any other; only an empty view has none.
+  if (ordinale == kOrdinaleEstraz) return Vuota() ? std::string() : DataInTesto(valore);
+  return valore == 0 ? std::string() : std::to_string(valore);
 }
 
 int32_t TVistaArchivio::CampoIntero(const std::string& nome) const {

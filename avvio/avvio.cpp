@@ -1,16 +1,19 @@
 #include "avvio/avvio.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QFile>
 #include <QMainWindow>
 #include <QThread>
 #include <QTranslator>
@@ -18,6 +21,8 @@
 #include <QWindow>
 
 #include <cstdio>
+
+#include "archive/pulizia.h"
 
 namespace {
 
@@ -149,47 +154,100 @@ bool CaricaTraduzioniQt() {
   return QCoreApplication::installTranslator(traduzione);
 }
 
+namespace {
+
+constexpr const char* kPrefissoPresa = "quintaria-";
+constexpr const char* kSuffissoPresa = ".finestra";
+
+// The user the other end of a local connection runs as; -1 when it cannot be told.
+long UtenteDelPari(qintptr descrittore) {
+  struct ucred credenziali{};
+  socklen_t lunghezza = sizeof credenziali;
+  if (descrittore < 0 ||
+      ::getsockopt(static_cast<int>(descrittore), SOL_SOCKET, SO_PEERCRED, &credenziali,
+                   &lunghezza) != 0)
+    return -1;
+  return static_cast<long>(credenziali.uid);
+}
+
+// The sockets of the window's copies in the folder: ours only (a name another user could
+// have put there is passed over).
+QStringList PreseNellaCartella(const QString& cartella) {
+  QStringList prese;
+  const QDir dir(cartella);
+  for (const QString& nome : dir.entryList({QLatin1String(kPrefissoPresa) + QLatin1Char('*') +
+                                            QLatin1String(kSuffissoPresa)},
+                                           QDir::System | QDir::Files | QDir::Hidden)) {
+    const QString percorso = dir.filePath(nome);
+    struct stat s{};
+    if (::lstat(QFile::encodeName(percorso).constData(), &s) == 0 && S_ISSOCK(s.st_mode) &&
+        s.st_uid == ::geteuid())
+      prese << percorso;
+  }
+  return prese;
+}
+
+// Only this user can create a file in the folder: a socket there is this user's.
+bool CartellaSoloNostra(const QString& cartella) {
+  struct stat s{};
+  return ::stat(QFile::encodeName(cartella).constData(), &s) == 0 && S_ISDIR(s.st_mode) &&
+         s.st_uid == ::geteuid() && (s.st_mode & 022) == 0;
+}
+
+}  // namespace
+
 TIstanzaUnica::TIstanzaUnica(const QString& cartella, QObject* genitore) : QObject(genitore) {
-  // One name per user and folder; the runtime folder is the user's alone.
-  QString percorso = QFileInfo(cartella).canonicalFilePath();
-  if (percorso.isEmpty()) percorso = QDir::cleanPath(QDir(cartella).absolutePath());
-  const QByteArray impronta =
-      QCryptographicHash::hash(percorso.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
-  QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (base.isEmpty() || !QFileInfo(base).isDir()) base = QDir::tempPath();
-  Nome = QDir(base).filePath(QStringLiteral("quintaria-%1-%2").arg(::getuid()).arg(QString::fromLatin1(impronta)));
-  Blocco = std::make_unique<QLockFile>(Nome + QStringLiteral(".lock"));
-  // Never stale by age: only a holder that has died frees it.
-  Blocco->setStaleLockTime(0);
+  // The folder itself is what a copy holds: the same for every start on it, whatever the
+  // environment says about runtime or temporary folders.
+  Cartella = QFileInfo(cartella).canonicalFilePath();
+  if (Cartella.isEmpty()) Cartella = QDir::cleanPath(QDir(cartella).absolutePath());
 }
 
 TIstanzaUnica::~TIstanzaUnica() {
-  if (Server) Server->close();
+  if (Server) {
+    Server->close();  // removes the socket
+    DimenticaTemporaneo(ManigliaPresa);
+  }
+  if (Blocco >= 0) ::close(Blocco);  // releases the folder
 }
 
 TIstanzaUnica::TStato TIstanzaUnica::Avvia() {
-  if (Blocco->tryLock(0)) {
-    // A socket left by a copy that died is removed; the lock says none is alive.
-    QLocalServer::removeServer(Nome);
+  Blocco = ::open(QFile::encodeName(Cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that cannot be opened holds nothing: opening the archive there says why.
+  if (Blocco < 0) return TStato::Prima;
+  if (::flock(Blocco, LOCK_EX | LOCK_NB) == 0) {
+    // Sockets of copies that died: the lock says none of them is alive.
+    for (const QString& vecchia : PreseNellaCartella(Cartella))
+      ::unlink(QFile::encodeName(vecchia).constData());
+    if (!CartellaSoloNostra(Cartella)) return TStato::Prima;  // a later start finds it held
+    Nome = QDir(Cartella).filePath(QLatin1String(kPrefissoPresa) +
+                                   QString::number(::getpid()) + QLatin1String(kSuffissoPresa));
+    // Named after the process and noted: a kill leaves it only until the next start.
+    ManigliaPresa = AnnunciaTemporaneo(QFile::encodeName(Nome).toStdString());
     Server = new QLocalServer(this);
     Server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(Server, &QLocalServer::newConnection, this, &TIstanzaUnica::NuovaConnessione);
-    // Without the server a later start cannot call this copy forward, but still finds the
-    // folder held and says so.
-    Server->listen(Nome);
+    // Without the server a later start cannot call this copy forward (a folder path too
+    // long for a socket), but still finds the folder held and says so.
+    if (!Server->listen(Nome)) DimenticaTemporaneo(ManigliaPresa);
     return TStato::Prima;
   }
+  ::close(Blocco);
+  Blocco = -1;
   // The holder may be starting: its server comes right after its lock.
   for (int tentativo = 0; tentativo < 20; ++tentativo) {
-    QLocalSocket presa;
-    presa.connectToServer(Nome);
-    if (presa.waitForConnected(250)) {
-      presa.write(kRichiesta);
-      presa.waitForBytesWritten(1000);
-      while (presa.bytesAvailable() < 3 && presa.waitForReadyRead(2000)) {
+    for (const QString& presa : PreseNellaCartella(Cartella)) {
+      QLocalSocket connessione;
+      connessione.connectToServer(presa);
+      if (!connessione.waitForConnected(250)) continue;
+      // Only a copy of this user's is asked anything.
+      if (UtenteDelPari(connessione.socketDescriptor()) != static_cast<long>(::geteuid())) continue;
+      connessione.write(kRichiesta);
+      connessione.waitForBytesWritten(1000);
+      while (connessione.bytesAvailable() < 3 && connessione.waitForReadyRead(2000)) {
       }
-      return presa.readAll().startsWith(QByteArray(kRisposta).trimmed()) ? TStato::Richiamata
-                                                                          : TStato::GiaAperta;
+      return connessione.readAll().startsWith(QByteArray(kRisposta).trimmed()) ? TStato::Richiamata
+                                                                                : TStato::GiaAperta;
     }
     QThread::msleep(100);
   }
@@ -198,6 +256,11 @@ TIstanzaUnica::TStato TIstanzaUnica::Avvia() {
 
 void TIstanzaUnica::NuovaConnessione() {
   while (QLocalSocket* presa = Server->nextPendingConnection()) {
+    if (UtenteDelPari(presa->socketDescriptor()) != static_cast<long>(::geteuid())) {
+      presa->abort();  // another user's program has nothing to ask of this window
+      presa->deleteLater();
+      continue;
+    }
     connect(presa, &QLocalSocket::disconnected, presa, &QObject::deleteLater);
     connect(presa, &QLocalSocket::readyRead, this, [this, presa] {
       if (!presa->canReadLine()) {

@@ -7,10 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 struct TProgrammaFinestra {
   QString Nome;          // "quintaria"
@@ -46,7 +44,10 @@ bool PreparaAvvio(int argc, char** argv, const TProgrammaFinestra& programma, TR
 bool CaricaTraduzioniQt();
 
 // The copy of the window program that holds an application folder. The first start on a
-// folder keeps it; a later one asks that copy to come forward and ends.
+// folder keeps it (a lock on the folder itself, which the kernel drops with the process);
+// a later one asks that copy to come forward and ends. The copy listens on a socket in the
+// folder ("quintaria-<pid>.finestra", only when no other user can create files there),
+// and both ends check that the other runs as the same user.
 class TIstanzaUnica : public QObject {
   Q_OBJECT
  public:
@@ -60,7 +61,7 @@ class TIstanzaUnica : public QObject {
   ~TIstanzaUnica() override;
 
   TStato Avvia();
-  // The name of the local socket, for tests.
+  // The path of the local socket, for tests; empty when this copy listens on none.
   QString NomeServer() const { return Nome; }
 
  signals:
@@ -70,8 +71,10 @@ class TIstanzaUnica : public QObject {
  private:
   void NuovaConnessione();
 
+  QString Cartella;
   QString Nome;
-  std::unique_ptr<QLockFile> Blocco;
+  int Blocco = -1;  // the folder, locked while this copy holds it
+  int ManigliaPresa = -1;
   QLocalServer* Server = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "archive/pulizia.h"
+#include "archive/uscita.h"
 #include "elaboration/fileesiti.h"
 
 namespace {
@@ -77,26 +78,6 @@ void TFileEsiti::Crea(const std::string& nome) {
   Scritti = 0;
 }
 
-namespace {
-// Where a chain of symbolic links ends, the last link's target even when it does not exist
-// yet; empty when the chain loops or cannot be read.
-std::string DestinazioneDelCollegamento(std::string percorso) {
-  for (int salti = 0; salti < 40; ++salti) {
-    struct stat s{};
-    if (::lstat(percorso.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) return percorso;
-    std::string bersaglio(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(percorso.c_str(), bersaglio.data(), bersaglio.size());
-    if (n <= 0 || static_cast<size_t>(n) >= bersaglio.size()) return {};
-    bersaglio.resize(static_cast<size_t>(n));
-    if (bersaglio[0] != '/') {
-      const size_t barra = percorso.rfind('/');
-      if (barra != std::string::npos) bersaglio = percorso.substr(0, barra + 1) + bersaglio;
-    }
-    percorso = bersaglio;
-  }
-  return {};
-}
-}  // namespace
 
 void TFileEsiti::ApriDestinazione(const std::string& richiesto) {
   Avviata = false;
@@ -106,12 +87,16 @@ void TFileEsiti::ApriDestinazione(const std::string& richiesto) {
   Scritti = 0;
   if (richiesto.empty()) throw TErroreElaborazione("Il nome del file degli esiti è vuoto.");
   // A symbolic link stays a link: its target is replaced whole, as a file named directly.
-  std::string percorso = richiesto;
+  // Another user's link in a shared folder is not followed.
+  const TDestinazioneUscita destinazione = DestinazioneUscita(richiesto);
+  if (destinazione.Errore == EACCES)
+    throw TErroreElaborazione("Il file degli esiti \"" + richiesto +
+                              "\" è un collegamento simbolico di un altro utente in una "
+                              "cartella condivisa, e non viene seguito. L'elaborazione non è "
+                              "stata avviata.");
+  if (destinazione.Errore) Fallisci("aprire", destinazione.Errore);
+  const std::string& percorso = destinazione.Percorso;
   struct stat s{};
-  if (::lstat(richiesto.c_str(), &s) == 0 && S_ISLNK(s.st_mode)) {
-    percorso = DestinazioneDelCollegamento(richiesto);
-    if (percorso.empty()) Fallisci("aprire", ELOOP);
-  }
   bool esiste = ::lstat(percorso.c_str(), &s) == 0;
   if (!esiste && errno != ENOENT) Fallisci("aprire", errno);
   if (esiste && S_ISDIR(s.st_mode))
@@ -151,20 +136,11 @@ void TFileEsiti::ApriDestinazione(const std::string& richiesto) {
                               ". L'elaborazione non è stata avviata.");
   // The name carries the process id and is noted before it exists: a signal removes it, and
   // after a kill -9 the next start of any of the programs does.
-  for (int prova = 0;; ++prova) {
-    const std::string nome = NomeTemporaneoAccanto(percorso);
-    Maniglia = AnnunciaTemporaneo(nome);
-    do {
-      Descrittore = ::open(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    } while (Descrittore < 0 && errno == EINTR);
-    if (Descrittore >= 0) {
-      Temporaneo = nome;
-      break;
-    }
-    const int errore = errno;
-    DimenticaTemporaneo(Maniglia);
-    Maniglia = -1;
-    if (errore != EEXIST || prova >= 100) Fallisci("creare", errore);
+  Descrittore = CreaAccanto(percorso, Temporaneo, Maniglia);
+  if (Descrittore < 0) {
+    const int errore = -Descrittore;
+    Descrittore = -1;
+    Fallisci("creare", errore);
   }
   Destinazione = percorso;
   if (::fchmod(Descrittore, Permessi) != 0) Fallisci("creare", errno);

@@ -1,14 +1,20 @@
 #include "report/stampa.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <string>
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+
+#include "archive/messaggi.h"
+#include "archive/uscita.h"
 
 namespace {
 
@@ -238,27 +244,31 @@ bool ScriviPdfReport(const TGeometriaReport& geometria, const TContenutoReport& 
     return false;
   };
   if (contenuto.NumeroRighe <= 0) return fallisci(QStringLiteral("Nessuna riga da stampare."));
-  // Written beside the destination and renamed into place: the file is whole or untouched.
-  QSaveFile uscita(file);
-  if (!uscita.open(QIODevice::WriteOnly)) {
-    const QFileInfo cartella(QFileInfo(file).absolutePath());
-    const QString motivo = !cartella.isDir()        ? QStringLiteral("la cartella non esiste")
-                           : !cartella.isWritable() ? QStringLiteral("accesso negato")
-                                                    : uscita.errorString();
-    return fallisci(QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2.").arg(file, motivo));
-  }
+  // Composed in memory, then written beside the destination and renamed onto it: the file
+  // is whole or untouched, and its temporary is in the cleanup lists.
+  QByteArray documento;
   {
-    QPdfWriter pdf(&uscita);
+    QBuffer memoria(&documento);
+    memoria.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&memoria);
     pdf.setTitle(contenuto.Titolo);
     pdf.setCreator(QStringLiteral("La Nuova Quintaria"));
     PreparaPagina(pdf, geometria);
-    if (!DisegnaReport(pdf, geometria, contenuto)) {
-      uscita.cancelWriting();
+    if (!DisegnaReport(pdf, geometria, contenuto))
       return fallisci(QStringLiteral("Impossibile comporre il file PDF \"%1\".").arg(file));
-    }
   }
-  if (!uscita.commit())
-    return fallisci(QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2.")
-                        .arg(file, uscita.errorString()));
+  const std::string percorso = QFile::encodeName(file).toStdString();
+  if (const int codice = ScriviUscitaIntera(percorso, documento.toStdString()); codice != 0) {
+    const TDestinazioneUscita destinazione = DestinazioneUscita(percorso);
+    const QFileInfo cartella(QString::fromStdString(CartellaDelFile(destinazione.Percorso)));
+    const QString motivo =
+        destinazione.Errore == EACCES
+            ? QStringLiteral("è un collegamento simbolico di un altro utente in una cartella "
+                             "condivisa, e non viene seguito")
+        : codice == ENOENT && !cartella.isDir() ? QStringLiteral("la cartella non esiste")
+        : codice == EACCES                      ? QStringLiteral("accesso negato")
+                                                : QString::fromStdString(DescrizioneErrore(codice));
+    return fallisci(QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2.").arg(file, motivo));
+  }
   return true;
 }

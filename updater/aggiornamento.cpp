@@ -80,6 +80,8 @@ void TAggiornamento::Inizia(const QString& sorgente) {
   std::error_code ec;
   CartellaCreata = !std::filesystem::exists(Cartella.toStdString(), ec);
   std::filesystem::create_directories(Cartella.toStdString(), ec);
+  // A kill before the archive lands leaves no folder behind either.
+  if (CartellaCreata) AnnunciaCartellaNuova(Cartella.toStdString());
   if (!SorgenteInRete(sorgente)) {
     const QUrl url(sorgente);
     Elabora(url.isLocalFile() ? url.toLocalFile() : sorgente);

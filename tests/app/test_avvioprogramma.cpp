@@ -1,5 +1,15 @@
 // The start of the window programs: their command line, the refusal without a screen, Qt's
 // texts in Italian and one copy per application folder; the three programs run for real.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -204,6 +214,51 @@ class TestAvvioProgramma : public QObject {
     QCOMPARE(w.result(), int(QDialog::Accepted));
   }
 
+  // A socket in the folder whose listener runs as another user is never spoken to: the
+  // start finds the folder held and says so, and the other program hears nothing.
+  void UnAltroUtenteNonVieneInterpellato() {
+    if (::geteuid() != 0) QSKIP("serve root per ascoltare come un altro utente");
+    QTemporaryDir dati;
+    const QString cartella = dati.path();
+    const QByteArray presa = QFile::encodeName(QDir(cartella).filePath(QStringLiteral("quintaria-1.finestra")));
+    int tubo[2];
+    QCOMPARE(::pipe(tubo), 0);
+    const pid_t altro = ::fork();
+    if (altro == 0) {
+      // Bound as us (the file is ours), listening as user 4242: the peer is that user.
+      const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un indirizzo{};
+      indirizzo.sun_family = AF_UNIX;
+      std::strncpy(indirizzo.sun_path, presa.constData(), sizeof indirizzo.sun_path - 1);
+      if (::bind(s, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo) != 0 ||
+          ::setgid(4242) != 0 || ::setuid(4242) != 0 || ::listen(s, 4) != 0)
+        ::_exit(1);
+      ::write(tubo[1], "p", 1);
+      const int c = ::accept(s, nullptr, nullptr);
+      char ricevuto[16] = {};
+      const ssize_t n = c >= 0 ? ::read(c, ricevuto, sizeof ricevuto) : -1;
+      ::write(tubo[1], n > 0 ? "r" : "-", 1);
+      ::_exit(0);
+    }
+    ::close(tubo[1]);
+    char pronto = 0;
+    QCOMPARE(::read(tubo[0], &pronto, 1), ssize_t(1));
+    // The folder is held by another copy: a lock of another open description of it.
+    const int tenuta = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
+    QCOMPARE(::flock(tenuta, LOCK_EX), 0);
+    {
+      TIstanzaUnica istanza(cartella);
+      QCOMPARE(istanza.Avvia(), TIstanzaUnica::TStato::GiaAperta);
+    }
+    ::close(tenuta);
+    ::kill(altro, SIGKILL);
+    ::waitpid(altro, nullptr, 0);
+    char sentito = 0;
+    const ssize_t n = ::read(tubo[0], &sentito, 1);
+    ::close(tubo[0]);
+    QVERIFY2(n <= 0 || sentito != 'r', "the other user's program received the request");
+  }
+
   // A second start on the same folder calls the first forward and ends; when the first is
   // gone (even killed), the next start holds the folder again.
   void UnaCopiaPerCartella() {
@@ -219,11 +274,10 @@ class TestAvvioProgramma : public QObject {
       p.setProcessEnvironment(ambiente);
       p.start(Programma("quintaria"), argomenti);
       QVERIFY(p.waitForStarted());
-      // Its server is up once its socket in the runtime folder answers (a dead copy's does not).
+      // Its server is up once its socket in the folder answers (a dead copy's does not).
       auto risponde = [&] {
-        const QDir dir(runtime.path());
-        for (const QString& nome : dir.entryList({QStringLiteral("quintaria-*")}, QDir::System | QDir::Files)) {
-          if (nome.endsWith(QLatin1String(".lock"))) continue;
+        const QDir dir(cartella);
+        for (const QString& nome : dir.entryList({QStringLiteral("quintaria-*.finestra")}, QDir::System | QDir::Files)) {
           QLocalSocket presa;
           presa.connectToServer(dir.filePath(nome));
           if (presa.waitForConnected(200)) return true;
@@ -239,6 +293,17 @@ class TestAvvioProgramma : public QObject {
     QVERIFY2(seconda.Output.contains(QStringLiteral("già aperta")), qPrintable(seconda.Output + seconda.Errori));
     QVERIFY(seconda.Output.contains(QStringLiteral("primo piano")));
     QCOMPARE(prima.state(), QProcess::Running);
+    // A start that sees other runtime and temporary folders (su, ssh, sudo) finds the same
+    // folder held and calls the same copy forward.
+    {
+      QTemporaryDir altraRuntime, altraTemporanea;
+      QProcessEnvironment diverso = ambiente;
+      diverso.insert(QStringLiteral("XDG_RUNTIME_DIR"), altraRuntime.path());
+      diverso.insert(QStringLiteral("TMPDIR"), altraTemporanea.path());
+      const TUscita altra = Esegui(Programma("quintaria"), argomenti, diverso);
+      QCOMPARE(altra.Stato, 0);
+      QVERIFY2(altra.Output.contains(QStringLiteral("primo piano")), qPrintable(altra.Output + altra.Errori));
+    }
 
     // Another folder is another copy.
     const QString altra = QString::fromStdString(ArchivioDiProva());
@@ -252,6 +317,10 @@ class TestAvvioProgramma : public QObject {
 
     prima.kill();
     prima.waitForFinished();
+    // The killed copy's socket goes at the next start of any of the programs.
+    Esegui(Programma("quintaria-cli"), {QStringLiteral("aiuto")}, ambiente);
+    QCOMPARE(QDir(cartella).entryList({QStringLiteral("quintaria-*.finestra")}, QDir::System | QDir::Files),
+             QStringList());
     QProcess dopo;
     avviaPrima(dopo);
     seconda = Esegui(Programma("quintaria"), argomenti, ambiente);

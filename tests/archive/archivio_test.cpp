@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
+#include "archive/importa.h"
 #include "guasto.h"
 #include "supporto.h"
 
@@ -289,6 +291,96 @@ TEST(Archivio, UnDiscoPienoNellaTransazioneNonPerdeNulla) {
     riaperto.Apri(cartella, PasswordArchivio());
     EXPECT_EQ(riaperto.Estrazioni(), atteso) << (annulla ? "annullata" : "confermata");
   }
+}
+
+// Contests count the draws of a year, whichever way the year changed (the draws after the
+// change are numbered on from it); the file holds the same numbers as memory.
+TEST(Archivio, IlConcorsoRestaIlRangoNellAnnoDopoOgniModifica) {
+  struct TCaso {
+    const char* Nome;
+    std::function<void(TArchivio&)> Modifica;
+    std::vector<int> Attesi;  // the contests of the archive's draws, oldest first
+  };
+  // 2025: 30/12 (no. 150); 2026: 13/05, 16/05, 19/05 (1, 2, 3).
+  const std::vector<TEstrazione> base = {Estrazione(2025, 12, 30, 150), Estrazione(2026, 5, 13, 1),
+                                         Estrazione(2026, 5, 16, 2), Estrazione(2026, 5, 19, 3)};
+  const std::vector<TCaso> casi = {
+      {"inserita in mezzo", [&](TArchivio& a) { a.Inserisci(Estrazione(2026, 5, 15, 2)); },
+       {150, 1, 2, 3, 4}},
+      {"importata in mezzo", [&](TArchivio& a) { a.InserisciTutte({Estrazione(2026, 5, 15, 2)}); },
+       {150, 1, 2, 3, 4}},
+      {"rimossa la prima dell'anno", [](TArchivio& a) { a.Rimuovi(1); }, {150, 1, 2}},
+      {"spostata all'anno prima",
+       [](TArchivio& a) {
+         TEstrazione e = a.Estrazioni()[1];
+         e.ESTRAZ = CodificaData(2025, 12, 31);
+         e.CONCORSO = 151;
+         a.Sostituisci(1, e);
+       },
+       {150, 151, 1, 2}},
+      {"in una transazione annullata",
+       [&](TArchivio& a) {
+         a.IniziaTransazione();
+         a.Inserisci(Estrazione(2026, 5, 15, 2));
+         a.AnnullaTransazione();
+       },
+       {150, 1, 2, 3}},
+  };
+  for (const TCaso& c : casi) {
+    SCOPED_TRACE(c.Nome);
+    const std::string cartella = CreaArchivio(base);
+    std::vector<int> inMemoria, sulFile;
+    {
+      TArchivio a;
+      a.Apri(cartella, PasswordArchivio());
+      c.Modifica(a);
+      for (const TEstrazione& e : a.Estrazioni()) inMemoria.push_back(e.CONCORSO);
+    }
+    TArchivio riaperto;
+    riaperto.Apri(cartella, PasswordArchivio());
+    for (const TEstrazione& e : riaperto.Estrazioni()) sulFile.push_back(e.CONCORSO);
+    EXPECT_EQ(inMemoria, c.Attesi);
+    EXPECT_EQ(sulFile, c.Attesi);
+  }
+}
+
+// The renumbering is part of the write: when the disk fails halfway, neither the new draw
+// nor any new number is left, in memory or in the file.
+TEST(Archivio, UnaRinumerazioneFallitaNonLasciaNulla) {
+  const std::string cartella = CreaArchivio(
+      {Estrazione(2026, 5, 13, 1), Estrazione(2026, 5, 16, 2), Estrazione(2026, 5, 19, 3)});
+  std::vector<TEstrazione> prima;
+  {
+    TGuastoDisco guasto;
+    TArchivio a;
+    a.Apri(cartella, PasswordArchivio());
+    prima = a.Estrazioni();
+    guasto.Attiva(true);
+    EXPECT_THROW(a.Inserisci(Estrazione(2026, 5, 15, 2)), TErroreArchivio);
+    EXPECT_EQ(a.Estrazioni(), prima);
+    guasto.Attiva(false);
+  }
+  TArchivio riaperto;
+  riaperto.Apri(cartella, PasswordArchivio());
+  EXPECT_EQ(riaperto.Estrazioni(), prima);
+  EXPECT_FALSE(fs::exists(FileArchivio(cartella) + "-journal"));
+}
+
+// 30/12/1899 is day 0 of the calendar, and a date like its neighbours.
+TEST(Archivio, IlGiornoZeroEUnaDataComeLeAltre) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  const std::string file = ScriviFile(
+      "1899/12/29\tBA\t1\t2\t3\t4\t5\n"
+      "1899/12/30\tBA\t6\t7\t8\t9\t10\n"
+      "1899/12/31\tBA\t11\t12\t13\t14\t15\n");
+  EXPECT_EQ(ImportaFileStorico(cartella, PasswordArchivio(), file).Aggiunte, 3);
+  TDatiArchivio dati;
+  ApriArchivio(dati, cartella, PasswordArchivio(), {});
+  ASSERT_EQ(dati.DB.Estrazioni().size(), 3u);
+  EXPECT_EQ(dati.DB.Estrazioni()[1].ESTRAZ, 0);
+  ASSERT_TRUE(dati.TBArchivio.TrovaChiave(0));
+  EXPECT_EQ(dati.TBArchivio.CampoTesto(kOrdinaleEstraz), "30/12/1899");
+  EXPECT_EQ(dati.TBArchivio.CampoIntero("Concorso"), 2);
 }
 
 TEST(Archivio, InserimentoInBloccoTuttoONiente) {

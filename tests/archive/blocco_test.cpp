@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "archive/archivio.h"
 #include "supporto.h"
@@ -87,6 +89,36 @@ TEST(BloccoArchivio, NelloStessoProcessoIBlocchiSiSommano) {
   EXPECT_FALSE(altro.Prendi(LOCK_EX));
   secondo.Chiudi();
   EXPECT_TRUE(altro.Prendi(LOCK_EX));
+}
+
+// What a write killed before its journal's header was whole leaves: an empty journal or one
+// whose header is zeros. It goes at the next open when nobody has the archive open, and
+// stays while somebody does; a journal with a real header is left to the store.
+TEST(BloccoArchivio, UnGiornaleSenzaIntestazioneVaQuandoNessunoTieneLArchivio) {
+  struct TCaso {
+    const char* Nome;
+    std::string Contenuto;
+    bool Rimosso;
+  };
+  const std::string firma("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+  const std::vector<TCaso> casi = {{"vuoto", "", true},
+                                   {"intestazione di zeri", std::string(512, '\0'), true},
+                                   {"intestazione tagliata", std::string(3, '\0'), true},
+                                   {"intestazione vera", firma + std::string(504, '\0'), false}};
+  for (const TCaso& c : casi) {
+    SCOPED_TRACE(c.Nome);
+    const std::string cartella = NuovaCartellaTemporanea();
+    const std::string giornale = cartella + "/" + kNomeFileArchivio + "-journal";
+    std::ofstream(giornale, std::ios::binary) << c.Contenuto;
+    {
+      TAltroProcesso altro(cartella);
+      ASSERT_TRUE(altro.Prendi(LOCK_SH));
+      RimuoviGiornaleInerte(cartella);
+      EXPECT_TRUE(std::filesystem::exists(giornale)) << "another program has the archive open";
+    }
+    RimuoviGiornaleInerte(cartella);
+    EXPECT_EQ(!std::filesystem::exists(giornale), c.Rimosso);
+  }
 }
 
 }  // namespace

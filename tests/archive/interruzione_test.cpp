@@ -2,6 +2,8 @@
 // as it was before or as it is after, and the archive opens.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -30,10 +32,14 @@ TEST(Interruzione, DiUnaCancellazioneEDiUnaModifica) {
     return v;
   };
   std::vector<TEstrazione> atteso = Contenuto(cartella);
+  const std::string giornale = cartella + "/" + kNomeFileArchivio + "-journal";
+  int giornaliRimasti = 0;
   const auto controlla = [&](int prova) {
     std::vector<TEstrazione> cancellata = atteso;
     cancellata.pop_back();
     const std::vector<TEstrazione> dopo = Contenuto(cartella);
+    // Once the archive has been opened and closed again, no journal of the kill is left.
+    giornaliRimasti += std::filesystem::exists(giornale);
     if (dopo == atteso) return;
     ASSERT_TRUE(dopo == cancellata || dopo == modifica(atteso)) << "prova " << prova;
     atteso = dopo;
@@ -53,6 +59,8 @@ TEST(Interruzione, DiUnaCancellazioneEDiUnaModifica) {
       },
       30, controlla);
   EXPECT_GT(interrotti, 10);
+  EXPECT_EQ(giornaliRimasti, 0);
+  std::printf("%d uccisioni su 30, giornali rimasti: %d\n", interrotti, giornaliRimasti);
 }
 
 }  // namespace

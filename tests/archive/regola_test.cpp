@@ -58,7 +58,8 @@ TEST(Regola, CasiPerProvenienza) {
       {"solo Bari", SoloBari(), "Ruota di CAGLIARI: mancano i cinque numeri.", vuoto},
       {"nessuna ruota", ConRuota(SoloBari(), BA, {0, 0, 0, 0, 0}),
        "Ruota di BARI: mancano i cinque numeri.", "L'estrazione non ha nessuna ruota completa."},
-      {"senza data", Intera(0), "L'estrazione non ha una data.", "L'estrazione non ha una data."},
+      // Day 0 of the calendar is an ordinary date, not "no date".
+      {"30/12/1899", Intera(0), vuoto, vuoto},
       {"anno 1", Intera(CodificaData(1, 1, 2)),
        "La data 02/01/0001 è anteriore al 1871, l'anno della prima estrazione del Lotto "
        "dell'Italia unita.",

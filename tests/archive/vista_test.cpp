@@ -175,7 +175,7 @@ TEST_F(Vista, SegnalibroRiportaAllEstrazioneSalvata) {
   v.VaiASegnalibro(segno);
   EXPECT_EQ(v.CampoIntero(kOrdinaleConcorso), 152);
   // Still valid after an earlier draw was added.
-  Dati.DB.Inserisci(Estrazione(2007, 1, 2, 1));
+  Dati.DB.Inserisci(Estrazione(2006, 12, 30, 150));
   v.Ultimo();
   v.VaiASegnalibro(segno);
   EXPECT_EQ(v.CampoIntero(kOrdinaleConcorso), 152);
@@ -187,7 +187,7 @@ TEST_F(Vista, UnaVistaRitrovaLaSuaEstrazioneDopoLeModificheDiUnAltra) {
   Apri(Quattro());
   TVistaArchivio& r = Dati.TBRicerca;
   r.TrovaChiave(CodificaData(2007, 12, 27));
-  Dati.DB.Inserisci(Estrazione(2007, 1, 2, 1));
+  Dati.DB.Inserisci(Estrazione(2006, 12, 30, 150));
   EXPECT_EQ(r.Corrente().CONCORSO, 152);
   EXPECT_EQ(r.IndiceCorrente(), 2);
   r.Successivo();

@@ -109,8 +109,8 @@ TEST_F(Pulizia, UnSegnaleRimuoveIlFileIncompiuto) {
   NessunTemporaneo();
 }
 
-// A first import killed at random moments leaves no archive or the whole one, and after the
-// next start nothing but the archive and its lock file.
+// A first import killed at random moments leaves no folder or the whole archive, and after
+// the next start nothing but the archive and its lock file.
 TEST_F(Pulizia, UccisioniDellaPrimaImportazioneNonLascianoNulla) {
   const long durata = Durata({"importa", "--cartella", cartella + "/misura", QUINTARIA_STORICO});
   std::mt19937 caso(std::random_device{}());
@@ -121,7 +121,9 @@ TEST_F(Pulizia, UccisioniDellaPrimaImportazioneNonLascianoNulla) {
     ::kill(figlio.Pid, SIGKILL);
     AttendiFiglio(figlio, std::chrono::seconds(60));
     AttendiFiglio(Avvia({"estrazioni", "--cartella", nuova}), std::chrono::seconds(60));
+    // No folder, or the whole archive (with its lock file beside it).
     if (!fs::exists(nuova)) continue;
+    EXPECT_TRUE(fs::exists(nuova + "/" + kNomeFileArchivio)) << "cartella rimasta senza archivio";
     for (const std::string& nome : Nomi(nuova))
       EXPECT_TRUE(nome == kNomeFileArchivio || nome == "ESTRATTI.lock") << nome;
     if (fs::exists(nuova + "/" + kNomeFileArchivio)) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,35 @@ TEST(FileEsiti, CartellaMancanteDaErroreInItaliano) {
     EXPECT_NE(std::string(e.what()).find("la cartella non esiste"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(file.Aperto());
+}
+
+// "--esiti" on a link another user planted in the shared temporary folder: refused before
+// anything is written, and the file it points at (ours) is untouched.
+TEST(FileEsiti, NonSegueIlCollegamentoDiUnAltroUtenteInUnaCartellaCondivisa) {
+  if (::geteuid() != 0) GTEST_SKIP() << "serve root per dare il collegamento a un altro utente";
+  const std::string vittima = CartellaTemporaneaProcesso() + "/caro.bin";
+  std::ofstream(vittima) << "da non perdere";
+  char modello[] = "/tmp/condivisa-XXXXXX";
+  ASSERT_NE(::mkdtemp(modello), nullptr);
+  const std::string condivisa = modello;
+  ASSERT_EQ(::chmod(condivisa.c_str(), 01777), 0);
+  const std::string link = condivisa + "/esiti.bin";
+  ASSERT_EQ(::symlink(vittima.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+  TFileEsiti file;
+  try {
+    file.ApriDestinazione(link);
+    FAIL() << "seguito il collegamento di un altro utente";
+  } catch (const TErroreElaborazione& e) {
+    EXPECT_NE(std::string(e.what()).find("collegamento simbolico di un altro utente"),
+              std::string::npos)
+        << e.what();
+  }
+  std::ifstream letto(vittima);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letto), {}), "da non perdere");
+  ::unlink(link.c_str());
+  ::rmdir(condivisa.c_str());
+  ::unlink(vittima.c_str());
 }
 
 }  // namespace
