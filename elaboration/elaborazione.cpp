@@ -222,11 +222,7 @@ void TEsecuzione::CicloVerifica() {
         }
         for (int c = 0; c < blocchi * kPosizioni; ++c) FrequenzaPrevisioni[c] += uscita.Vincite[c];
         Risultato.Confronti += uscita.Confronti;
-        if (uscita.Usati) {
-          // The buffer goes to the writer; the task's output gets one to fill next time.
-          scrittore->Consegna(uscita.Record, uscita.Usati);
-          uscita.Usati = 0;
-        }
+        if (uscita.Usati) scrittore->Consegna(uscita.Record.data(), uscita.Usati);
         if (++j % 5 == 0) {
           Chiama(Avanzamento.PosizioneBarra, j);
           if (tutte) AggiornaStima(j);
