@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "elaboration/conteggi.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
 #include "elaboration/istantanea.h"
