@@ -86,10 +86,9 @@ int TLavoratore::Espandi(int indice, int blocco) {
     TGruppiPrevisione& gruppi = GruppiPosizione[conteggio].Gruppi;
     Elenco.Riempi(p, gruppi);
     if (!PostiNoti) ImparaPosti(p, conteggio);
-    const uint8_t* celle = gruppi.Gruppi[0].Posti.data();
-    unsigned numeri = 0;
-    for (int i = 0, n = InizioGruppo[Gruppi]; i < n; ++i) numeri |= celle[Posti[i]];
-    if (numeri) Posizione[conteggio++] = static_cast<uint8_t>(p);
+    // The places the method does not write stay 0: the whole area tells.
+    if (QualcheByteNonNullo(gruppi.Gruppi[0].Posti.data(), Gruppi * 13))
+      Posizione[conteggio++] = static_cast<uint8_t>(p);
   }
   return conteggio;
 }
@@ -154,20 +153,29 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
     else
       return TabellaDue;
   }();
-  using V = std::remove_reference_t<decltype(tabella[0][0])>;
+  using M = TMaschera<R>;
+  auto e = [](const M& a, const M& b) {
+    M m;
+    for (int w = 0; w < R; ++w) m.Ruota[w] = a.Ruota[w] & b.Ruota[w];
+    return m;
+  };
+  auto o = [](const M& a, const M& b) {
+    M m;
+    for (int w = 0; w < R; ++w) m.Ruota[w] = a.Ruota[w] | b.Ruota[w];
+    return m;
+  };
   constexpr int kPiani = Ripetuti ? TPresenze::kMoltepliciMax : 1;
   for (int k = 0; k < kPiani; ++k)
     for (int w = 0; w < R; ++w) {
       const TFinestra128* finestre = FinestreRuota(Piano.Ruote[blocco][w], k + 1);
       for (int n = 0; n < TPresenze::kNumeri; ++n)
-        std::memcpy(reinterpret_cast<uint8_t*>(&tabella[k][n]) + 16 * w, &finestre[n], 16);
+        tabella[k][n].Ruota[w] = TParola128{finestre[n].Basso, finestre[n].Alto};
     }
   // Every following draw, for a minimum of 0.
-  V piena{};
-  for (int w = 0; w < R; ++w) {
-    piena[2 * w] = Colpi >= 64 ? ~uint64_t{0} : (uint64_t{1} << Colpi) - 1;
-    piena[2 * w + 1] = Colpi <= 64 ? 0 : (uint64_t{1} << (Colpi - 64)) - 1;
-  }
+  M piena{};
+  for (int w = 0; w < R; ++w)
+    piena.Ruota[w] = TParola128{Colpi >= 64 ? ~uint64_t{0} : (uint64_t{1} << Colpi) - 1,
+                                Colpi <= 64 ? 0 : (uint64_t{1} << (Colpi - 64)) - 1};
 
   const uint8_t* minimi = Piano.Descrizione->Minimo.data();
   int32_t* vincite = uscita.Vincite.data() + blocco * kPosizioni;
@@ -175,8 +183,8 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
   int vinte = 0;
   for (int v = 0; v < previsioni; ++v) {
     const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[0].Posti.data();
-    V gruppo[12];
-    V tutte{};
+    M gruppo[12];
+    M tutte{};
     uint64_t volte = 0;
     for (int g = 0; g < Gruppi; ++g) {
       // The draws where at least `minimo` of the group's cells came out: almeno[j] holds
@@ -184,37 +192,40 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
       const int minimo = minimi[g];
       const uint8_t* posto = Posti.data() + InizioGruppo[g];
       const uint8_t* const fine = Posti.data() + InizioGruppo[g + 1];
-      V m{};
+      M m{};
       if (!Ripetuti && minimo == 1) {
-        for (; posto < fine; ++posto) m |= tabella[0][celle[*posto]];
+        for (; posto < fine; ++posto) m = o(m, tabella[0][celle[*posto]]);
       } else if (!Ripetuti && minimo == 2) {
-        V uno{};
+        M uno{};
         for (; posto < fine; ++posto) {
-          const V x = tabella[0][celle[*posto]];
-          m |= uno & x;
-          uno |= x;
+          const M& x = tabella[0][celle[*posto]];
+          m = o(m, e(uno, x));
+          uno = o(uno, x);
         }
       } else if (minimo <= kMinimoRaggiungibile) {
-        V almeno[kMinimoRaggiungibile + 1];
+        M almeno[kMinimoRaggiungibile + 1];
         almeno[0] = piena;
-        for (int j = 1; j <= minimo; ++j) almeno[j] = V{};
+        for (int j = 1; j <= minimo; ++j) almeno[j] = M{};
         for (; posto < fine; ++posto) {
           const uint8_t numero = celle[*posto];
           for (int j = minimo; j >= 1; --j)
-            for (int k = 1; k <= std::min(j, kPiani); ++k) almeno[j] |= almeno[j - k] & tabella[k - 1][numero];
+            for (int k = 1; k <= std::min(j, kPiani); ++k)
+              almeno[j] = o(almeno[j], e(almeno[j - k], tabella[k - 1][numero]));
         }
         m = almeno[minimo];
       }
       gruppo[g] = m;
-      tutte |= m;
+      tutte = o(tutte, m);
       if (!Piano.Singole)
-        for (int i = 0; i < 2 * R; ++i) volte += static_cast<uint64_t>(__builtin_popcountll(m[i]));
+        for (int w = 0; w < R; ++w)
+          volte += static_cast<uint64_t>(__builtin_popcountll(m.Ruota[w][0]) +
+                                         __builtin_popcountll(m.Ruota[w][1]));
     }
     // Both wheels together: the draws where the forecast won anywhere.
-    TFinestra128 unione{tutte[0], tutte[1]};
+    TFinestra128 unione{tutte.Ruota[0][0], tutte.Ruota[0][1]};
     if constexpr (R == 2) {
-      unione.Basso |= tutte[2];
-      unione.Alto |= tutte[3];
+      unione.Basso |= tutte.Ruota[1][0];
+      unione.Alto |= tutte.Ruota[1][1];
     }
     const int p = Posizione[v];
     // A forecast is tested on each wheel of each following draw until its first win
@@ -235,7 +246,8 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
       IndiceVinta[vinte++] = static_cast<uint8_t>(v);
       vinta.Tutte = unione;
       for (int g = 0; g < Gruppi; ++g)
-        for (int w = 0; w < R; ++w) vinta.Gruppo[w][g] = {gruppo[g][2 * w], gruppo[g][2 * w + 1]};
+        for (int w = 0; w < R; ++w)
+          vinta.Gruppo[w][g] = {gruppo[g].Ruota[w][0], gruppo[g].Ruota[w][1]};
     }
   }
   uscita.Confronti += confronti * R;

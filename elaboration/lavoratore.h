@@ -109,11 +109,15 @@ class TLavoratore {
   std::array<std::array<bool, TPresenze::kMoltepliciMax>, kNumeroRuote> FinestraPronta{};
 
   // The masks of every number for the block's wheels side by side (128 bits per wheel),
-  // by "at least k times" (k - 1); numbers past 95 stay 0.
-  typedef uint64_t TUnaRuota __attribute__((vector_size(16)));
-  typedef uint64_t TDueRuote __attribute__((vector_size(32)));
-  std::array<std::array<TUnaRuota, 256>, TPresenze::kMoltepliciMax> TabellaUna{};
-  std::array<std::array<TDueRuote, 256>, TPresenze::kMoltepliciMax> TabellaDue{};
+  // by "at least k times" (k - 1); numbers past 95 stay 0. Kept as 16-byte words, which
+  // every x86-64 processor holds in one register.
+  typedef uint64_t TParola128 __attribute__((vector_size(16)));
+  template <int R>
+  struct TMaschera {
+    TParola128 Ruota[R];
+  };
+  std::array<std::array<TMaschera<1>, 256>, TPresenze::kMoltepliciMax> TabellaUna{};
+  std::array<std::array<TMaschera<2>, 256>, TPresenze::kMoltepliciMax> TabellaDue{};
 
   // The forecasts of the block being recorded that won, and their masks.
   std::array<TVinteForecast, kPosizioni> Vinte{};
