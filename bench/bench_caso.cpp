@@ -2,8 +2,8 @@
 //   - K = 100 for the window's default run (method 1, Bari, N 30, W 10), on 1 and 2
 //     threads; the aim is well under 2 s on two cores;
 //   - one simulated archive of the largest run (method 10, all 55 pairs, N 3000, W 100,
-//     "Vincite Multiple"): the window shows progress and an estimate for this one, and K
-//     of them take about K / threads times as long;
+//     "Vincite Multiple"), with its processor time (aim: under 0.2 s), and K = 100 of them
+//     on every core (aim: under 12 s);
 //   - the making of one simulated archive with every wheel drawn.
 #include <benchmark/benchmark.h>
 
@@ -60,7 +60,29 @@ void BM_CasoUnArchivioDellaCorsaPiuGrande(benchmark::State& stato) {
     benchmark::DoNotOptimize(r.Blocchi.data());
   }
 }
-BENCHMARK(BM_CasoUnArchivioDellaCorsaPiuGrande)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_CasoUnArchivioDellaCorsaPiuGrande)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
+
+void BM_CasoCentoArchiviDellaCorsaPiuGrande(benchmark::State& stato) {
+  auto imp = Impostazioni(10, "Tutte", "Tutte");
+  imp.Verifica = 3000;
+  imp.Gioco = 100;
+  const auto osservate = Osservate(imp);
+  TImpostazioniCaso caso;
+  caso.Simulazioni = 100;
+  for (auto _ : stato) {
+    const TRisultatoCaso r = ConfrontaColCaso(IstantaneaStorico(), imp, osservate, caso);
+    benchmark::DoNotOptimize(r.Blocchi.data());
+  }
+}
+BENCHMARK(BM_CasoCentoArchiviDellaCorsaPiuGrande)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 
 void BM_ArchivioCasualeTutteLeRuote(benchmark::State& stato) {
   std::array<bool, kNumeroRuote> tutte{};

@@ -7,7 +7,10 @@
 //     outcome file as the window writes it, and without;
 // and the elaboration alone on 1 and 2 threads, for the scaling. Each reports wall time
 // and processor time (every thread, user + system: cpu_ms for a child process, the CPU
-// column in process time otherwise). Beside the largest runs the bound: 1 ns per
+// column in process time otherwise). The whole processes are timed in pairs with the
+// one-thread yardstick of metro.h doing the run's own number of tests (metro_ms), just
+// before each run: rapporto_metro is the run's wall time over the yardstick's, the figure
+// to compare across machines and sessions. Beside the largest runs the bound: 1 ns per
 // (forecast, following draw, wheel) test spread over two cores, plus the outcome file
 // written at 2.6 GB/s ("limite_ms"), and the ratio of the time to it.
 //
@@ -20,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 
@@ -27,6 +31,7 @@
 
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
+#include "metro.h"
 #include "supporto.h"
 
 extern char** environ;
@@ -108,7 +113,12 @@ void Processo(benchmark::State& stato, TVincite vincite, bool esiti) {
            (r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-3;
   };
   const double inizio = processore();
+  double metro = 0, corsa = 0;
   for (auto _ : stato) {
+    stato.PauseTiming();
+    metro += Metro(misura.Confronti);
+    stato.ResumeTiming();
+    const auto partenza = std::chrono::steady_clock::now();
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
     posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
@@ -124,11 +134,20 @@ void Processo(benchmark::State& stato, TVincite vincite, bool esiti) {
       stato.SkipWithError("quintaria-cli non riuscito");
       break;
     }
+    corsa += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - partenza).count();
   }
   std::filesystem::remove(cartella + "/esiti.bin");
   Riporta(stato, misura, esiti);
   stato.counters["cpu_ms"] = (processore() - inizio) / static_cast<double>(stato.iterations());
+  stato.counters["metro_ms"] = metro / static_cast<double>(stato.iterations());
+  stato.counters["rapporto_metro"] = metro > 0 ? corsa / metro : 0;
 }
+
+// The yardstick alone, with the largest run's tests.
+void BM_Metro(benchmark::State& stato) {
+  for (auto _ : stato) benchmark::DoNotOptimize(Metro());
+}
+BENCHMARK(BM_Metro)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_ProcessoMassimaSingole(benchmark::State& stato) {
   Processo(stato, TVincite::Singole, false);

@@ -1,7 +1,6 @@
 // The outcome file: its record and its writer.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +25,8 @@ uint64_t LeggiLE(const uint8_t* sorgente, int byte) {
 }
 
 constexpr size_t kDimensioneBuffer = 1 << 20;
+// Direct writes go in whole blocks of the device, at offsets that are multiples of them.
+constexpr size_t kBloccoDiretto = 4096;
 }  // namespace
 
 void ScriviEsito(const TEsito& esito, uint8_t (&record)[kDimensioneEsito]) {
@@ -75,7 +76,9 @@ void TFileEsiti::Crea(const std::string& nome) {
   } while (Descrittore < 0 && errno == EINTR);
   if (Descrittore < 0) Fallisci("creare", errno);
   Usati = 0;
-  Scritti = 0;
+  Posizione = 0;
+  Diretto = true;
+  DirettoAttivo = false;
 }
 
 
@@ -84,7 +87,9 @@ void TFileEsiti::ApriDestinazione(const std::string& richiesto) {
   NomeFile = richiesto;
   Temporaneo.clear();
   Usati = 0;
-  Scritti = 0;
+  Posizione = 0;
+  Diretto = false;
+  DirettoAttivo = false;
   if (richiesto.empty()) throw TErroreElaborazione("Il nome del file degli esiti è vuoto.");
   // A symbolic link stays a link: its target is replaced whole, as a file named directly.
   // Another user's link in a shared folder is not followed.
@@ -144,10 +149,12 @@ void TFileEsiti::ApriDestinazione(const std::string& richiesto) {
   }
   Destinazione = percorso;
   if (::fchmod(Descrittore, Permessi) != 0) Fallisci("creare", errno);
+  Diretto = true;
   Avviata = true;
 }
 
 void TFileEsiti::Svuota() {
+  if (Usati && DirettoAttivo && !ImpostaDiretto(false)) Fallisci("scrivere", errno);
   size_t scritti = 0;
   while (scritti < Usati) {
     const ssize_t n = ::write(Descrittore, Buffer.data() + scritti, Usati - scritti);
@@ -156,37 +163,61 @@ void TFileEsiti::Svuota() {
       Fallisci("scrivere", errno);
     }
     scritti += static_cast<size_t>(n);
+    Posizione += static_cast<uint64_t>(n);
   }
   Usati = 0;
   if (Buffer.empty()) Buffer.resize(kDimensioneBuffer);
 }
 
-void TFileEsiti::Scrivi(const std::vector<iovec>& blocchi) {
-  if (Usati) Svuota();
-  // writev takes at most IOV_MAX pieces at a time and may write fewer bytes than asked.
-  std::vector<iovec> resto(blocchi);
-  for (size_t inizio = 0; inizio < resto.size(); inizio += IOV_MAX)
-    ScriviTutto(resto.data() + inizio, static_cast<int>(std::min<size_t>(IOV_MAX, resto.size() - inizio)));
-  for (const iovec& b : blocchi) Scritti += b.iov_len / kDimensioneEsito;
-}
-
-void TFileEsiti::ScriviTutto(iovec* blocchi, int numero) {
-  while (numero > 0) {
-    const ssize_t n = ::writev(Descrittore, blocchi, numero);
+void TFileEsiti::ScriviOrdinario(const uint8_t* dati, size_t byte) {
+  while (byte) {
+    const ssize_t n = ::write(Descrittore, dati, byte);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fallisci("scrivere", errno);
     }
-    size_t scritti = static_cast<size_t>(n);
-    while (numero > 0 && scritti >= blocchi->iov_len) {
-      scritti -= blocchi->iov_len;
-      ++blocchi;
-      --numero;
+    dati += n;
+    byte -= static_cast<size_t>(n);
+    Posizione += static_cast<uint64_t>(n);
+  }
+}
+
+bool TFileEsiti::ImpostaDiretto(bool attivo) {
+  if (attivo == DirettoAttivo) return true;
+  const int flag = ::fcntl(Descrittore, F_GETFL);
+  if (flag < 0 || ::fcntl(Descrittore, F_SETFL, attivo ? flag | O_DIRECT : flag & ~O_DIRECT) != 0)
+    return false;
+  DirettoAttivo = attivo;
+  return true;
+}
+
+void TFileEsiti::ScriviAllineato(const uint8_t* dati, size_t byte) {
+  if (Usati) Svuota();
+  const size_t interi = byte / kBloccoDiretto * kBloccoDiretto;
+  size_t fatti = 0;
+  if (Diretto && interi && Posizione % kBloccoDiretto == 0 &&
+      reinterpret_cast<uintptr_t>(dati) % kBloccoDiretto == 0) {
+    // A file system without direct writes refuses the flag, or the first write, with
+    // EINVAL: the file goes on with ordinary writes.
+    if (!ImpostaDiretto(true)) Diretto = false;
+    while (Diretto && fatti < interi) {
+      const ssize_t n = ::write(Descrittore, dati + fatti, interi - fatti);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EINVAL) {
+          Diretto = false;
+          break;
+        }
+        Fallisci("scrivere", errno);
+      }
+      fatti += static_cast<size_t>(n);
+      Posizione += static_cast<uint64_t>(n);
+      if (fatti % kBloccoDiretto) break;  // a short write: the rest goes the ordinary way
     }
-    if (numero > 0) {
-      blocchi->iov_base = static_cast<uint8_t*>(blocchi->iov_base) + scritti;
-      blocchi->iov_len -= scritti;
-    }
+  }
+  if (fatti < byte) {
+    if (DirettoAttivo && !ImpostaDiretto(false)) Fallisci("scrivere", errno);
+    ScriviOrdinario(dati + fatti, byte - fatti);
   }
 }
 

@@ -1,10 +1,9 @@
-// The outcome file while a run writes it: created exclusively, filled through a large
-// buffer or straight from the buffers its records were built in, always closed (RAII),
-// every failure an Italian TErroreElaborazione.
+// The outcome file while a run writes it: created exclusively, filled through a buffer or
+// from large aligned buffers written past the page cache, always closed (RAII), every
+// failure an Italian TErroreElaborazione.
 #pragma once
 
 #include <sys/types.h>
-#include <sys/uio.h>
 
 #include <cstdint>
 #include <string>
@@ -33,10 +32,13 @@ class TFileEsiti {
     if (Buffer.size() - Usati < kDimensioneEsito) Svuota();
     ScriviEsito(esito, *reinterpret_cast<uint8_t(*)[kDimensioneEsito]>(Buffer.data() + Usati));
     Usati += kDimensioneEsito;
-    ++Scritti;
   }
-  // Whole records, written from where they lie, in order (after any buffered record).
-  void Scrivi(const std::vector<iovec>& blocchi);
+  // Whole records, in order after any buffered one. A regular file gets the whole 4 KB
+  // blocks of an aligned buffer with O_DIRECT (the kernel neither copies nor caches them)
+  // and the rest with ordinary writes; a file system that refuses direct writes (tmpfs,
+  // for one) and FIFOs and devices get ordinary writes only. The file ends at the exact
+  // size either way.
+  void ScriviAllineato(const uint8_t* dati, size_t byte);
   // Writes what is buffered and closes (and puts a replacement in place); a failure is
   // reported after the file is closed.
   void Chiudi();
@@ -44,12 +46,13 @@ class TFileEsiti {
   // named stays as it was.
   void Abbandona();
   bool Aperto() const { return Descrittore >= 0; }
-  uint64_t Record() const { return Scritti; }
+  uint64_t Record() const { return (Posizione + Usati) / kDimensioneEsito; }
   const std::string& Nome() const { return NomeFile; }
 
  private:
   void Svuota();
-  void ScriviTutto(iovec* blocchi, int numero);
+  void ScriviOrdinario(const uint8_t* dati, size_t byte);
+  bool ImpostaDiretto(bool attivo);
   void Rimuovi();
   [[noreturn]] void Fallisci(const char* azione, int errore);
 
@@ -62,5 +65,7 @@ class TFileEsiti {
   bool Avviata = false;  // a failure before the run says that nothing was done
   std::vector<uint8_t> Buffer;
   size_t Usati = 0;
-  uint64_t Scritti = 0;
+  uint64_t Posizione = 0;       // bytes written so far
+  bool Diretto = false;         // a regular file: direct writes are worth trying
+  bool DirettoAttivo = false;   // O_DIRECT is set on the descriptor
 };

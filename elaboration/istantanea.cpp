@@ -15,12 +15,15 @@ TIstantaneaArchivio::TIstantaneaArchivio(const TArchivio& archivio) {
   Date.resize(n);
   Concorsi.resize(n);
   Ruote.resize(n * kNumeroRuote);
+  Uscite = TPresenze(static_cast<int>(n));
   for (size_t i = 0; i < n; ++i) {
     const TEstrazione& e = estrazioni[i];
     Date[i] = e.ESTRAZ;
     Concorsi[i] = static_cast<uint8_t>(std::clamp<int>(e.CONCORSO, 0, 255));
-    for (int r = 0; r < kNumeroRuote; ++r)
+    for (int r = 0; r < kNumeroRuote; ++r) {
       for (int p = 0; p < 5; ++p) Ruote[i * kNumeroRuote + r][p] = NumeroLotto(e.Numeri[5 * r + p]);
+      Uscite.Imposta(static_cast<int>(i), r, nullptr, Ruote[i * kNumeroRuote + r].data());
+    }
   }
 
   // The monthly choice in one pass over the dates (they are in order and unique): the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archivio.h"
+#include "elaboration/presenze.h"
 #include "elaboration/selezione.h"
 
 class TIstantaneaArchivio {
@@ -29,8 +30,12 @@ class TIstantaneaArchivio {
   // keep the dates and therefore the monthly choice).
   void ImpostaNumeri(int estrazione, int ruota, const std::array<uint8_t, 5>& numeri) {
     auto& campi = Ruote[static_cast<size_t>(estrazione) * kNumeroRuote + ruota];
+    Uscite.Imposta(estrazione, ruota, campi.data(), numeri.data());
     for (int p = 0; p < 5; ++p) campi[p] = numeri[p];
   }
+
+  // The same numbers as bit strings over the draws, kept in step with Numeri.
+  const TPresenze& Presenze() const { return Uscite; }
 
   // As TArchivio's: -1 when no draw has the date; the first draw not earlier, or
   // Conteggio() when none.
@@ -47,4 +52,5 @@ class TIstantaneaArchivio {
   std::vector<uint8_t> Concorsi;
   std::vector<std::array<uint8_t, 8>> Ruote;
   std::vector<int> Quindici, Ultime;
+  TPresenze Uscite;
 };

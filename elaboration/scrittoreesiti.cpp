@@ -1,19 +1,26 @@
 #include "elaboration/scrittoreesiti.h"
 
-#include <sys/uio.h>
-
 #include <algorithm>
-#include <climits>
+#include <cstring>
+#include <new>
 
 namespace {
-// Buffers are handed over in batches of about this size: one wake-up and one gathered
-// write each, instead of one per task.
-constexpr size_t kLotto = size_t{1} << 20;
-constexpr size_t kByteScrittura = size_t{128} << 10;
+// Direct writes want their memory aligned to the device's block; a page covers them all.
+constexpr size_t kAllineamento = 4096;
+
+uint8_t* NuovoBuffer() {
+  void* p = std::aligned_alloc(kAllineamento, TScrittoreEsiti::kDimensioneBuffer);
+  if (!p) throw std::bad_alloc();
+  return static_cast<uint8_t*>(p);
+}
 }  // namespace
 
 TScrittoreEsiti::TScrittoreEsiti(TFileEsiti& file, size_t limite)
-    : File(file), Limite(limite), Filo([this] { Ciclo(); }) {}
+    : File(file),
+      Buffer(std::max<size_t>(2, limite / kDimensioneBuffer)),
+      Corrente(NuovoBuffer()),
+      Allocati(1),
+      Filo([this] { Ciclo(); }) {}
 
 TScrittoreEsiti::~TScrittoreEsiti() {
   {
@@ -24,74 +31,63 @@ TScrittoreEsiti::~TScrittoreEsiti() {
   Filo.join();
 }
 
-void TScrittoreEsiti::Consegna(std::vector<uint8_t>& buffer, size_t usati) {
-  ByteLotto += usati;
-  Lotto.emplace_back(std::move(buffer), usati);
-  buffer = {};
-  if (!Riusabili.empty()) {
-    buffer = std::move(Riusabili.back());
-    Riusabili.pop_back();
+void TScrittoreEsiti::Consegna(const uint8_t* dati, size_t byte) {
+  while (byte) {
+    const size_t parte = std::min(byte, kDimensioneBuffer - Usati);
+    std::memcpy(Corrente.get() + Usati, dati, parte);
+    Usati += parte;
+    dati += parte;
+    byte -= parte;
+    if (Usati == kDimensioneBuffer) Invia(false);
   }
-  if (ByteLotto >= kLotto) Invia();
 }
 
-void TScrittoreEsiti::Invia() {
+void TScrittoreEsiti::Invia(bool ultimo) {
   std::unique_lock<std::mutex> blocco(Guardia);
-  // Room for the batch, unless nothing is pending: a batch larger than the limit still
-  // goes through.
-  Spazio.wait(blocco, [&] { return Errore || ByteInAttesa == 0 || ByteInAttesa + ByteLotto <= Limite; });
   if (Errore) std::rethrow_exception(Errore);
-  for (auto& voce : Lotto) InAttesa.push_back(std::move(voce));
-  ByteInAttesa += ByteLotto;
-  for (auto& b : Scritti) Riusabili.push_back(std::move(b));
-  Scritti.clear();
-  blocco.unlock();
+  Pieni.push_back({std::move(Corrente), Usati});
+  Usati = 0;
   Lavoro.notify_one();
-  Lotto.clear();
-  ByteLotto = 0;
+  if (ultimo) return;
+  // A buffer to fill next: one already written, a new one while the ring is not full,
+  // else wait for the disk.
+  if (Liberi.empty() && Allocati < Buffer) {
+    ++Allocati;
+    blocco.unlock();
+    Corrente.reset(NuovoBuffer());
+    return;
+  }
+  Spazio.wait(blocco, [&] { return Errore || !Liberi.empty(); });
+  if (Errore) std::rethrow_exception(Errore);
+  Corrente = std::move(Liberi.back());
+  Liberi.pop_back();
 }
 
 void TScrittoreEsiti::Completa() {
-  if (!Lotto.empty()) Invia();
+  Invia(true);
   std::unique_lock<std::mutex> blocco(Guardia);
-  Spazio.wait(blocco, [&] { return Errore || ByteInAttesa == 0; });
+  Spazio.wait(blocco, [&] { return Errore || (Pieni.empty() && !Scrivendo); });
   if (Errore) std::rethrow_exception(Errore);
 }
 
 void TScrittoreEsiti::Ciclo() {
-  TLotto lotto;
-  std::vector<iovec> blocchi;
   std::unique_lock<std::mutex> blocco(Guardia);
   for (;;) {
-    Lavoro.wait(blocco, [&] { return Fine || !InAttesa.empty(); });
+    Lavoro.wait(blocco, [&] { return Fine || !Pieni.empty(); });
     if (Fine) return;
-    lotto.swap(InAttesa);
+    TPieno pieno = std::move(Pieni.front());
+    Pieni.pop_front();
+    Scrivendo = true;
     blocco.unlock();
-    size_t byte = 0;
     std::exception_ptr errore;
     try {
-      // Calls of about 128 KB: on ext4 with large folios, the kernel copies much larger
-      // buffered writes several times slower per byte (measured: 1 MB writes cost four
-      // times the processor time of 128 KB ones).
-      for (size_t i = 0; i < lotto.size();) {
-        blocchi.clear();
-        size_t parte = 0;
-        do {
-          blocchi.push_back({const_cast<uint8_t*>(lotto[i].first.data()), lotto[i].second});
-          parte += lotto[i].second;
-          ++i;
-        } while (i < lotto.size() && parte + lotto[i].second <= kByteScrittura &&
-                 blocchi.size() < IOV_MAX);
-        File.Scrivi(blocchi);
-        byte += parte;
-      }
+      File.ScriviAllineato(pieno.Dati.get(), pieno.Byte);
     } catch (...) {
       errore = std::current_exception();
     }
     blocco.lock();
-    for (auto& voce : lotto) Scritti.push_back(std::move(voce.first));
-    lotto.clear();
-    ByteInAttesa -= byte;
+    Scrivendo = false;
+    Liberi.push_back(std::move(pieno.Dati));
     if (errore) {
       Errore = errore;
       Spazio.notify_all();

@@ -1,23 +1,27 @@
-// The outcome file written on a thread of its own. The run hands over the buffers its
-// records were built in, in order, and goes on computing; the thread writes them with
-// large gathered writes and gives the buffers back for reuse. The run waits only when
-// more than a set amount is still unwritten, that is when the disk is slower than it.
+// The outcome file written on a thread of its own. The run copies each draw's records, in
+// order, into large aligned buffers from a small ring and goes on computing; the thread
+// hands each full buffer to the disk in one write, past the page cache where the file
+// system allows it (TFileEsiti::ScriviAllineato). The run waits only when every buffer
+// of the ring is still being written, that is when the disk is slower than it.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "elaboration/fileesiti.h"
 
 class TScrittoreEsiti {
  public:
-  // limite: bytes handed over and not yet written beyond which the run waits.
+  // limite: bytes handed over and not yet written beyond which the run waits (rounded to
+  // whole buffers, at least two).
   TScrittoreEsiti(TFileEsiti& file, size_t limite);
   // Stops the thread; what was not written yet is left unwritten (a failure is being
   // reported, or the caller abandons the file).
@@ -25,31 +29,40 @@ class TScrittoreEsiti {
   TScrittoreEsiti(const TScrittoreEsiti&) = delete;
   TScrittoreEsiti& operator=(const TScrittoreEsiti&) = delete;
 
-  // Called by one thread only. The first `usati` bytes of `buffer` follow everything
-  // handed over before; `buffer` comes back as a buffer to fill next, one already
-  // written when there is one (its bytes are not cleared). A failed write is thrown
-  // here or by Completa.
-  void Consegna(std::vector<uint8_t>& buffer, size_t usati);
-  // Waits until everything handed over is written; throws the failure of a write.
+  // Called by one thread only: the bytes follow everything handed over before. A failed
+  // write is thrown here or by Completa.
+  void Consegna(const uint8_t* dati, size_t byte);
+  // Writes the rest and waits until everything is written; throws the failure of a write.
   void Completa();
 
+  static constexpr size_t kDimensioneBuffer = size_t{4} << 20;
+
  private:
-  using TLotto = std::vector<std::pair<std::vector<uint8_t>, size_t>>;
-  void Invia();
+  struct TLibera {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  using TBuffer = std::unique_ptr<uint8_t, TLibera>;
+
+  // Hands the buffer being filled to the thread and takes a free one.
+  void Invia(bool ultimo);
   void Ciclo();
 
   TFileEsiti& File;
-  const size_t Limite;
-  // The caller's side: the batch being gathered and the buffers it may reuse.
-  TLotto Lotto;
-  size_t ByteLotto = 0;
-  std::vector<std::vector<uint8_t>> Riusabili;
+  const size_t Buffer;  // buffers in the ring
+  // The caller's side: the buffer being filled.
+  TBuffer Corrente;
+  size_t Usati = 0;
   // Shared with the thread, under Guardia.
   std::mutex Guardia;
   std::condition_variable Lavoro, Spazio;
-  TLotto InAttesa;
-  std::vector<std::vector<uint8_t>> Scritti;  // written, to go back to the caller
-  size_t ByteInAttesa = 0;                     // handed over and not yet written
+  struct TPieno {
+    TBuffer Dati;
+    size_t Byte;
+  };
+  std::deque<TPieno> Pieni;       // handed over, in order
+  std::vector<TBuffer> Liberi;    // written, to be filled again
+  size_t Allocati = 0;
+  bool Scrivendo = false;
   bool Fine = false;
   std::exception_ptr Errore;
   std::thread Filo;  // last: it starts once the rest is ready

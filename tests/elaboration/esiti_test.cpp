@@ -1,15 +1,24 @@
 // The outcome record, the private temporary folder and the outcome file's writer.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <regex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "elaboration/fileesiti.h"
+#include "elaboration/scrittoreesiti.h"
+#include "supporto.h"
 
 namespace {
 
@@ -135,6 +144,140 @@ TEST(FileEsiti, NonSegueIlCollegamentoDiUnAltroUtenteInUnaCartellaCondivisa) {
   ::unlink(link.c_str());
   ::rmdir(condivisa.c_str());
   ::unlink(vittima.c_str());
+}
+
+// Records as a run hands them over: pieces of many sizes, crossing the writer's buffers,
+// ending off a 4 KB boundary.
+std::vector<uint8_t> RecordDiProva() {
+  std::vector<uint8_t> dati((2 * TScrittoreEsiti::kDimensioneBuffer / kDimensioneEsito + 1234) *
+                            kDimensioneEsito);
+  std::mt19937 caso(31);
+  for (auto& b : dati) b = static_cast<uint8_t>(caso());
+  return dati;
+}
+
+void ConsegnaAPezzi(TScrittoreEsiti& scrittore, const std::vector<uint8_t>& dati) {
+  std::mt19937 caso(7);
+  for (size_t i = 0; i < dati.size();) {
+    const size_t pezzo = std::min(dati.size() - i, kDimensioneEsito * (caso() % 40000));
+    scrittore.Consegna(dati.data() + i, pezzo);
+    i += pezzo;
+  }
+  scrittore.Completa();
+}
+
+// The same bytes at the exact size wherever the file is: a new file, a file replaced, a
+// tmpfs, a FIFO (the direct writes where the file system takes them, ordinary ones
+// elsewhere).
+TEST(ScrittoreEsiti, StessiByteAllaDimensioneEsattaSuOgniTipoDiFile) {
+  const std::vector<uint8_t> dati = RecordDiProva();
+  const std::string cartella = NuovaCartellaTemporanea();
+  std::vector<std::string> destinazioni = {cartella + "/sostituito", cartella + "/nuovo"};
+  std::ofstream(destinazioni[0]) << "il file di prima";
+  if (::access("/dev/shm", W_OK) == 0) destinazioni.push_back("/dev/shm/quintaria-prova-esiti");
+  const std::string fifo = cartella + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  destinazioni.push_back(fifo);
+  for (const std::string& nome : destinazioni) {
+    SCOPED_TRACE(nome);
+    std::string letti;
+    std::thread lettore;
+    if (nome == fifo) lettore = std::thread([&] { letti = LeggiTesto(fifo); });
+    TFileEsiti file;
+    file.ApriDestinazione(nome);
+    {
+      TScrittoreEsiti scrittore(file, 16 << 20);
+      ConsegnaAPezzi(scrittore, dati);
+    }
+    file.Chiudi();
+    EXPECT_EQ(file.Record(), dati.size() / kDimensioneEsito);
+    if (lettore.joinable()) lettore.join();
+    const std::string scritti = nome == fifo ? letti : LeggiTesto(nome);
+    ASSERT_EQ(scritti.size(), dati.size());
+    EXPECT_EQ(std::memcmp(scritti.data(), dati.data(), dati.size()), 0);
+    if (nome != fifo) ::unlink(nome.c_str());
+  }
+  ::unlink(fifo.c_str());
+  EXPECT_TRUE(Contenuto(cartella).empty());
+  ::rmdir(cartella.c_str());
+}
+
+// Mounts a file system of `tipo` over the folder in a namespace of the child's own; exits
+// with 3 where the system does not allow it.
+void MontaNelFiglio(const std::string& cartella, const char* tipo, const char* opzioni) {
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount(tipo, cartella.c_str(), tipo, 0, opzioni) != 0)
+    std::_Exit(3);
+}
+
+bool RiuscitoOSenzaPermesso(int stato) {
+  return WIFEXITED(stato) && (WEXITSTATUS(stato) == 0 || WEXITSTATUS(stato) == 3);
+}
+
+// ramfs refuses direct writes: the file is written the ordinary way, the same bytes.
+TEST(ScrittoreEsiti, SenzaScrittureDiretteScriveComeSempre) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  auto figlio = [&] {
+    MontaNelFiglio(cartella, "ramfs", "");
+    const std::vector<uint8_t> dati = RecordDiProva();
+    TFileEsiti file;
+    file.Crea(cartella + "/esiti");
+    {
+      TScrittoreEsiti scrittore(file, 16 << 20);
+      ConsegnaAPezzi(scrittore, dati);
+    }
+    file.Chiudi();
+    const std::string scritti = LeggiTesto(cartella + "/esiti");
+    std::_Exit(scritti.size() == dati.size() &&
+                       std::memcmp(scritti.data(), dati.data(), dati.size()) == 0
+                   ? 0
+                   : 2);
+  };
+  EXPECT_EXIT(figlio(), RiuscitoOSenzaPermesso, "");
+  ::rmdir(cartella.c_str());
+}
+
+// A full disk in a child process: an existing file the records were to replace stays as
+// it was, nothing is left beside it, and the message says what happened.
+[[noreturn]] void ScriviSuDiscoPieno(const std::string& cartella, const std::string& atteso) {
+  const std::string nome = cartella + "/esiti";
+  std::ofstream(nome) << "il file di prima";
+  int esito = 1;
+  try {
+    TFileEsiti file;
+    file.ApriDestinazione(nome);
+    TScrittoreEsiti scrittore(file, 16 << 20);
+    ConsegnaAPezzi(scrittore, RecordDiProva());
+  } catch (const TErroreElaborazione& e) {
+    const std::string testo = e.what();
+    const bool detto = testo.find("Impossibile scrivere il file degli esiti") != std::string::npos &&
+                       testo.find(atteso) != std::string::npos;
+    esito = detto && LeggiTesto(nome) == "il file di prima" && Contenuto(cartella).size() == 1 ? 0 : 2;
+  }
+  std::_Exit(esito);
+}
+
+TEST(ScrittoreEsiti, DiscoPienoDettoPrimaDiSostituireIlFile) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  // A size limit off a block boundary: the direct writes stop short, then fail.
+  auto limite = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r;
+    r.rlim_cur = r.rlim_max = (1 << 20) + 1000;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    ScriviSuDiscoPieno(cartella, "file troppo grande");
+  };
+  EXPECT_EXIT(limite(), ::testing::ExitedWithCode(0), "");
+  // A small tmpfs, where the system lets us mount one in a namespace of our own.
+  auto pieno = [&] {
+    MontaNelFiglio(cartella, "tmpfs", "size=1m");
+    ScriviSuDiscoPieno(cartella, "spazio");
+  };
+  EXPECT_EXIT(pieno(), RiuscitoOSenzaPermesso, "");
+  ::unlink((cartella + "/esiti").c_str());
+  EXPECT_TRUE(Contenuto(cartella).empty());
+  ::rmdir(cartella.c_str());
 }
 
 }  // namespace

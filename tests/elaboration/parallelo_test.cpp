@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "elaboration/conteggi.h"
+#include "elaboration/presenze.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/istantanea.h"
 #include "elaboration/righecsv.h"
@@ -266,62 +266,47 @@ TEST(Parallelo, UgualeAllImplementazioneIngenuaAlleImpostazioniMassime) {
     ConfrontaConIngenua(archivio, c.Impostazioni(UltimaVoce(archivio, c.Selezione)));
 }
 
-// The vector kernels against the rule they implement, on random tables.
-TEST(Conteggi, NucleiUgualiAllaRegola) {
+// The occurrence bits against the numbers they stand for: windows of every length at
+// every shift, past the last draw, with numbers repeated in a wheel and rewritten later
+// (as the archives drawn by chance are).
+TEST(Presenze, FinestreUgualiAiNumeri) {
   std::mt19937 caso(11);
-  alignas(32) static uint8_t righe[5][kPassoTabella];
-  alignas(32) static uint8_t minimi[kPassoTabella];
-  std::vector<TConfrontaCorsie> nuclei = {ConfrontoCorsieSse2(), ConfrontoCorsie()};
-  if (ConfrontoCorsieAvx2()) nuclei.push_back(ConfrontoCorsieAvx2());
-  for (int prova = 0; prova < 200; ++prova) {
-    for (auto& riga : righe)
-      for (uint8_t& x : riga) x = static_cast<uint8_t>(caso() % 4 == 0 ? caso() % 14 : 0);
-    for (uint8_t& m : minimi) m = static_cast<uint8_t>(caso() % 5 == 0 ? 255 : 1 + caso() % 3);
-    std::vector<uint8_t> unita;
-    for (int u = 0; u < kPassoTabella / kCorsieUnita; ++u)
-      if (caso() % 3) unita.push_back(static_cast<uint8_t>(u));
-    const uint8_t* r[5] = {righe[0], righe[1], righe[2], righe[3], righe[4]};
-    std::vector<uint32_t> attese(unita.size());
-    uint64_t nonNulle = 0;
-    for (size_t i = 0; i < unita.size(); ++i) {
-      for (int l = 0; l < kCorsieUnita; ++l) {
-        const int c = unita[i] * kCorsieUnita + l;
-        const int somma = r[0][c] + r[1][c] + r[2][c] + r[3][c] + r[4][c];
-        if (somma >= minimi[c]) attese[i] |= 1u << l;
+  const int estrazioni = 300;
+  std::vector<std::array<uint8_t, 5>> numeri(estrazioni * kNumeroRuote);
+  TPresenze presenze(estrazioni);
+  auto imposta = [&](int e, int r, std::array<uint8_t, 5> nuovi) {
+    auto& vecchi = numeri[e * kNumeroRuote + r];
+    presenze.Imposta(e, r, vecchi.data(), nuovi.data());
+    vecchi = nuovi;
+  };
+  auto casuali = [&] {
+    std::array<uint8_t, 5> n{};
+    for (auto& x : n) x = static_cast<uint8_t>(caso() % 6 == 0 ? 0 : 1 + caso() % 90);
+    if (caso() % 4 == 0) n[3] = n[1];  // a number twice, or more
+    return n;
+  };
+  for (int e = 0; e < estrazioni; ++e)
+    for (int r = 0; r < kNumeroRuote; ++r) imposta(e, r, casuali());
+  for (int i = 0; i < 500; ++i) imposta(static_cast<int>(caso() % estrazioni), static_cast<int>(caso() % kNumeroRuote), casuali());
+  ASSERT_TRUE(presenze.ConRipetuti());
+
+  std::array<TFinestra128, TPresenze::kNumeri> finestre;
+  for (int prova = 0; prova < 400; ++prova) {
+    const int ruota = static_cast<int>(caso() % kNumeroRuote);
+    const int volte = 1 + static_cast<int>(caso() % 3);
+    const int inizio = static_cast<int>(caso() % (estrazioni + 1));
+    const int lunghezza = 1 + static_cast<int>(caso() % 128);
+    presenze.Finestre(ruota, volte, inizio, lunghezza, finestre.data());
+    for (int n = 0; n < TPresenze::kNumeri; ++n)
+      for (int c = 0; c < 128; ++c) {
+        const int e = inizio + c;
+        int quante = 0;
+        if (n > 0 && c < lunghezza && e < estrazioni)
+          for (uint8_t x : numeri[e * kNumeroRuote + ruota]) quante += x == n;
+        const uint64_t parola = c < 64 ? finestre[n].Basso : finestre[n].Alto;
+        ASSERT_EQ((parola >> (c % 64)) & 1, quante >= volte ? 1u : 0u)
+            << "ruota " << ruota << " numero " << n << " da " << inizio << " +" << c;
       }
-      if (attese[i]) nonNulle |= uint64_t{1} << i;
-    }
-    for (TConfrontaCorsie nucleo : nuclei) {
-      std::vector<uint32_t> maschere(unita.size() + 1, 0xDEADBEEF);
-      EXPECT_EQ(nucleo(r, minimi, unita.data(), static_cast<int>(unita.size()), maschere.data()),
-                nonNulle);
-      maschere.pop_back();
-      EXPECT_EQ(maschere, attese);
-    }
-    // Two wheels at once, the second with other rows (a number drawn twice among them):
-    // each mask as the one-wheel form gives it.
-    std::vector<TConfrontaCorsieDue> nucleiDue = {ConfrontoCorsieDueSse2(), ConfrontoCorsieDue()};
-    if (ConfrontoCorsieDueAvx2()) nucleiDue.push_back(ConfrontoCorsieDueAvx2());
-    const uint8_t* dieci[10] = {r[0], r[1], r[2], r[3], r[4], r[4], r[2], r[0], r[0], r[0]};
-    std::vector<uint32_t> seconde(unita.size());
-    ConfrontoCorsieSse2()(dieci + 5, minimi, unita.data(), static_cast<int>(unita.size()),
-                          seconde.data());
-    uint64_t unaODue = 0;
-    for (size_t i = 0; i < unita.size(); ++i)
-      if (attese[i] | seconde[i]) unaODue |= uint64_t{1} << i;
-    for (TConfrontaCorsieDue nucleo : nucleiDue) {
-      std::vector<uint32_t> a(unita.size(), 0xDEADBEEF), b(unita.size(), 0xDEADBEEF);
-      uint32_t* const maschere[2] = {a.data(), b.data()};
-      EXPECT_EQ(nucleo(dieci, minimi, unita.data(), static_cast<int>(unita.size()), maschere),
-                unaODue);
-      EXPECT_EQ(a, attese);
-      EXPECT_EQ(b, seconde);
-    }
-    // The one-forecast form on the first 16 lanes.
-    bool vince = false;
-    for (int c = 0; c < 16; ++c)
-      vince |= r[0][c] + r[1][c] + r[2][c] + r[3][c] + r[4][c] >= minimi[c];
-    EXPECT_EQ(VinceUnaCorsia16(r, minimi), vince);
   }
 }
 

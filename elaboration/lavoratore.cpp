@@ -1,0 +1,388 @@
+#include "elaboration/lavoratore.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "elaboration/conteggi.h"
+#include "elaboration/ritardi.h"
+
+namespace {
+constexpr uint8_t kMaiVinta = 0xFF;  // a lane minimum no sum reaches
+// A group wins from this many matches on never: a cell counts at most five times.
+constexpr int kMinimoRaggiungibile = 13 * TPresenze::kMoltepliciMax;
+
+bool Vuota(const TFinestra128& f) { return (f.Basso | f.Alto) == 0; }
+int PrimoBit(const TFinestra128& f) {
+  return f.Basso ? __builtin_ctzll(f.Basso) : 64 + __builtin_ctzll(f.Alto);
+}
+uint32_t Bit(const TFinestra128& f, int c) {
+  return static_cast<uint32_t>((c < 64 ? f.Basso >> c : f.Alto >> (c - 64)) & 1);
+}
+}  // namespace
+
+TLavoratore::TLavoratore(const TPianoElaborazione& piano)
+    : Piano(piano),
+      Gruppi(piano.Descrizione->NumeroGruppi),
+      Finestre(static_cast<size_t>(kNumeroRuote) * TPresenze::kMoltepliciMax) {
+  int n = 0;
+  for (int g = 0; g < Gruppi; ++g) {
+    InizioGruppo[g] = static_cast<uint8_t>(n);
+    for (int k = 0; k < 13; ++k) Posti[n++] = static_cast<uint8_t>(g * 13 + k);
+  }
+  InizioGruppo[Gruppi] = static_cast<uint8_t>(n);
+}
+
+void TLavoratore::Costruisci(int indice, int blocco) {
+  const TIstantaneaArchivio& archivio = *Piano.Archivio;
+  const auto& ruote = Piano.Ruote[blocco];
+  const uint8_t* a;
+  const uint8_t* b;
+  if (Piano.Modo == 1 || Piano.Modo == 3) {
+    // The same wheel in the draw before, in the complete archive; the first draw of the
+    // archive pairs with itself.
+    a = archivio.Numeri(indice, ruote[0]);
+    b = archivio.Numeri(indice > 0 ? indice - 1 : 0, ruote[0]);
+  } else {
+    // The lower wheel of the pair first, whatever the order of the choosers.
+    a = archivio.Numeri(indice, ruote[0]);
+    b = archivio.Numeri(indice, ruote[1]);
+  }
+  TNumeri13 prima, seconda;
+  for (int p = 1; p <= 5; ++p) {
+    prima[p] = a[p - 1];
+    seconda[p] = b[p - 1];
+  }
+  ElaboraPrevisione(Piano.Metodo, prima, seconda, Elenco);
+}
+
+void TLavoratore::ImparaPosti(int posizione, int v) {
+  // Riempi writes only the method's own places; the others stay 0 from the start. A
+  // record without zeros fills every one of them, so its non-zero cells are the places
+  // to read from then on.
+  const TPrevisione& record = Elenco.Previsione(posizione);
+  for (int b = 0; b < record.Lunghezza; ++b)
+    if (record.Byte[b] == 0) return;
+  int n = 0;
+  for (int g = 0; g < Gruppi; ++g) {
+    InizioGruppo[g] = static_cast<uint8_t>(n);
+    PortataGruppo[g] = 0;
+    for (int k = 0; k < 13; ++k)
+      if (GruppiPosizione[v].Gruppi.Gruppi[g].Posti[k]) {
+        Posti[n++] = static_cast<uint8_t>(g * 13 + k);
+        PortataGruppo[g] = static_cast<uint8_t>(k + 1);
+      }
+  }
+  InizioGruppo[Gruppi] = static_cast<uint8_t>(n);
+  PostiNoti = true;
+}
+
+int TLavoratore::Espandi(int indice, int blocco) {
+  // Each forecast expanded once; one without numbers is left out (its index is reused by
+  // the next): it can never win and is no forecast the rules count.
+  Costruisci(indice, blocco);
+  int conteggio = 0;
+  for (int p = 0; p < Elenco.Conteggio(); ++p) {
+    if (Elenco.Vuota(p)) continue;
+    TGruppiPrevisione& gruppi = GruppiPosizione[conteggio].Gruppi;
+    Elenco.Riempi(p, gruppi);
+    if (!PostiNoti) ImparaPosti(p, conteggio);
+    // The places the method does not write stay 0: the whole area tells.
+    if (QualcheByteNonNullo(gruppi.Gruppi[0].Posti.data(), Gruppi * 13))
+      Posizione[conteggio++] = static_cast<uint8_t>(p);
+  }
+  return conteggio;
+}
+
+const TFinestra128* TLavoratore::FinestreRuota(int ruota, int volte) {
+  auto& finestre = Finestre[static_cast<size_t>(ruota) * TPresenze::kMoltepliciMax + volte - 1];
+  if (!FinestraPronta[ruota][volte - 1]) {
+    Piano.Archivio->Presenze().Finestre(ruota, volte, Indice + 1, Colpi, finestre.data());
+    FinestraPronta[ruota][volte - 1] = true;
+  }
+  return finestre.data();
+}
+
+uint8_t* TLavoratore::SpazioRecord(TUscitaVerifica& uscita) {
+  if (uscita.Record.size() - uscita.Usati < kDimensioneEsito)
+    uscita.Record.resize(std::max<size_t>(uscita.Record.size() * 2, 1 << 16));
+  uint8_t* record = uscita.Record.data() + uscita.Usati;
+  uscita.Usati += kDimensioneEsito;
+  return record;
+}
+
+void TLavoratore::Verifica(int indice, TUscitaVerifica& uscita) {
+  uscita.Usati = 0;
+  uscita.Confronti = 0;
+  std::fill_n(uscita.Vincite.begin(), Piano.NumeroBlocchi * kPosizioni, 0);
+  const TIstantaneaArchivio& archivio = *Piano.Archivio;
+  Indice = indice;
+  Colpi = std::min(Piano.Gioco, archivio.Conteggio() - 1 - indice);
+  if (Colpi <= 0) return;  // no following draw: nothing can win
+  for (auto& pronte : FinestraPronta) pronte.fill(false);
+
+  // The tail of every record of this draw: Data (a double, little-endian) and Concorso.
+  const double data = archivio.Data(indice);
+  uint64_t bit;
+  std::memcpy(&bit, &data, sizeof bit);
+  for (int i = 0; i < 8; ++i) ModelloRecord[i] = static_cast<uint8_t>(bit >> (8 * i));
+  ModelloRecord[8] = archivio.Concorso(indice);
+
+  const bool ripetuti = archivio.Presenze().ConRipetuti();
+  for (int blocco = 0; blocco < Piano.NumeroBlocchi; ++blocco) {
+    const int previsioni = Espandi(indice, blocco);
+    if (!previsioni) continue;
+    if (Piano.NumeroRuote[blocco] == 2) {
+      if (ripetuti)
+        VerificaBlocco<2, true>(blocco, previsioni, uscita);
+      else
+        VerificaBlocco<2, false>(blocco, previsioni, uscita);
+    } else {
+      if (ripetuti)
+        VerificaBlocco<1, true>(blocco, previsioni, uscita);
+      else
+        VerificaBlocco<1, false>(blocco, previsioni, uscita);
+    }
+  }
+}
+
+template <int R, bool Ripetuti>
+void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& uscita) {
+  auto& tabella = [this]() -> auto& {
+    if constexpr (R == 1)
+      return TabellaUna;
+    else
+      return TabellaDue;
+  }();
+  using M = TMaschera<R>;
+  auto e = [](const M& a, const M& b) {
+    M m;
+    for (int w = 0; w < R; ++w) m.Ruota[w] = a.Ruota[w] & b.Ruota[w];
+    return m;
+  };
+  auto o = [](const M& a, const M& b) {
+    M m;
+    for (int w = 0; w < R; ++w) m.Ruota[w] = a.Ruota[w] | b.Ruota[w];
+    return m;
+  };
+  constexpr int kPiani = Ripetuti ? TPresenze::kMoltepliciMax : 1;
+  for (int k = 0; k < kPiani; ++k)
+    for (int w = 0; w < R; ++w) {
+      const TFinestra128* finestre = FinestreRuota(Piano.Ruote[blocco][w], k + 1);
+      for (int n = 0; n < TPresenze::kNumeri; ++n)
+        tabella[k][n].Ruota[w] = TParola128{finestre[n].Basso, finestre[n].Alto};
+    }
+  // Every following draw, for a minimum of 0.
+  M piena{};
+  for (int w = 0; w < R; ++w)
+    piena.Ruota[w] = TParola128{Colpi >= 64 ? ~uint64_t{0} : (uint64_t{1} << Colpi) - 1,
+                                Colpi <= 64 ? 0 : (uint64_t{1} << (Colpi - 64)) - 1};
+
+  const uint8_t* minimi = Piano.Descrizione->Minimo.data();
+  int32_t* vincite = uscita.Vincite.data() + blocco * kPosizioni;
+  uint64_t confronti = 0;
+  int vinte = 0;
+  for (int v = 0; v < previsioni; ++v) {
+    const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[0].Posti.data();
+    M gruppo[12];
+    M tutte{};
+    uint64_t volte = 0;
+    for (int g = 0; g < Gruppi; ++g) {
+      // The draws where at least `minimo` of the group's cells came out: almeno[j] holds
+      // those with at least j so far, a cell adding its count to each.
+      const int minimo = minimi[g];
+      const uint8_t* posto = Posti.data() + InizioGruppo[g];
+      const uint8_t* const fine = Posti.data() + InizioGruppo[g + 1];
+      M m{};
+      if (!Ripetuti && minimo == 1) {
+        for (; posto < fine; ++posto) m = o(m, tabella[0][celle[*posto]]);
+      } else if (!Ripetuti && minimo == 2) {
+        M uno{};
+        for (; posto < fine; ++posto) {
+          const M& x = tabella[0][celle[*posto]];
+          m = o(m, e(uno, x));
+          uno = o(uno, x);
+        }
+      } else if (minimo <= kMinimoRaggiungibile) {
+        M almeno[kMinimoRaggiungibile + 1];
+        almeno[0] = piena;
+        for (int j = 1; j <= minimo; ++j) almeno[j] = M{};
+        for (; posto < fine; ++posto) {
+          const uint8_t numero = celle[*posto];
+          for (int j = minimo; j >= 1; --j)
+            for (int k = 1; k <= std::min(j, kPiani); ++k)
+              almeno[j] = o(almeno[j], e(almeno[j - k], tabella[k - 1][numero]));
+        }
+        m = almeno[minimo];
+      }
+      gruppo[g] = m;
+      tutte = o(tutte, m);
+      if (!Piano.Singole)
+        for (int w = 0; w < R; ++w)
+          volte += static_cast<uint64_t>(__builtin_popcountll(m.Ruota[w][0]) +
+                                         __builtin_popcountll(m.Ruota[w][1]));
+    }
+    // Both wheels together: the draws where the forecast won anywhere.
+    TFinestra128 unione{tutte.Ruota[0][0], tutte.Ruota[0][1]};
+    if constexpr (R == 2) {
+      unione.Basso |= tutte.Ruota[1][0];
+      unione.Alto |= tutte.Ruota[1][1];
+    }
+    const int p = Posizione[v];
+    // A forecast is tested on each wheel of each following draw until its first win
+    // ("Vincite Singole") or over the whole window.
+    if (Piano.Singole) {
+      if (Vuota(unione)) {
+        confronti += static_cast<uint64_t>(Colpi);
+      } else {
+        ++vincite[p];
+        confronti += static_cast<uint64_t>(PrimoBit(unione)) + 1;
+      }
+    } else {
+      vincite[p] += static_cast<int32_t>(volte);
+      confronti += static_cast<uint64_t>(Colpi);
+    }
+    if (Piano.Scrivi && !Vuota(unione)) {
+      TVinteForecast& vinta = Vinte[vinte];
+      IndiceVinta[vinte++] = static_cast<uint8_t>(v);
+      vinta.Tutte = unione;
+      for (int g = 0; g < Gruppi; ++g)
+        for (int w = 0; w < R; ++w)
+          vinta.Gruppo[w][g] = {gruppo[g].Ruota[w][0], gruppo[g].Ruota[w][1]};
+    }
+  }
+  uscita.Confronti += confronti * R;
+  if (vinte) Registra(blocco, vinte, uscita);
+}
+
+void TLavoratore::Registra(int blocco, int vinte, TUscitaVerifica& uscita) {
+  // The winning forecasts by following draw, each draw's in forecast order: the first win
+  // only for "Vincite Singole", every win otherwise.
+  InizioColpo.fill(0);
+  auto perOgniColpo = [&](const TFinestra128& f, auto&& visita) {
+    if (Piano.Singole) {
+      visita(PrimoBit(f));
+      return;
+    }
+    for (uint64_t b = f.Basso; b; b &= b - 1) visita(__builtin_ctzll(b));
+    for (uint64_t b = f.Alto; b; b &= b - 1) visita(64 + __builtin_ctzll(b));
+  };
+  for (int i = 0; i < vinte; ++i) perOgniColpo(Vinte[i].Tutte, [&](int c) { ++InizioColpo[c + 1]; });
+  for (int c = 0; c < Colpi; ++c) InizioColpo[c + 1] += InizioColpo[c];
+  std::array<uint16_t, 129> prossimo;
+  std::copy_n(InizioColpo.begin(), 129, prossimo.begin());
+  for (int i = 0; i < vinte; ++i)
+    perOgniColpo(Vinte[i].Tutte, [&](int c) { PerColpo[prossimo[c]++] = static_cast<uint8_t>(i); });
+
+  const TIstantaneaArchivio& archivio = *Piano.Archivio;
+  const int ruote = Piano.NumeroRuote[blocco];
+  for (int c = 0; c < Colpi; ++c) {
+    if (InizioColpo[c] == InizioColpo[c + 1]) continue;
+    // How many times each number was drawn on each wheel: the matches of a cell. An
+    // empty field (0) matches nothing.
+    const uint8_t* estratti[2];
+    for (int k = 0; k < ruote; ++k) {
+      estratti[k] = archivio.Numeri(Indice + 1 + c, Piano.Ruote[blocco][k]);
+      for (int i = 0; i < 5; ++i) ++Estratti[k][estratti[k][i]];
+      Estratti[k][0] = 0;
+    }
+    // Forecasts in order, then wheels, then groups: the order the rules find the wins in.
+    for (int e = InizioColpo[c]; e < InizioColpo[c + 1]; ++e) {
+      const TVinteForecast& vinta = Vinte[PerColpo[e]];
+      const int v = IndiceVinta[PerColpo[e]];
+      const int p = Posizione[v];
+      for (int k = 0; k < ruote; ++k) {
+        uint32_t vinti = 0;
+        for (int g = 0; g < Gruppi; ++g) vinti |= Bit(vinta.Gruppo[k][g], c) << g;
+        if (!vinti) continue;
+        const int ruota = Piano.Ruote[blocco][k];
+        const uint8_t* conta = Estratti[k].data();
+        for (; vinti; vinti &= vinti - 1) {
+          const int g = __builtin_ctz(vinti);
+          const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[g].Posti.data();
+          uint8_t* r = SpazioRecord(uscita);
+          std::memcpy(r, celle, 13);
+          r[13] = static_cast<uint8_t>(ruota);
+          r[14] = static_cast<uint8_t>(Piano.NumeroBlocchi == 1 ? ruota : blocco);
+          r[15] = static_cast<uint8_t>(p + 1);
+          r[16] = static_cast<uint8_t>(c + 1);
+          std::memset(r + 18, 0, 14);  // Vincenti and the padding after it
+          // Each cell as often as it was drawn, in the order of the cells; m counts them all.
+          int m = 0;
+          for (int i = 0; i < PortataGruppo[g]; ++i)
+            for (int volte = conta[celle[i]]; volte > 0; --volte, ++m)
+              if (m < 13) r[18 + m] = celle[i];
+          r[17] = static_cast<uint8_t>(m);
+          std::memcpy(r + 32, ModelloRecord.data(), 16);
+          if (Piano.Singole) break;
+        }
+        if (Piano.Singole) break;
+      }
+    }
+    for (int k = 0; k < ruote; ++k)
+      for (int i = 0; i < 5; ++i) Estratti[k][estratti[k][i]] = 0;
+  }
+}
+
+void TLavoratore::Statistica(int indiceSelezionata, int indiceStatistica, int blocco,
+                             const std::array<int32_t, kContatori>& frequenze,
+                             TUscitaStatistica& uscita) {
+  const int primo = blocco * kPosizioni;
+  int r = 0;
+  int32_t massimo = 0;
+  for (int k = 1; k <= kPosizioni; ++k)
+    if (frequenze[primo + k - 1] > massimo) {
+      massimo = frequenze[primo + k - 1];
+      r = k;
+    }
+  uscita = {};
+  uscita.Numero = r;
+  const auto& ruote = Piano.Ruote[blocco];
+  const int numeroRuote = Piano.NumeroRuote[blocco];
+  uscita.Riga.Metodo = Piano.Metodo;
+  uscita.Riga.NumeroRuote = numeroRuote;
+  for (int k = 0; k < numeroRuote; ++k) uscita.Riga.Ruote[k] = static_cast<TRuota>(ruote[k]);
+
+  // A block that never won has no best forecast: "Nessuna Previsione Valida".
+  Costruisci(indiceSelezionata, blocco);
+  TGruppi gruppi{};
+  bool valida = false;
+  if (r >= 1 && r <= Elenco.Conteggio() && !Elenco.Vuota(r - 1)) {
+    Elenco.Riempi(r - 1, gruppi.Gruppi);
+    PerOgniByteNonNullo(gruppi.Gruppi.Gruppi[0].Posti.data(), Gruppi * 13,
+                        [&](int, uint8_t) { valida = true; });
+  }
+  if (!valida) return;  // "Nessuna Previsione Valida"
+
+  // The counting table of this one forecast: 16 lanes, one per group.
+  uint8_t* tabella = TabellaStatistica.data();
+  std::fill(TabellaStatistica.begin(), TabellaStatistica.end(), 0);
+  uint8_t* minimi = tabella + kRigheTabella * 16;
+  for (int g = 0; g < 16; ++g) minimi[g] = g < Gruppi ? Piano.Descrizione->Minimo[g] : kMaiVinta;
+  PerOgniByteNonNullo(gruppi.Gruppi.Gruppi[0].Posti.data(), Gruppi * 13,
+                      [&](int i, uint8_t numero) { ++tabella[numero * 16 + i / 13]; });
+
+  // From the selected draw (distance 0) back to the first draw of the archive. Further
+  // wins in a draw that has already won change nothing (the counter is then 0), so both
+  // kinds of counting stop at the first one.
+  const TIstantaneaArchivio& archivio = *Piano.Archivio;
+  TStatisticaRitardi ritardi;
+  for (int estrazione = indiceStatistica; estrazione >= 0; --estrazione) {
+    for (int k = 0; k < numeroRuote; ++k) {
+      const uint8_t* e = archivio.Numeri(estrazione, ruote[k]);
+      const uint8_t* righe[5] = {tabella + e[0] * 16, tabella + e[1] * 16, tabella + e[2] * 16,
+                                 tabella + e[3] * 16, tabella + e[4] * 16};
+      if (VinceUnaCorsia16(righe, minimi)) {
+        ritardi.Vincita();
+        break;
+      }
+    }
+    ritardi.Avanza();
+  }
+  uscita.ConStatistica = true;
+  uscita.Passi = indiceStatistica + 1;
+  uscita.Riga.Valida = true;
+  uscita.Riga.Gruppi = gruppi.Gruppi;
+  uscita.Riga.Frequenza = frequenze[primo + r - 1];
+  uscita.Riga.RitardoAttuale = ritardi.RitardoAttuale();
+  uscita.Riga.RitardoStorico = ritardi.RitardoStorico();
+}
