@@ -193,6 +193,9 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   TFileEsiti esiti;
   const auto fileEsiti = a.Opzione("esiti");
   if (fileEsiti) {
+    if (const std::string motivo = MotivoFileUscitaNonScrivibile(*fileEsiti); !motivo.empty())
+      throw TErroreComando("Il file degli esiti \"" + *fileEsiti + "\" " + motivo +
+                           ". L'elaborazione non è stata avviata.");
     try {
       esiti.ApriDestinazione(*fileEsiti);
     } catch (const TErroreElaborazione& e) {

@@ -80,6 +80,10 @@ void TAggiornamento::Inizia(const QString& sorgente) {
   std::error_code ec;
   CartellaCreata = !std::filesystem::exists(Cartella.toStdString(), ec);
   std::filesystem::create_directories(Cartella.toStdString(), ec);
+  if (const QString motivo = SorgenteNonValida(sorgente); !motivo.isEmpty()) {
+    Fallisci(motivo);
+    return;
+  }
   if (!SorgenteInRete(sorgente)) {
     const QUrl url(sorgente);
     Elabora(url.isLocalFile() ? url.toLocalFile() : sorgente);
