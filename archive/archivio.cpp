@@ -255,7 +255,7 @@ struct TArchivio::TImpl {
   void DopoErrore(const std::string& azione, int codice) {
     std::string messaggio = "Impossibile " + azione + ": " + Motivo(codice) + ".";
     if (Transazione && sqlite3_get_autocommit(Db))
-      messaggio += " Le modifiche restano in memoria: si possono confermare di nuovo o annullare.";
+      messaggio += kModificheInMemoria;
     throw TErroreArchivio(messaggio);
   }
 
