@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +76,6 @@ bool PiattaformaUsabile(const QString& voce) {
   return !nome.isEmpty();
 }
 
-
 // What Qt says while its window system starts. A platform that cannot start ends the
 // process through a fatal message (an abort, with English text); until the application
 // object exists, that becomes the Italian reason and status 1, and Qt's notes are held
@@ -110,7 +110,17 @@ QString MotivoAvvioFallito(const TSorveglianzaAvvio& s, const QString& fatale) {
   if (note.contains(QLatin1String("Failed to create wl_display"), Qt::CaseInsensitive))
     return QStringLiteral("il compositore Wayland \"%1\" non risponde")
         .arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
-  if (note.contains(QLatin1String("Could not find the Qt platform plugin"), Qt::CaseInsensitive))
+  // Qt lists the platforms it has: one not among them does not exist here.
+  const qsizetype elenco = fatale.indexOf(QLatin1String("Available platform plugins are:"));
+  const QStringList disponibili =
+      elenco < 0 ? QStringList()
+                 : fatale.mid(elenco + 31).section(QLatin1Char('.'), 0, 0).split(
+                       QLatin1Char(','), Qt::SkipEmptyParts);
+  const QString nome = s.Piattaforma.section(QLatin1Char(':'), 0, 0).trimmed();
+  const bool elencata = std::any_of(disponibili.begin(), disponibili.end(),
+                                    [&](const QString& p) { return p.trimmed() == nome; });
+  if (note.contains(QLatin1String("Could not find the Qt platform plugin"), Qt::CaseInsensitive) ||
+      (elenco >= 0 && !elencata))
     return QStringLiteral("la piattaforma grafica \"%1\" non esiste").arg(s.Piattaforma);
   return QStringLiteral("la piattaforma grafica \"%1\" non si è potuta avviare").arg(s.Piattaforma);
 }
