@@ -46,8 +46,9 @@ QString SorgenteNonValida(const QString& sorgente) {
         .arg(s, schema);
   const QUrl url(s, QUrl::StrictMode);
   if (!url.isValid())
-    return QStringLiteral("L'indirizzo %1 non è valido (%2): controllarlo.")
-        .arg(s, url.errorString());
+    return QStringLiteral("L'indirizzo %1 non è valido (nome del server, porta o caratteri "
+                          "non ammessi): controllarlo.")
+        .arg(s);
   if (schema != QLatin1String("file") && url.host().isEmpty())
     return QStringLiteral("L'indirizzo %1 non è valido: manca il nome del server.").arg(s);
   return {};

@@ -85,16 +85,20 @@ grep -E '^[EW]: ' "$tmp/lintian.txt" || true
 verifica "lintian senza errori (stato $stato)" [ "$stato" -eq 0 ]
 
 # Built as Debian builds: every program with the compiler's and the linker's protections.
+# The code is compiled with -fcf-protection, but Debian 12's C start files (Scrt1.o, crti.o)
+# carry no CET marking, so the linker cannot mark any program of this system: that check is
+# left out. Stack clash probes show only in functions with a large or variable frame, which
+# hardening-check may not find ("unknown").
 echo "== Protezioni"
 for programma in quintaria quintaria-cli zuntek; do
   stato=0
-  hardening-check "$usr/bin/$programma" >"$tmp/protezioni.txt" 2>&1 || stato=$?
+  hardening-check --nocfprotection "$usr/bin/$programma" >"$tmp/protezioni.txt" 2>&1 || stato=$?
   sed 's/^/  /' "$tmp/protezioni.txt"
   verifica "hardening-check $programma (stato $stato)" [ "$stato" -eq 0 ]
-  for voce in "Stack protected: yes" "Read-only relocations: yes" "Immediate binding: yes" \
-              "Position Independent Executable: yes" "Stack clash protection: yes" \
-              "Control flow integrity: yes"; do
-    verifica "$programma: $voce" grep -qF "$voce" "$tmp/protezioni.txt"
+  for voce in "Position Independent Executable: yes" "Stack protected: yes" \
+              "Fortify Source functions: yes" "Read-only relocations: yes" \
+              "Immediate binding: yes" "Stack clash protection: \(yes\|unknown\)"; do
+    verifica "$programma: $voce" grep -q "$voce" "$tmp/protezioni.txt"
   done
 done
 
