@@ -147,12 +147,24 @@ QString PiattaformaScelta(const QString& piattaforma) {
 }
 
 // The launch's own id, which the desktop shows feedback for until a window claims it.
-QByteArray IdentificativoAvvio() {
+// Qt's platform plugins take it out of the environment as they start, so PreparaAvvio
+// keeps it first.
+QByteArray& IdentificativoConservato() {
+  static QByteArray id;
+  return id;
+}
+
+QByteArray LeggiIdentificativoAvvio() {
   QByteArray id = qgetenv("XDG_ACTIVATION_TOKEN");
   if (id.isEmpty()) id = qgetenv("DESKTOP_STARTUP_ID");
   // One line of the request, and no more than any desktop makes.
   if (id.size() > 512 || id.contains('\n') || id.contains('\r')) return {};
   return id;
+}
+
+QByteArray IdentificativoAvvio() {
+  const QByteArray& conservato = IdentificativoConservato();
+  return conservato.isEmpty() ? LeggiIdentificativoAvvio() : conservato;
 }
 
 #if QUINTARIA_XCB
@@ -273,6 +285,7 @@ bool PreparaAvvio(int argc, char** argv, const TProgrammaFinestra& programma, TR
   for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);
   riga = LeggiRigaComando(argomenti, programma);
   if (!riga.Continua) return false;
+  IdentificativoConservato() = LeggiIdentificativoAvvio();
   if (riga.Cartella.isEmpty() && qEnvironmentVariable("QUINTARIA_DIR").isEmpty() &&
       CartellaApplicazionePredefinita(CartellaEseguibile()).empty()) {
     Scrivi(stderr, QStringLiteral("%1: la cartella dell'utente non è nota (HOME non è impostata "

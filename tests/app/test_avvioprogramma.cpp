@@ -206,15 +206,32 @@ class TestAvvioProgramma : public QObject {
     QList<QByteArray> ricevuti;
     connect(&istanza, &TIstanzaUnica::Richiesta, this,
             [&](const QByteArray& id) { ricevuti.append(id); });
-    const QList<QPair<QString, QByteArray>> avvii = {
-        {QStringLiteral("DESKTOP_STARTUP_ID"), "menu-1234_TIME5678"},
-        {QStringLiteral("XDG_ACTIVATION_TOKEN"), "gettone-wayland"},
-        {QString(), QByteArray()},
+    // Under X11 the second start really talks to a display: Qt's plugin takes the id out of
+    // the environment as it connects.
+    QProcess xvfb;
+    const QString schermo = QStringLiteral(":%1").arg(200 + QCoreApplication::applicationPid() % 300);
+    xvfb.start(QStringLiteral("Xvfb"), {schermo, QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
+    const bool x11 = xvfb.waitForStarted(5000) &&
+                     QTest::qWaitFor([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + schermo.mid(1)); }, 10000);
+    struct TAvvio {
+      QString Variabile;
+      QByteArray Valore;
+      QString Piattaforma;
     };
-    for (const auto& [variabile, valore] : avvii) {
+    QList<TAvvio> avvii = {
+        {QStringLiteral("DESKTOP_STARTUP_ID"), "menu-1234_TIME5678", QStringLiteral("offscreen")},
+        {QStringLiteral("XDG_ACTIVATION_TOKEN"), "gettone-wayland", QStringLiteral("offscreen")},
+        {QString(), QByteArray(), QStringLiteral("offscreen")},
+    };
+    if (x11) avvii.append({QStringLiteral("DESKTOP_STARTUP_ID"), "menu-x11_TIME42", QStringLiteral("xcb")});
+    else qWarning("Xvfb non disponibile: l'avvio sotto X11 non è provato");
+    for (const auto& [variabile, valore, piattaforma] : avvii) {
       QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
       ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-      ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), piattaforma);
+      ambiente.insert(QStringLiteral("DISPLAY"), schermo);
       ambiente.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
       ambiente.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
       if (!variabile.isEmpty()) ambiente.insert(variabile, QString::fromLatin1(valore));
@@ -225,8 +242,10 @@ class TestAvvioProgramma : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(ricevuti.size(), 1, 30000);
       QCOMPARE(ricevuti.first(), valore);
       QTRY_COMPARE_WITH_TIMEOUT(seconda.state(), QProcess::NotRunning, 30000);
-      QCOMPARE(seconda.exitCode(), 0);
+      QVERIFY2(seconda.exitCode() == 0, seconda.readAllStandardError().constData());
     }
+    xvfb.terminate();
+    xvfb.waitForFinished();
     qputenv("XDG_RUNTIME_DIR", prima);
   }
 
