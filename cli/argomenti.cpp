@@ -44,11 +44,14 @@ TArgomenti::TArgomenti(const std::vector<std::string>& argomenti,
       throw TErroreComando("Opzione sconosciuta: " +
                            Citazione(uguale == std::string::npos ? a : a.substr(0, uguale)) + ".");
     // Said twice, one of the two would be dropped without a word.
-    if (Valori.count(nome) || contiene(Flags, nome))
-      throw TErroreComando("L'opzione " + opzione + " è indicata più di una volta.");
+    auto ripetuta = [&] {
+      if (Valori.count(nome) || contiene(Flags, nome))
+        throw TErroreComando("L'opzione " + opzione + " è indicata più di una volta.");
+    };
     if (contiene(flag, nome)) {
       if (uguale != std::string::npos)
         throw TErroreComando("L'opzione " + opzione + " non vuole un valore.");
+      ripetuta();
       Flags.push_back(nome);
       continue;
     }
@@ -61,6 +64,7 @@ TArgomenti::TArgomenti(const std::vector<std::string>& argomenti,
       valore = argomenti[++i];
     }
     if (valore.empty()) throw TErroreComando("Manca il valore dell'opzione " + opzione + ".");
+    ripetuta();
     Valori[nome] = std::move(valore);
   }
 }
