@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   TRigaComando riga;
   if (!PreparaAvvio(argc, argv, ProgrammaQuintaria(), riga)) return riga.Stato;
   QApplication app(argc, argv);
+  ConcludiAvvio();
   QApplication::setApplicationName(QStringLiteral("Novantara"));
   QApplication::setApplicationVersion(QStringLiteral(QUINTARIA_VERSIONE));
   // The desktop entry "quintaria.desktop" and its icon: the menu and the task bar match the

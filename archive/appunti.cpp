@@ -169,9 +169,31 @@ std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri) {
   return difetto.empty() ? difetto : difetto + kNonEffettuabile;
 }
 
+std::string SpaziSemplici(std::string_view testo) {
+  // A byte-order mark, as an editor saves it at the start: nothing.
+  if (testo.starts_with("\xEF\xBB\xBF")) testo.remove_prefix(3);
+  std::string semplice;
+  semplice.reserve(testo.size());
+  for (size_t i = 0; i < testo.size(); ++i) {
+    // No-break space (U+00A0), figure and narrow no-break spaces (U+2007, U+202F): what a
+    // web page puts between a wheel's name and its numbers.
+    if (testo.substr(i).starts_with("\xC2\xA0")) {
+      semplice += ' ';
+      i += 1;
+    } else if (testo.substr(i).starts_with("\xE2\x80\x87") ||
+               testo.substr(i).starts_with("\xE2\x80\xAF")) {
+      semplice += ' ';
+      i += 2;
+    } else {
+      semplice += testo[i];
+    }
+  }
+  return semplice;
+}
+
 TNumeriAppunti LeggiAppunti(std::string_view testo) {
   if (testo.size() > kDimensioneMassimaAppunti) throw TErroreAppunti(kMessaggioTroppoLungo);
-  const std::vector<std::string> righe = RigheAppunti(testo);
+  const std::vector<std::string> righe = RigheAppunti(SpaziSemplici(testo));
   if (!SelezioneValida(righe)) throw TErroreAppunti(kMessaggioSelezioneNonValida);
   return LeggiNumeriRuote(righe);
 }

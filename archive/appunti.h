@@ -61,7 +61,10 @@ std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri);
 // A results table is a few kilobytes; a copied text longer than this is refused whole.
 inline constexpr size_t kDimensioneMassimaAppunti = 1 << 20;
 
-// The whole reading: size, lines, SelezioneValida, LeggiNumeriRuote. TErroreAppunti with
+// The text with a leading byte-order mark dropped and no-break spaces made plain blanks.
+std::string SpaziSemplici(std::string_view testo);
+
+// The whole reading: size, SpaziSemplici, lines, SelezioneValida, LeggiNumeriRuote. TErroreAppunti with
 // the message the user sees.
 TNumeriAppunti LeggiAppunti(std::string_view testo);
 

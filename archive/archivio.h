@@ -19,6 +19,11 @@ class TErroreArchivio : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The end of the message of a failed write inside a transaction SQLite dropped: what a
+// window can offer. A command that then cancels removes it and says so.
+inline constexpr const char* kModificheInMemoria =
+    " Le modifiche restano in memoria: si possono confermare di nuovo o annullare.";
+
 // A value outside 1..90 assigned to BA1..VE5 through a ranged view.
 class TErroreIntervallo : public TErroreArchivio {
  public:

@@ -104,7 +104,7 @@ struct TArchivio::TImpl {
     if (sqlite3_get_autocommit(Db)) Esegui(Db, "SELECT count(*) FROM sqlite_master");
     std::string messaggio = "Impossibile " + azione + ": " + Motivo(codice) + ".";
     if (Transazione && sqlite3_get_autocommit(Db))
-      messaggio += " Le modifiche restano in memoria: si possono confermare di nuovo o annullare.";
+      messaggio += kModificheInMemoria;
     throw TErroreArchivio(messaggio);
   }
 

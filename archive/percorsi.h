@@ -2,8 +2,8 @@
 // The folder is the player's: an installed program keeps it under the user's data folder,
 // a program run from the build tree uses the build's own folder. The files the program
 // ships ("Indirizzo.ini", "GiorniEstrazione.ini", "Aggiornamento.ini", the help page) are
-// read from the player's folder when there, else from the installed data folder, else from
-// the source tree; nothing is copied at the first start. Files the program writes always go
+// read from the player's folder when there, else from the administrator's defaults
+// (/etc/xdg/quintaria), else from the installed data folder, else from the source tree; nothing is copied at the first start. Files the program writes always go
 // to the player's folder.
 #pragma once
 
@@ -11,15 +11,21 @@
 #include <string_view>
 #include <vector>
 
-// "quintaria" under $XDG_DATA_HOME (when absolute), else under ~/.local/share.
+// The user's home: $HOME when absolute, else the home of the user's entry in the password
+// database; empty when neither gives an absolute folder.
+std::string CartellaCasa();
+
+// "quintaria" under $XDG_DATA_HOME (when absolute), else under ~/.local/share; empty when
+// the user has no home.
 std::string CartellaDatiUtente();
 
 // The application folder when the command line names none: QUINTARIA_DIR, else for an
-// installed program the user's data folder (its own folder is not writable), else the
-// folder of the executable (a program run from the build tree).
+// installed program the user's data folder (its own folder is not writable; empty when the
+// user has no home), else the folder of the executable (a program run from the build tree).
 std::string CartellaApplicazionePredefinita(const std::string& cartellaEseguibile);
 
-// The folders holding the shipped files, in the order they are searched: the installed
+// The folders holding the shipped files, in the order they are searched: the
+// administrator's "$XDG_CONFIG_DIRS/quintaria" (default /etc/xdg), the installed
 // program's own "share/quintaria", every "$XDG_DATA_DIRS/quintaria" (default
 // /usr/local/share:/usr/share), and for a program run from the build tree the source
 // tree's data folder. Only folders that exist.

@@ -20,7 +20,21 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#if QUINTARIA_XCB
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
+#include "archive/installazione.h"
+#include "archive/percorsi.h"
 
 #include "archive/pulizia.h"
 
@@ -65,6 +79,147 @@ bool PiattaformaUsabile(const QString& voce) {
   }
   // offscreen, minimal, vnc, eglfs, linuxfb...: they need no display server.
   return !nome.isEmpty();
+}
+
+// What Qt says while its window system starts. A platform that cannot start ends the
+// process through a fatal message (an abort, with English text); until the application
+// object exists, that becomes the Italian reason and status 1, and Qt's notes are held
+// back, to be shown as usual once the start has succeeded.
+struct TSorveglianzaAvvio {
+  std::mutex Mutex;
+  bool Attiva = false;
+  QString Nome, Piattaforma, SenzaSchermo;
+  struct TNota {
+    QtMsgType Tipo;
+    QByteArray Categoria;
+    QString Testo;
+  };
+  std::vector<TNota> Note;
+  QtMessageHandler Precedente = nullptr;
+};
+
+TSorveglianzaAvvio& Sorveglianza() {
+  static TSorveglianzaAvvio s;
+  return s;
+}
+
+QString MotivoAvvioFallito(const TSorveglianzaAvvio& s, const QString& fatale) {
+  QString note = fatale;
+  for (const auto& n : s.Note) note += QLatin1Char('\n') + n.Testo;
+  if (note.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive)) {
+    const QString schermo = qEnvironmentVariable("DISPLAY");
+    return QStringLiteral("lo schermo \"%1\" non risponde (il server grafico non è avviato o "
+                          "non accetta la connessione)")
+        .arg(schermo);
+  }
+  if (note.contains(QLatin1String("Failed to create wl_display"), Qt::CaseInsensitive))
+    return QStringLiteral("il compositore Wayland \"%1\" non risponde")
+        .arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
+  // Qt lists the platforms it has: one not among them does not exist here.
+  const qsizetype elenco = fatale.indexOf(QLatin1String("Available platform plugins are:"));
+  const QStringList disponibili =
+      elenco < 0 ? QStringList()
+                 : fatale.mid(elenco + 31).section(QLatin1Char('.'), 0, 0).split(
+                       QLatin1Char(','), Qt::SkipEmptyParts);
+  const QString nome = s.Piattaforma.section(QLatin1Char(':'), 0, 0).trimmed();
+  const bool elencata = std::any_of(disponibili.begin(), disponibili.end(),
+                                    [&](const QString& p) { return p.trimmed() == nome; });
+  if (note.contains(QLatin1String("Could not find the Qt platform plugin"), Qt::CaseInsensitive) ||
+      (elenco >= 0 && !elencata))
+    return QStringLiteral("la piattaforma grafica \"%1\" non esiste").arg(s.Piattaforma);
+  return QStringLiteral("la piattaforma grafica \"%1\" non si è potuta avviare").arg(s.Piattaforma);
+}
+
+void GestoreAvvio(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
+  TSorveglianzaAvvio& s = Sorveglianza();
+  std::unique_lock blocco(s.Mutex);
+  if (tipo == QtFatalMsg) {
+    const QString messaggio = QStringLiteral("%1 non può aprire la sua finestra: %2.\n%3\n")
+                                  .arg(s.Nome, MotivoAvvioFallito(s, testo), s.SenzaSchermo);
+    std::fputs(messaggio.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    // Nothing of ours is open yet; the half-started window system is best left alone.
+    std::_Exit(1);
+  }
+  s.Note.push_back({tipo, QByteArray(contesto.category ? contesto.category : ""), testo});
+}
+
+QString PiattaformaScelta(const QString& piattaforma) {
+  if (!piattaforma.isEmpty()) return piattaforma;
+  const QString ambiente = qEnvironmentVariable("QT_QPA_PLATFORM");
+  if (!ambiente.isEmpty()) return ambiente;
+  return Impostata("WAYLAND_DISPLAY") ? QStringLiteral("wayland") : QStringLiteral("xcb");
+}
+
+// The launch's own id, which the desktop shows feedback for until a window claims it.
+// Qt's platform plugins take it out of the environment as they start, so PreparaAvvio
+// keeps it first.
+QByteArray& IdentificativoConservato() {
+  static QByteArray id;
+  return id;
+}
+
+QByteArray LeggiIdentificativoAvvio() {
+  QByteArray id = qgetenv("XDG_ACTIVATION_TOKEN");
+  if (id.isEmpty()) id = qgetenv("DESKTOP_STARTUP_ID");
+  // One line of the request, and no more than any desktop makes.
+  if (id.size() > 512 || id.contains('\n') || id.contains('\r')) return {};
+  return id;
+}
+
+QByteArray IdentificativoAvvio() {
+  const QByteArray& conservato = IdentificativoConservato();
+  return conservato.isEmpty() ? LeggiIdentificativoAvvio() : conservato;
+}
+
+#if QUINTARIA_XCB
+// The X11 startup notification "remove" message, in 20-byte pieces to the root window.
+void ConcludiAvvioX11(const QByteArray& id) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* c = x11->connection();
+  const xcb_screen_t* schermo = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (!schermo) return;
+  auto atomo = [c](const char* nome) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(nome)), nome), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    std::free(r);
+    return a;
+  };
+  const xcb_atom_t inizio = atomo("_NET_STARTUP_INFO_BEGIN"), seguito = atomo("_NET_STARTUP_INFO");
+  if (inizio == XCB_ATOM_NONE || seguito == XCB_ATOM_NONE) return;
+  QByteArray valore = id;
+  valore.replace('\\', "\\\\").replace('"', "\\\"");
+  const QByteArray messaggio = "remove: ID=\"" + valore + "\"" + QByteArray(1, '\0');
+  const xcb_window_t mittente = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, mittente, schermo->root, -100, -100, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+  for (qsizetype i = 0; i < messaggio.size(); i += 20) {
+    xcb_client_message_event_t evento{};
+    evento.response_type = XCB_CLIENT_MESSAGE;
+    evento.format = 8;
+    evento.window = mittente;
+    evento.type = i == 0 ? inizio : seguito;
+    std::memcpy(evento.data.data8, messaggio.constData() + i, size_t(qMin<qsizetype>(20, messaggio.size() - i)));
+    xcb_send_event(c, 0, schermo->root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                   reinterpret_cast<const char*>(&evento));
+  }
+  xcb_destroy_window(c, mittente);
+  xcb_flush(c);
+}
+#endif
+
+// The running copy takes the id of the launch that called it forward: the desktop's launch
+// feedback ends, and the activation counts as the user's own.
+void UsaIdentificativoAvvio(const QByteArray& id) {
+  if (id.isEmpty()) return;
+  const QString piattaforma = QGuiApplication::platformName();
+  // Qt's Wayland plugin hands this token to the compositor at the next activation.
+  if (piattaforma.startsWith(QLatin1String("wayland"))) qputenv("XDG_ACTIVATION_TOKEN", id);
+#if QUINTARIA_XCB
+  if (piattaforma == QLatin1String("xcb")) ConcludiAvvioX11(id);
+#endif
 }
 
 }  // namespace
@@ -135,13 +290,50 @@ bool PreparaAvvio(int argc, char** argv, const TProgrammaFinestra& programma, TR
   for (int i = 0; i < argc; ++i) argomenti << QString::fromLocal8Bit(argv[i]);
   riga = LeggiRigaComando(argomenti, programma);
   if (!riga.Continua) return false;
+  IdentificativoConservato() = LeggiIdentificativoAvvio();
+  if (riga.Cartella.isEmpty() && qEnvironmentVariable("QUINTARIA_DIR").isEmpty() &&
+      CartellaApplicazionePredefinita(CartellaEseguibile()).empty()) {
+    Scrivi(stderr, QStringLiteral("%1: la cartella dell'utente non è nota (HOME non è impostata "
+                                  "e il database degli utenti non ne indica una): indicare la "
+                                  "cartella con --cartella o QUINTARIA_DIR.\n")
+                       .arg(programma.Nome));
+    riga.Stato = 1;
+    riga.Continua = false;
+    return false;
+  }
   const QString mancante = SchermoMancante(riga.Piattaforma);
-  if (mancante.isEmpty()) return true;
+  if (mancante.isEmpty()) {
+    TSorveglianzaAvvio& s = Sorveglianza();
+    std::unique_lock blocco(s.Mutex);
+    s.Nome = programma.Nome;
+    s.Piattaforma = PiattaformaScelta(riga.Piattaforma);
+    s.SenzaSchermo = programma.SenzaSchermo;
+    s.Note.clear();
+    if (!s.Attiva) s.Precedente = qInstallMessageHandler(GestoreAvvio);
+    s.Attiva = true;
+    return true;
+  }
   Scrivi(stderr, QStringLiteral("%1 non può aprire la sua finestra: %2.\n%3\n")
                      .arg(programma.Nome, mancante, programma.SenzaSchermo));
   riga.Continua = false;
   riga.Stato = 1;
   return false;
+}
+
+void ConcludiAvvio() {
+  TSorveglianzaAvvio& s = Sorveglianza();
+  std::vector<TSorveglianzaAvvio::TNota> note;
+  {
+    std::unique_lock blocco(s.Mutex);
+    if (!s.Attiva) return;
+    s.Attiva = false;
+    qInstallMessageHandler(s.Precedente);
+    note.swap(s.Note);
+  }
+  for (const auto& n : note) {
+    const QMessageLogContext contesto(nullptr, 0, nullptr, n.Categoria.constData());
+    qt_message_output(n.Tipo, contesto, n.Testo);
+  }
 }
 
 bool CaricaTraduzioniQt() {
@@ -242,7 +434,10 @@ TIstanzaUnica::TStato TIstanzaUnica::Avvia() {
       if (!connessione.waitForConnected(250)) continue;
       // Only a copy of this user's is asked anything.
       if (UtenteDelPari(connessione.socketDescriptor()) != static_cast<long>(::geteuid())) continue;
-      connessione.write(kRichiesta);
+      // "avanti" alone, or followed by the launch's id.
+      const QByteArray id = IdentificativoAvvio();
+      connessione.write(id.isEmpty() ? QByteArray(kRichiesta)
+                                     : QByteArray(kRichiesta).chopped(1) + ' ' + id + '\n');
       connessione.waitForBytesWritten(1000);
       while (connessione.bytesAvailable() < 3 && connessione.waitForReadyRead(2000)) {
       }
@@ -264,16 +459,21 @@ void TIstanzaUnica::NuovaConnessione() {
     connect(presa, &QLocalSocket::disconnected, presa, &QObject::deleteLater);
     connect(presa, &QLocalSocket::readyRead, this, [this, presa] {
       if (!presa->canReadLine()) {
-        if (presa->bytesAvailable() > 64) presa->abort();  // not one of ours
+        if (presa->bytesAvailable() > 600) presa->abort();  // not one of ours
         return;
       }
-      if (presa->readLine() != kRichiesta) {
+      const QByteArray riga = presa->readLine(601);
+      const QByteArray avanti = QByteArray(kRichiesta).chopped(1);
+      const bool conId = riga.startsWith(avanti + ' ') && riga.endsWith('\n');
+      if (riga != kRichiesta && !conId) {
         presa->abort();
         return;
       }
+      const QByteArray id = conId ? riga.mid(avanti.size() + 1).chopped(1).trimmed() : QByteArray();
       presa->write(kRisposta);
       presa->flush();
-      emit Richiesta();
+      UsaIdentificativoAvvio(id);
+      emit Richiesta(id);
     });
   }
 }

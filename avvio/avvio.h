@@ -36,8 +36,15 @@ TRigaComando LeggiRigaComando(const QStringList& argomenti, const TProgrammaFine
 QString SchermoMancante(const QString& piattaforma);
 
 // Both steps before the application object: false when the program must end now (the
-// status is in riga.Stato).
+// status is in riga.Stato). Also refuses a start with no folder to use (no --cartella and
+// no home), and watches the window system's start until ConcludiAvvio: a display that does
+// not answer or a platform that cannot load ends the program with the Italian reason and
+// status 1, not Qt's abort.
 bool PreparaAvvio(int argc, char** argv, const TProgrammaFinestra& programma, TRigaComando& riga);
+
+// Right after the application object: the window system has started, so the watch that
+// PreparaAvvio set on Qt's start ends, and what Qt said meanwhile is shown as usual.
+void ConcludiAvvio();
 
 // Qt's own dialogs and buttons in Italian, from Qt's translations folder; false when the
 // translation is not installed (the texts stay in English).
@@ -65,8 +72,9 @@ class TIstanzaUnica : public QObject {
   QString NomeServer() const { return Nome; }
 
  signals:
-  // Another start on the same folder asked this copy to come forward.
-  void Richiesta();
+  // Another start on the same folder asked this copy to come forward, with its launch's
+  // startup id (empty when it had none), already handed to the window system.
+  void Richiesta(const QByteArray& idAvvio);
 
  private:
   void NuovaConnessione();

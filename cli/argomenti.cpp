@@ -1,6 +1,12 @@
 #include "cli/argomenti.h"
 
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "archive/installazione.h"
 #include "archive/messaggi.h"
@@ -37,9 +43,15 @@ TArgomenti::TArgomenti(const std::vector<std::string>& argomenti,
     if (nome.empty() || (!contiene(flag, nome) && !contiene(ammesse, nome)))
       throw TErroreComando("Opzione sconosciuta: " +
                            Citazione(uguale == std::string::npos ? a : a.substr(0, uguale)) + ".");
+    // Said twice, one of the two would be dropped without a word.
+    auto ripetuta = [&] {
+      if (Valori.count(nome) || contiene(Flags, nome))
+        throw TErroreComando("L'opzione " + opzione + " è indicata più di una volta.");
+    };
     if (contiene(flag, nome)) {
       if (uguale != std::string::npos)
         throw TErroreComando("L'opzione " + opzione + " non vuole un valore.");
+      ripetuta();
       Flags.push_back(nome);
       continue;
     }
@@ -52,6 +64,7 @@ TArgomenti::TArgomenti(const std::vector<std::string>& argomenti,
       valore = argomenti[++i];
     }
     if (valore.empty()) throw TErroreComando("Manca il valore dell'opzione " + opzione + ".");
+    ripetuta();
     Valori[nome] = std::move(valore);
   }
 }
@@ -90,6 +103,51 @@ std::string CartellaApplicazione(const TArgomenti& argomenti) {
   // The folder the window uses, so both work on the same archive.
   const std::string cartella = CartellaApplicazionePredefinita(CartellaEseguibile());
   if (cartella.empty())
-    throw TErroreComando("Indicare la cartella dell'applicazione con --cartella.");
+    throw TErroreComando("La cartella dell'utente non è nota (HOME non è impostata e il "
+                         "database degli utenti non ne indica una): indicare la cartella "
+                         "dell'applicazione con --cartella o QUINTARIA_DIR.");
   return cartella;
+}
+
+namespace {
+// The kernel's own file systems: their files describe the system, writing them is never
+// saving a result.
+bool FileSystemDelKernel(const std::string& percorso) {
+  struct statfs fs {};
+  if (::statfs(percorso.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC: case SYSFS_MAGIC: case DEBUGFS_MAGIC: case SECURITYFS_MAGIC:
+    case TRACEFS_MAGIC: case CGROUP_SUPER_MAGIC: case CGROUP2_SUPER_MAGIC: case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC: case PSTOREFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+std::string MotivoFileUscitaNonScrivibile(const std::string& file) {
+  if (file.empty()) return "non è un nome di file";
+  struct stat s {};
+  const bool esiste = ::stat(file.c_str(), &s) == 0;
+  if (!esiste && errno != ENOENT) return "non è accessibile (" + DescrizioneErrore(errno) + ")";
+  if (esiste && S_ISDIR(s.st_mode)) return "è una cartella: indicare il nome di un file";
+  if (FileSystemDelKernel(esiste ? file : file.substr(0, file.find_last_of('/') + 1) + "."))
+    return "è un file speciale del sistema (/proc, /sys), non un file in cui scrivere";
+  if (esiste && !S_ISREG(s.st_mode) && !S_ISFIFO(s.st_mode) && !S_ISCHR(s.st_mode))
+    return "è un file speciale, non un file in cui scrivere";
+  const size_t barra = file.find_last_of('/');
+  const std::string cartella = barra == std::string::npos ? "." : barra == 0 ? "/" : file.substr(0, barra);
+  struct stat c {};
+  if (::stat(cartella.c_str(), &c) != 0)
+    return errno == ENOENT ? "non si può creare: la cartella \"" + cartella + "\" non esiste"
+                           : "non si può creare: la cartella \"" + cartella +
+                                 "\" non è accessibile (" + DescrizioneErrore(errno) + ")";
+  if (!S_ISDIR(c.st_mode)) return "non si può creare: \"" + cartella + "\" non è una cartella";
+  if (esiste && ::access(file.c_str(), W_OK) != 0)
+    return "non si può scrivere (" + DescrizioneErrore(errno) + ")";
+  // A regular file is written beside its target and renamed onto it: the folder must take it.
+  if ((!esiste || S_ISREG(s.st_mode)) && ::access(cartella.c_str(), W_OK | X_OK) != 0)
+    return "non si può creare nella cartella \"" + cartella + "\" (" + DescrizioneErrore(errno) + ")";
+  return {};
 }

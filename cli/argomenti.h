@@ -40,6 +40,11 @@ class TArgomenti {
 // installed program the user's data folder, else the folder of the executable.
 std::string CartellaApplicazione(const TArgomenti& argomenti);
 
+// Why a file the user names for the command's output cannot be written, as the end of a
+// sentence starting with the file's name ("è una cartella"); empty when it can be. Looked
+// at before any long work, so a bad name costs nothing.
+std::string MotivoFileUscitaNonScrivibile(const std::string& file);
+
 // Exit statuses, as "quintaria-cli aiuto" documents them.
 inline constexpr int kStatoErrore = 1;       // the command failed; nothing half-written
 inline constexpr int kStatoUso = 2;          // a bad command line

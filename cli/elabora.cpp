@@ -5,7 +5,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -75,16 +77,69 @@ std::string Csv(const std::vector<std::string>& titoli,
   return testo;
 }
 
-// How far the comparison with chance has got, on a terminal.
-void AvanzamentoCaso(double frazione, int completate, int totale) {
-  constexpr int kLarghezza = 30;
-  const int pieni = std::clamp(static_cast<int>(frazione * kLarghezza), 0, kLarghezza);
-  std::fprintf(stderr, "\r\033[K[%s%s] Confronto col caso: %d di %d archivi",
-               std::string(static_cast<size_t>(pieni), '#').c_str(),
-               std::string(static_cast<size_t>(kLarghezza - pieni), '.').c_str(), completate,
-               totale);
-  std::fflush(stderr);
+// "45 secondi", "12 minuti", "3 ore e 20 minuti": a remaining time as a person says it.
+std::string DurataStimata(double secondi) {
+  const long s = std::lround(std::max(secondi, 1.0));
+  if (s < 90) return std::to_string(s) + (s == 1 ? " secondo" : " secondi");
+  const long minuti = (s + 30) / 60;
+  if (minuti < 90) return std::to_string(minuti) + " minuti";
+  const long ore = minuti / 60, resto = minuti % 60;
+  return std::to_string(ore) + (ore == 1 ? " ora" : " ore") +
+         (resto ? " e " + std::to_string(resto) + " minuti" : std::string());
 }
+
+// How far the comparison with chance has got. Once it is clearly longer than a few
+// seconds, an estimate of its duration, then the progress: a bar redrawn on a terminal, a
+// line every tenth of the work elsewhere (a log, a script's pipe).
+class TAvanzamentoCasoStderr {
+ public:
+  TAvanzamentoCasoStderr(int totale, bool terminale) : Totale(totale), Terminale(terminale) {}
+  ~TAvanzamentoCasoStderr() {
+    if (Terminale && Barra) std::fputs("\r\033[K", stderr);
+  }
+
+  void operator()(double frazione, int completate) {
+    const double trascorsi =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Inizio).count();
+    // An estimate from the first instants would be noise.
+    if (!Annunciato && trascorsi >= kSecondiPrimaDellaStima && frazione > 0) {
+      const double totale = trascorsi / frazione;
+      if (frazione >= 1 || totale < kSecondiPerAnnunciare) return;
+      Annunciato = true;
+      std::fprintf(stderr, "Confronto col caso su %d archivi: durata stimata circa %s.\n",
+                   Totale, DurataStimata(totale).c_str());
+    }
+    if (!Annunciato) return;
+    const double restanti = frazione > 0 ? trascorsi * (1 - frazione) / frazione : 0;
+    if (Terminale) {
+      constexpr int kLarghezza = 30;
+      const int pieni = std::clamp(static_cast<int>(frazione * kLarghezza), 0, kLarghezza);
+      std::fprintf(stderr, "\r\033[K[%s%s] Confronto col caso: %d di %d archivi, restano circa %s",
+                   std::string(static_cast<size_t>(pieni), '#').c_str(),
+                   std::string(static_cast<size_t>(kLarghezza - pieni), '.').c_str(), completate,
+                   Totale, DurataStimata(restanti).c_str());
+      Barra = true;
+    } else {
+      const int decimi = std::clamp(static_cast<int>(frazione * 10), 0, 10);
+      if (decimi <= Decimi) return;
+      Decimi = decimi;
+      std::fprintf(stderr, "Confronto col caso: %d%% (%d di %d archivi)%s\n", decimi * 10,
+                   completate, Totale,
+                   decimi < 10 ? (", restano circa " + DurataStimata(restanti)).c_str() : "");
+    }
+    std::fflush(stderr);
+  }
+
+ private:
+  static constexpr double kSecondiPrimaDellaStima = 1.5;
+  static constexpr double kSecondiPerAnnunciare = 5;
+  const int Totale;
+  const bool Terminale;
+  const std::chrono::steady_clock::time_point Inizio = std::chrono::steady_clock::now();
+  bool Annunciato = false;
+  bool Barra = false;
+  int Decimi = 0;
+};
 
 // The progress bar of a run on a terminal, redrawn at most ten times a second.
 class TBarraTerminale {
@@ -193,6 +248,9 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   TFileEsiti esiti;
   const auto fileEsiti = a.Opzione("esiti");
   if (fileEsiti) {
+    if (const std::string motivo = MotivoFileUscitaNonScrivibile(*fileEsiti); !motivo.empty())
+      throw TErroreComando("Il file degli esiti \"" + *fileEsiti + "\" " + motivo +
+                           ". L'elaborazione non è stata avviata.");
     try {
       esiti.ApriDestinazione(*fileEsiti);
     } catch (const TErroreElaborazione& e) {
@@ -244,16 +302,9 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   }
   std::optional<TRisultatoCaso> confronto;
   if (caso) {
-    TAvanzamentoCaso avanzamentoCaso;
-    const bool terminale = ::isatty(STDERR_FILENO);
-    if (terminale) {
-      avanzamentoCaso = [k = caso->Simulazioni](double frazione, int completate) {
-        AvanzamentoCaso(frazione, completate, k);
-      };
-    }
+    TAvanzamentoCasoStderr stderrCaso(caso->Simulazioni, ::isatty(STDERR_FILENO) == 1);
     confronto = ConfrontaColCaso(istantanea, impostazioni, FrequenzeOsservate(risultato.Righe),
-                                 *caso, avanzamentoCaso);
-    if (terminale) std::fputs("\r\033[K", stderr);
+                                 *caso, std::ref(stderrCaso));
   }
   std::vector<std::string> titoli = kTitoli;
   if (confronto) titoli.insert(titoli.end(), std::begin(kTitoliCaso), std::end(kTitoliCaso));

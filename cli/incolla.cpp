@@ -56,9 +56,14 @@ int ComandoIncolla(const std::vector<std::string>& argomenti) {
     vista.Registra();
     dati.DB.ConfermaTransazione();
   } catch (const TErroreArchivio& e) {
-    // All or nothing: the file keeps what it held before.
+    // All or nothing: the file keeps what it held before. Nothing stays in memory for a
+    // confirmation: the command ends here, and says so.
     if (dati.DB.InTransazione()) dati.DB.AnnullaTransazione();
-    std::fprintf(stderr, "%s\n", Righe(e.what()).c_str());
+    std::string messaggio = e.what();
+    if (const size_t coda = messaggio.find(kModificheInMemoria); coda != std::string::npos)
+      messaggio.replace(coda, std::string::npos,
+                        " L'estrazione non è stata aggiunta: l'archivio è rimasto com'era.");
+    std::fprintf(stderr, "%s\n", Righe(messaggio).c_str());
     return 1;
   }
   std::printf("%s\n", VoceElenco(vista.Corrente()).c_str());

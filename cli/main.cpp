@@ -26,7 +26,7 @@ constexpr const char* kUso =
     "  quintaria-cli incolla    [--cartella DIR] [FILE]\n"
     "  quintaria-cli esporta    [--cartella DIR] [FILE]   (l'archivio nel formato del file "
     "storico ufficiale)\n"
-    "  quintaria-cli --version\n"
+    "  quintaria-cli --version | -v\n"
     "\n"
     "Le opzioni si scrivono --opzione valore oppure --opzione=valore.\n"
     "Senza --cartella si usa la cartella indicata da QUINTARIA_DIR, altrimenti quella del\n"
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     if (comando == "proposta") return ComandoProposta(argomenti);
     if (comando == "incolla") return ComandoIncolla(argomenti);
     if (comando == "esporta") return ComandoEsporta(argomenti);
-    if (comando == "--version" || comando == "versione") {
+    if (comando == "--version" || comando == "-v" || comando == "versione") {
       std::printf("quintaria-cli %s\n", QUINTARIA_VERSIONE);
       return 0;
     }

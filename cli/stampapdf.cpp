@@ -35,9 +35,10 @@ void ApplicazioneGrafica() {
 }  // namespace
 
 void ControllaDestinazionePdf(const std::string& file) {
-  const QFileInfo cartella(QFileInfo(QString::fromStdString(file)).absolutePath());
-  if (!cartella.isDir())
-    throw TErroreComando("La cartella del file di --pdf \"" + file + "\" non esiste.");
+  const std::string motivo = MotivoFileUscitaNonScrivibile(file);
+  if (!motivo.empty())
+    throw TErroreComando("Il file di --pdf \"" + file + "\" " + motivo +
+                         ". L'elaborazione non è stata avviata.");
 }
 
 void ScriviPdfElaborazione(const std::string& file, const TImpostazioniElaborazione& impostazioni,

@@ -6,7 +6,8 @@
 #include "archive/archivio.h"
 #include "elaboration/elaborazione.h"
 
-// Before the run: the folder of --pdf must exist, so a long run does not end in an error.
+// Before the run: --pdf must name a file that can be written (a regular file or none yet,
+// in a folder that exists and takes new files), so a long run does not end in an error.
 void ControllaDestinazionePdf(const std::string& file);
 
 // The report "Stampa" prints, for the run just made: its settings in the header and its

@@ -1,8 +1,10 @@
 #include "elaboration/lettoreesiti.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -77,10 +79,28 @@ std::vector<std::string> VociBlocchi(int numeroBlocchi) {
 }
 
 TLettoreEsiti::TLettoreEsiti(const std::string& nome) : Nome(nome) {
+  // Not blocking: opening a FIFO would otherwise wait for a writer.
   do {
-    Descrittore = ::open(nome.c_str(), O_RDONLY | O_CLOEXEC);
+    Descrittore = ::open(nome.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (Descrittore < 0 && errno == EINTR);
   if (Descrittore < 0) Fallisci("aprire", errno);
+  // Only a regular file is an outcome file, and only what it held when opened is read: a
+  // device or a pipe could feed records without end, a file still growing would keep us
+  // reading what another run is writing.
+  struct stat stato {};
+  const int errore = ::fstat(Descrittore, &stato) != 0 ? errno
+                     : S_ISDIR(stato.st_mode)          ? EISDIR
+                                                       : 0;
+  if (errore || !S_ISREG(stato.st_mode)) {
+    ::close(Descrittore);
+    Descrittore = -1;
+    if (errore) Fallisci("aprire", errore);
+    throw TErroreLetturaEsiti("Il file degli esiti \"" + Nome +
+                              "\" non è un file regolare ma un file speciale (dispositivo, "
+                              "pipe o socket): non si legge.");
+  }
+  ::fcntl(Descrittore, F_SETFL, ::fcntl(Descrittore, F_GETFL) & ~O_NONBLOCK);
+  Restanti = static_cast<uint64_t>(stato.st_size);
   // The file is read once from start to end: let the kernel read ahead generously.
   ::posix_fadvise(Descrittore, 0, 0, POSIX_FADV_SEQUENTIAL);
   Buffer.resize(kRecordPerLettura * kDimensioneEsito);
@@ -95,7 +115,12 @@ bool TLettoreEsiti::Leggi(const TFiltroEsiti& filtro, std::vector<TEsito>& righe
   size_t pieni = Avanzo;
   // Fill the buffer as far as the file allows: a short read is not yet the end.
   while (pieni < Buffer.size()) {
-    const ssize_t n = ::read(Descrittore, Buffer.data() + pieni, Buffer.size() - pieni);
+    const size_t chiesti = static_cast<size_t>(std::min<uint64_t>(Buffer.size() - pieni, Restanti));
+    if (chiesti == 0) {
+      Finito = true;
+      break;
+    }
+    const ssize_t n = ::read(Descrittore, Buffer.data() + pieni, chiesti);
     if (n < 0) {
       if (errno == EINTR) continue;
       Fallisci("leggere", errno);
@@ -105,6 +130,7 @@ bool TLettoreEsiti::Leggi(const TFiltroEsiti& filtro, std::vector<TEsito>& righe
       break;
     }
     pieni += static_cast<size_t>(n);
+    Restanti -= static_cast<uint64_t>(n);
   }
   const size_t interi = pieni / kDimensioneEsito;
   const uint8_t* record = Buffer.data();

@@ -68,6 +68,7 @@ class TLettoreEsiti {
   std::vector<uint8_t> Buffer;
   size_t Avanzo = 0;  // bytes of an incomplete record carried to the next piece
   uint64_t Letti = 0;
+  uint64_t Restanti = 0;  // bytes of the file as it was when opened, not yet read
   bool Finito = false;
 };
 

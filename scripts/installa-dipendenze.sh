@@ -11,7 +11,7 @@ PACCHETTI=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
   openssl
-  dpkg-dev fakeroot file desktop-file-utils librsvg2-bin man-db appstream lintian
+  dpkg-dev fakeroot file desktop-file-utils librsvg2-bin man-db appstream lintian devscripts
   qt6-translations-l10n
   fonts-liberation2 poppler-utils
 )

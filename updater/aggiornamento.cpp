@@ -82,6 +82,10 @@ void TAggiornamento::Inizia(const QString& sorgente) {
   std::filesystem::create_directories(Cartella.toStdString(), ec);
   // A kill before the archive lands leaves no folder behind either.
   if (CartellaCreata) AnnunciaCartellaNuova(Cartella.toStdString());
+  if (const QString motivo = SorgenteNonValida(sorgente); !motivo.isEmpty()) {
+    Fallisci(motivo);
+    return;
+  }
   if (!SorgenteInRete(sorgente)) {
     const QUrl url(sorgente);
     Elabora(url.isLocalFile() ? url.toLocalFile() : sorgente);

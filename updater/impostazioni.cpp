@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include "archive/ini.h"
 #include "archive/percorsi.h"
@@ -28,4 +30,26 @@ bool SorgenteInRete(const QString& sorgente) {
   const QString s = sorgente.trimmed();
   return s.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
          s.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+QString SorgenteNonValida(const QString& sorgente) {
+  const QString s = sorgente.trimmed();
+  // "schema://...": an address, whatever its scheme; anything else is a file name.
+  static const QRegularExpression indirizzo(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*)://"));
+  const QRegularExpressionMatch m = indirizzo.match(s);
+  if (!m.hasMatch()) return {};
+  const QString schema = m.captured(1).toLower();
+  if (schema != QLatin1String("http") && schema != QLatin1String("https") &&
+      schema != QLatin1String("file"))
+    return QStringLiteral("L'indirizzo %1 usa lo schema \"%2\", non supportato: si leggono "
+                          "indirizzi http:// o https://, oppure un file su disco.")
+        .arg(s, schema);
+  const QUrl url(s, QUrl::StrictMode);
+  if (!url.isValid())
+    return QStringLiteral("L'indirizzo %1 non è valido (nome del server, porta o caratteri "
+                          "non ammessi): controllarlo.")
+        .arg(s);
+  if (schema != QLatin1String("file") && url.host().isEmpty())
+    return QStringLiteral("L'indirizzo %1 non è valido: manca il nome del server.").arg(s);
+  return {};
 }

@@ -27,3 +27,6 @@ TImpostazioniAggiornamento LeggiImpostazioniAggiornamento(const QString& cartell
 
 // True for an http:// or https:// address; anything else is a file path.
 bool SorgenteInRete(const QString& sorgente);
+// Empty when the source can be read; else why not, in Italian: an address of a scheme
+// other than http, https or file, or one that does not parse.
+QString SorgenteNonValida(const QString& sorgente);

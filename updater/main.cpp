@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   TRigaComando riga;
   if (!PreparaAvvio(argc, argv, ProgrammaZuntek(), riga)) return riga.Stato;
   QApplication applicazione(argc, argv);
+  ConcludiAvvio();
   QApplication::setApplicationName(QStringLiteral("zuntek"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   CaricaTraduzioniQt();

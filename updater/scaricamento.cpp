@@ -101,6 +101,9 @@ void TScaricamento::Avvia(const QUrl& url, const QString& destinazione) {
                       QStringLiteral("zuntek/1.0 (La Nuova Quintaria)"));
   richiesta.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
+  // The body as it is on the server: its size is what the limits count, and no decoder
+  // sits between the network and the file.
+  richiesta.setRawHeader("Accept-Encoding", "identity");
   Risposta = Rete.get(richiesta);
   // Bounded: a server faster than the disk waits instead of filling the memory.
   Risposta->setReadBufferSize(kBufferRete);
@@ -153,6 +156,13 @@ void TScaricamento::Intestazioni() {
   if (!Risposta) return;
   const int stato = Risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const QVariant lunghezza = Risposta->header(QNetworkRequest::ContentLengthHeader);
+  const QByteArray codifica = Risposta->rawHeader("Content-Encoding").trimmed().toLower();
+  if (Riuscita(stato) && !codifica.isEmpty() && codifica != "identity") {
+    Interrompi(QStringLiteral("Il server %1 ha inviato il file codificato (Content-Encoding: "
+                              "%2) benché fosse chiesto così com'è: scaricamento rifiutato.")
+                   .arg(Indirizzo.host(), QString::fromLatin1(codifica)));
+    return;
+  }
   if (Riuscita(stato) && lunghezza.isValid() && lunghezza.toLongLong() > Massimo)
     Interrompi(QStringLiteral("Il file all'indirizzo indicato è più grande di %1: non è "
                               "l'archivio delle estrazioni. Scaricamento rifiutato.")
@@ -184,7 +194,6 @@ void TScaricamento::DatiPronti() {
   Ricevuti += dati.size();
   qint64 totale = -1;
   const QVariant lunghezza = Risposta->header(QNetworkRequest::ContentLengthHeader);
-  // A compressed transfer announces fewer bytes than it delivers.
   if (lunghezza.isValid() && lunghezza.toLongLong() >= Ricevuti) totale = lunghezza.toLongLong();
   emit Avanzamento(Ricevuti, totale);
 }

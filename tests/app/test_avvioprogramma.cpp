@@ -166,6 +166,14 @@ class TestAvvioProgramma : public QObject {
         {quintaria, {"--version"}, 0, "quintaria " QUINTARIA_VERSIONE, {}},
         {cli, {"--help"}, 0, "Uso:", {}},
         {cli, {"--version"}, 0, "quintaria-cli " QUINTARIA_VERSIONE, {}},
+        {cli, {"-v"}, 0, "quintaria-cli " QUINTARIA_VERSIONE, {}},
+        {zuntek, {"-v"}, 0, "zuntek " QUINTARIA_VERSIONE, {}},
+        {quintaria, {"-v"}, 0, "quintaria " QUINTARIA_VERSIONE, {}},
+        // A platform that does not exist: Qt would abort in English.
+        {zuntek, {"-platform", "nonesiste"}, 1, {},
+         "zuntek non può aprire la sua finestra: la piattaforma grafica \"nonesiste\" non esiste."},
+        {quintaria, {"-platform", "nonesiste", "--cartella", runtime.path()}, 1, {},
+         "quintaria non può aprire la sua finestra: la piattaforma grafica \"nonesiste\" non esiste."},
         {zuntek, {}, 1, {}, "nessuno schermo grafico disponibile"},
         {quintaria, {"--cartella", runtime.path()}, 1, {}, "quintaria non può aprire la sua finestra"},
         {quintaria, {"--sconosciuta"}, 2, {}, "Opzione sconosciuta: sconosciuta."},
@@ -178,7 +186,77 @@ class TestAvvioProgramma : public QObject {
       QVERIFY2(u.Stato == c.Stato, descrizione.constData());
       QVERIFY2(u.Output.contains(c.Output), descrizione.constData());
       QVERIFY2(u.Errori.contains(c.Errori), descrizione.constData());
+      QVERIFY2(!u.Errori.contains(QStringLiteral("Qt platform plugin")), descrizione.constData());
     }
+
+    // A display that is set but does not answer: the same, for both window programs.
+    QProcessEnvironment muto = ambiente;
+    muto.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7391"));
+    for (const QString& programma : {zuntek, quintaria}) {
+      const TUscita u = Esegui(programma, {QStringLiteral("--cartella"), runtime.path()}, muto);
+      const QByteArray descrizione = (programma + QStringLiteral(": ") + u.Errori).toLocal8Bit();
+      QVERIFY2(u.Stato == 1, descrizione.constData());
+      QVERIFY2(u.Errori.startsWith(QFileInfo(programma).fileName() +
+                                   QStringLiteral(" non può aprire la sua finestra: lo schermo "
+                                                  "\":7391\" non risponde")),
+               descrizione.constData());
+      QVERIFY2(!u.Errori.contains(QStringLiteral("could not connect")), descrizione.constData());
+    }
+  }
+
+  // A second start hands its launch's startup id to the copy that holds the folder, so the
+  // desktop's launch feedback ends there.
+  void IdentificativoDiAvvioAllaPrimaCopia() {
+    QTemporaryDir runtime;
+    const QByteArray prima = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString cartella = QString::fromStdString(ArchivioDiProva());
+    TIstanzaUnica istanza(cartella);
+    QCOMPARE(istanza.Avvia(), TIstanzaUnica::TStato::Prima);
+    QList<QByteArray> ricevuti;
+    connect(&istanza, &TIstanzaUnica::Richiesta, this,
+            [&](const QByteArray& id) { ricevuti.append(id); });
+    // Under X11 the second start really talks to a display: Qt's plugin takes the id out of
+    // the environment as it connects.
+    QProcess xvfb;
+    const QString schermo = QStringLiteral(":%1").arg(200 + QCoreApplication::applicationPid() % 300);
+    xvfb.start(QStringLiteral("Xvfb"), {schermo, QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
+    const bool x11 = xvfb.waitForStarted(5000) &&
+                     QTest::qWaitFor([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + schermo.mid(1)); }, 10000);
+    struct TAvvio {
+      QString Variabile;
+      QByteArray Valore;
+      QString Piattaforma;
+    };
+    QList<TAvvio> avvii = {
+        {QStringLiteral("DESKTOP_STARTUP_ID"), "menu-1234_TIME5678", QStringLiteral("offscreen")},
+        {QStringLiteral("XDG_ACTIVATION_TOKEN"), "gettone-wayland", QStringLiteral("offscreen")},
+        {QString(), QByteArray(), QStringLiteral("offscreen")},
+    };
+    if (x11) avvii.append({QStringLiteral("DESKTOP_STARTUP_ID"), "menu-x11_TIME42", QStringLiteral("xcb")});
+    else qWarning("Xvfb non disponibile: l'avvio sotto X11 non è provato");
+    for (const auto& [variabile, valore, piattaforma] : avvii) {
+      QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+      ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+      ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), piattaforma);
+      ambiente.insert(QStringLiteral("DISPLAY"), schermo);
+      ambiente.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+      ambiente.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+      if (!variabile.isEmpty()) ambiente.insert(variabile, QString::fromLatin1(valore));
+      QProcess seconda;
+      seconda.setProcessEnvironment(ambiente);
+      ricevuti.clear();
+      seconda.start(Programma("quintaria"), {QStringLiteral("--cartella"), cartella});
+      QTRY_COMPARE_WITH_TIMEOUT(ricevuti.size(), 1, 30000);
+      QCOMPARE(ricevuti.first(), valore);
+      QTRY_COMPARE_WITH_TIMEOUT(seconda.state(), QProcess::NotRunning, 30000);
+      QVERIFY2(seconda.exitCode() == 0, seconda.readAllStandardError().constData());
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    qputenv("XDG_RUNTIME_DIR", prima);
   }
 
   // "Torna a La Nuova Quintaria" of the updater started from the first-start window is a

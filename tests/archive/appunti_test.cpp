@@ -61,6 +61,17 @@ TEST(Appunti, TabelleAccettate) {
       {"senza l'ultimo a capo", Tabella(InOrdine()).substr(0, Tabella(InOrdine()).size() - 2)},
       {"una sola riga", Tabella(InOrdine(), " ")},
       {"spazi e controlli ai bordi", "  \t" + Tabella(InOrdine(), "  \x01\r")},
+      {"con il segno d'ordine dei byte", "\xEF\xBB\xBF" + Tabella(InOrdine())},
+      {"spazi non divisibili", [] {
+         std::string t;
+         const char* spazi[] = {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x87"};
+         for (int r = 0; r < kNumeroRuote; ++r) {
+           t += NomiRuoteMaiuscoli[r];
+           for (int p = 1; p <= 5; ++p) t += spazi[(r + p) % 3] + std::to_string(5 * r + p);
+           t += "\xC2\xA0\n";
+         }
+         return t;
+       }()},
       {"spazi ripetuti", [] {
          std::string t;
          for (int r = 0; r < kNumeroRuote; ++r) {

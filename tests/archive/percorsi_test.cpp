@@ -3,6 +3,9 @@
 // the source tree.
 #include "archive/percorsi.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,10 +52,20 @@ TEST(Percorsi, CartelleDeiFileInstallati) {
   const std::string xdg = (radice / "xdg1").string() + ":relativa:" + (radice / "xdg2").string() +
                           ":" + (radice / "usr/share").string();
   ::setenv("XDG_DATA_DIRS", xdg.c_str(), 1);
+  // The administrator's defaults come before the shipped files (an upgrade replaces those).
+  fs::create_directories(radice / "etc/xdg/quintaria");
+  ::setenv("XDG_CONFIG_DIRS", ((radice / "etc/xdg").string() + ":relativa").c_str(), 1);
   // Installed: its own data first, each folder once, never the source tree.
   EXPECT_EQ(CartelleFileInclusi((radice / "usr/bin").string()),
-            (std::vector<std::string>{(radice / "usr/share/quintaria").string(),
+            (std::vector<std::string>{(radice / "etc/xdg/quintaria").string(),
+                                      (radice / "usr/share/quintaria").string(),
                                       (radice / "xdg1/quintaria").string()}));
+  Scrivi(radice / "etc/xdg/quintaria/GiorniEstrazione.ini");
+  Scrivi(radice / "usr/share/quintaria/GiorniEstrazione.ini");
+  EXPECT_EQ(CercaFile((radice / "utente").string(), "GiorniEstrazione.ini",
+                      CartelleFileInclusi((radice / "usr/bin").string())),
+            (radice / "etc/xdg/quintaria/GiorniEstrazione.ini").string());
+  ::unsetenv("XDG_CONFIG_DIRS");
   // From the build tree: the XDG folders, then the source tree's data.
   const std::vector<std::string> compilazione = CartelleFileInclusi((radice / "build").string());
   ASSERT_EQ(compilazione.size(), 3u);
@@ -60,6 +73,27 @@ TEST(Percorsi, CartelleDeiFileInstallati) {
   EXPECT_EQ(compilazione[2], fs::weakly_canonical(fs::path(QUINTARIA_SORGENTI) / "app/cartella").string());
   if (prima.empty()) ::unsetenv("XDG_DATA_DIRS");
   else ::setenv("XDG_DATA_DIRS", prima.c_str(), 1);
+}
+
+
+// Without HOME, or with a relative one, the user's folder comes from the password database,
+// never from the folder the program was started in.
+TEST(Percorsi, CasaSenzaHome) {
+  const passwd* voce = ::getpwuid(::getuid());
+  ASSERT_NE(voce, nullptr);
+  const std::string attesa = std::string(voce->pw_dir) + "/.local/share/quintaria";
+  const char* home = std::getenv("HOME");
+  const std::string prima = home ? home : "";
+  ::unsetenv("XDG_DATA_HOME");
+  for (const char* valore : {static_cast<const char*>(nullptr), "", "relativa"}) {
+    if (valore) ::setenv("HOME", valore, 1);
+    else ::unsetenv("HOME");
+    EXPECT_EQ(CartellaDatiUtente(), attesa) << (valore ? valore : "(nessuna)");
+  }
+  ::setenv("HOME", "/casa/altrove", 1);
+  EXPECT_EQ(CartellaDatiUtente(), "/casa/altrove/.local/share/quintaria");
+  if (home) ::setenv("HOME", prima.c_str(), 1);
+  else ::unsetenv("HOME");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "figlio.h"
 #include "supporto.h"
 
 namespace {
@@ -58,6 +59,25 @@ TEST_F(ComandoCaso, TreColonneInPiuStessoSemeStessoRisultato) {
   EXPECT_EQ(allineato.Output, Cli(base + "--caso 30 --seme 1").Output);
   EXPECT_EQ(Righe(allineato.Output)[0],
             "Ruote  Previsioni      Freq.  Rit.Att.  Rit.Sto.  Caso medio  Caso 95%  p");
+}
+
+// A comparison that takes long says so: an estimate of its duration on standard error,
+// even when that is not a terminal, before the first tenth of the work.
+TEST_F(ComandoCaso, UnConfrontoLungoDiceQuantoDura) {
+  std::vector<std::string> argomenti = {QUINTARIA_CLI, "elabora", "--cartella", CartellaStorico(),
+                                        "--metodo", "3", "--prima", "Tutte", "--caso", "100000"};
+  const TFiglio figlio = AvviaFiglio(argomenti);
+  ASSERT_GT(figlio.Pid, 0);
+  const std::regex stima(R"(Confronto col caso su 100000 archivi: durata stimata circa \d+ (ore?( e \d+ minuti)?|minuti)\.\n)");
+  std::string errori;
+  const auto scadenza = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+  while (!std::regex_search(errori, stima) && std::chrono::steady_clock::now() < scadenza) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    errori = LeggiTuttoFile(figlio.FileErrori);
+  }
+  ::kill(figlio.Pid, SIGKILL);
+  AttendiFiglio(figlio, std::chrono::seconds(30));
+  EXPECT_TRUE(std::regex_search(errori, stima)) << errori;
 }
 
 TEST_F(ComandoCaso, OpzioniSbagliate) {

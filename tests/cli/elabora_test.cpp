@@ -158,6 +158,7 @@ TEST_F(RigaDiComando, OgniComandoRifiutaLeParoleSconosciuteAlloStessoModo) {
       {"--sconosciuta 1", "Opzione sconosciuta: \"--sconosciuta\"."},
       {"--sconosciuta=1", "Opzione sconosciuta: \"--sconosciuta\"."},
       {"--cartella=", "Manca il valore dell'opzione --cartella."},
+      {"--cartella=/altra", "L'opzione --cartella è indicata più di una volta."},
       {"--" + std::string(5000, 'x'), "…\" (5002 caratteri)."},
   };
   for (const std::string& comando : comandi)
@@ -175,6 +176,7 @@ TEST_F(RigaDiComando, OgniComandoRifiutaLeParoleSconosciuteAlloStessoModo) {
   EXPECT_EQ(Cli("importa --cartella '" + archivio + "' -- '" + testo + "'").Stato, 0);
   // --csv takes no value; a wheel the choosers do not list is a bad command line too.
   EXPECT_EQ(Cli(comandi[3] + "=si").Errori, "L'opzione --csv non vuole un valore.\n");
+  EXPECT_EQ(Cli(comandi[3] + " --csv").Errori, "L'opzione --csv è indicata più di una volta.\n");
   const TUscitaComando ruota = Cli("elabora " + cartella + "--metodo 3 --prima " + std::string(300, 'B'));
   EXPECT_EQ(ruota.Stato, 2);
   EXPECT_NE(ruota.Errori.find("Ruota sconosciuta per --prima: \"" + std::string(40, 'B') +

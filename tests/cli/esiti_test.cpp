@@ -88,6 +88,8 @@ TEST_F(EsitiDaRigaDiComando, NomiSbagliatiRifiutatiPrimaDellElaborazione) {
       {cartella + "/", "è una cartella"},
       {cartella + "/manca/esiti.bin", "la cartella \"" + cartella + "/manca\" non esiste"},
       {cartella + "/sola-lettura/esiti.bin", "accesso negato", true},
+      {"/proc/self/status", "è un file speciale del sistema"},
+      {"/sys/kernel/nuovo", "è un file speciale del sistema"},
   };
   for (const Caso& c : casi) {
     // The superuser writes anywhere: a read-only folder refuses only the others.

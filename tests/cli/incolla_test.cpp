@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -121,6 +122,36 @@ TEST(ComandiArchivio, UnTestoRifiutatoNonAggiungeNulla) {
   EXPECT_EQ(u.Errori, "La data " + DataInTesto(oggi + 7) +
                           " è nel futuro: un'estrazione non può essere ancora avvenuta.\n");
   EXPECT_EQ(Contenuto(futura).size(), 2u);
+}
+
+// On a full disk the command cannot keep the draw for a later confirmation as the window
+// does: it says that nothing was added, and the archive is as it was.
+TEST(ComandiArchivio, IncollaSuDiscoPieno) {
+  const std::string punto = NuovaCartellaTemporanea() + "/piccolo";
+  std::filesystem::create_directories(punto);
+  if (std::system(("mount -t tmpfs -o size=2m tmpfs '" + punto + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "un tmpfs non si può montare qui (serve root)";
+  const std::string cartella = punto + "/archivio";
+  std::filesystem::copy(CreaArchivio({Estrazione(2007, 12, 27, 152), Estrazione(2007, 12, 29, 153)}),
+                        cartella);
+  const std::vector<TEstrazione> prima = Contenuto(cartella);
+  {
+    // Every free block taken.
+    std::ofstream pieno(punto + "/riempimento", std::ios::binary);
+    const std::string blocco(4096, 'x');
+    while (pieno.write(blocco.data(), blocco.size())) {
+    }
+  }
+  const TUscita u = Esegui("incolla --cartella '" + cartella + "'", Tabella(InOrdine(), " "));
+  EXPECT_EQ(u.Stato, 1);
+  EXPECT_NE(u.Errori.find("disco è pieno"), std::string::npos) << u.Errori;
+  EXPECT_EQ(u.Errori.find("in memoria"), std::string::npos) << u.Errori;
+  EXPECT_NE(u.Errori.find("L'estrazione non è stata aggiunta: l'archivio è rimasto com'era."),
+            std::string::npos)
+      << u.Errori;
+  std::filesystem::remove(punto + "/riempimento");
+  EXPECT_EQ(Contenuto(cartella), prima);
+  std::system(("umount -l '" + punto + "'").c_str());
 }
 
 // An endless input is refused once the limit is passed, never gathered in memory.

@@ -110,6 +110,16 @@ TEST(ElaboraPdf, StampaDellePrevisioni) {
   EXPECT_EQ(Esegui(cli + "--pdf '" + manca + "' >'" + cartella + "/out' 2>'" + cartella + "/err'"), 2);
   EXPECT_NE(Leggi(cartella + "/err").find("non esiste"), std::string::npos) << Leggi(cartella + "/err");
   EXPECT_EQ(Leggi(cartella + "/out"), "");
+  // Names that can never take the report: refused at once, in Italian, before the run.
+  for (const auto& [nome, motivo] : {std::pair<std::string, std::string>{"/", "è una cartella"},
+                                     {cartella, "è una cartella"},
+                                     {"/proc/self/status", "è un file speciale del sistema"}}) {
+    EXPECT_EQ(Esegui(cli + "--pdf '" + nome + "' >'" + cartella + "/out' 2>'" + cartella + "/err'"), 2);
+    const std::string errore = Leggi(cartella + "/err");
+    EXPECT_TRUE(errore.starts_with("Il file di --pdf \"" + nome + "\" " + motivo)) << errore;
+    EXPECT_NE(errore.find("non è stata avviata"), std::string::npos) << errore;
+    EXPECT_EQ(Leggi(cartella + "/out"), "");
+  }
 }
 
 // Every pair of wheels with "13 Ambi Secchi": forecasts of up to 71 characters, wider than

@@ -2,6 +2,8 @@
 // files larger than one piece, damaged files, the block names, and agreement with the
 // counts of a real run.
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -128,6 +130,32 @@ TEST(LettoreEsiti, ErroriInItaliano) {
     EXPECT_NE(std::string(e.what()).find("incompleto"), std::string::npos) << e.what();
   }
   EXPECT_EQ(Posizioni(lette), (std::vector<int>{1, 2}));
+}
+
+// Only a regular file is read, and only as far as it reached when opened: devices that
+// never end, a FIFO (not even waited on) and a file still being appended to.
+TEST(LettoreEsiti, SoloFileRegolariFinoAllaLunghezzaIniziale) {
+  const std::string fifo = NuovaCartellaTemporanea() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string nome : {"/dev/zero", "/dev/urandom", "/dev/null", fifo.c_str()}) {
+    try {
+      TLettoreEsiti lettore(nome);
+      ADD_FAILURE() << nome << " letto come file degli esiti";
+    } catch (const TErroreLetturaEsiti& e) {
+      EXPECT_NE(std::string(e.what()).find("non è un file regolare"), std::string::npos) << e.what();
+    }
+  }
+
+  const std::string file = ScriviFileEsiti({EsitoProva(7, 0, BA, 1, {1}, {1})});
+  TLettoreEsiti lettore(file);
+  { std::ofstream(file, std::ios::app | std::ios::binary) << std::string(48 * 1000, '\x07'); }
+  TFiltroEsiti filtro;
+  filtro.Posizione = 7;
+  std::vector<TEsito> lette;
+  while (lettore.Leggi(filtro, lette)) {
+  }
+  EXPECT_EQ(lettore.RecordLetti(), 1u);
+  EXPECT_EQ(Posizioni(lette), (std::vector<int>{1}));
 }
 
 TEST(VociBlocchi, RuoteECoppieInOrdineDiBlocco) {

@@ -40,6 +40,8 @@ while IFS= read -r voce; do
     verifica "dipendenza $voce" dpkg --compare-versions "$installata" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
   fi
 done < <(tr ',' '\n' <<<"$dipendenze")
+# F1 opens the help page with xdg-open.
+verifica "xdg-utils raccomandato" grep -q "xdg-utils" <<<"$(campo Recommends)"
 
 echo "== Contenuto"
 radice="$tmp/radice"
@@ -82,12 +84,38 @@ lintian --fail-on error --no-tag-display-limit "$deb" >"$tmp/lintian.txt" 2>&1 |
 grep -E '^[EW]: ' "$tmp/lintian.txt" || true
 verifica "lintian senza errori (stato $stato)" [ "$stato" -eq 0 ]
 
-# The manual page: renders without a warning, and the files it names are in the package.
-man_errori="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$usr/share/man/man1/quintaria-cli.1.gz" 2>&1 >"$tmp/man.txt")"
-verifica "pagina di manuale senza avvisi: $man_errori" [ -z "$man_errori" ]
-verifica "pagina di manuale con il nome" grep -q "quintaria-cli" "$tmp/man.txt"
-for f in $(grep -o '/usr/share/quintaria/[A-Za-z.]*[a-z]' "$tmp/man.txt" | sort -u); do
-  verifica "$f nominato dal manuale" [ -f "$radice$f" ]
+# Built as Debian builds: every program with the compiler's and the linker's protections.
+# The code is compiled with -fcf-protection, but Debian 12's C start files (Scrt1.o, crti.o)
+# carry no CET marking, so the linker cannot mark any program of this system: that check is
+# left out. Stack clash probes show only in functions with a large or variable frame, which
+# hardening-check may not find ("unknown").
+echo "== Protezioni"
+for programma in quintaria quintaria-cli zuntek; do
+  stato=0
+  hardening-check --nocfprotection "$usr/bin/$programma" >"$tmp/protezioni.txt" 2>&1 || stato=$?
+  sed 's/^/  /' "$tmp/protezioni.txt"
+  verifica "hardening-check $programma (stato $stato)" [ "$stato" -eq 0 ]
+  for voce in "Position Independent Executable: yes" "Stack protected: yes" \
+              "Fortify Source functions: yes" "Read-only relocations: yes" \
+              "Immediate binding: yes" "Stack clash protection: \(yes\|unknown\)"; do
+    verifica "$programma: $voce" grep -q "$voce" "$tmp/protezioni.txt"
+  done
+done
+
+# The manual pages: render without a warning, name every command, the version option and
+# the environment, and the files they name are in the package.
+for pagina in quintaria quintaria-cli zuntek; do
+  man_errori="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$usr/share/man/man1/$pagina.1.gz" 2>&1 >"$tmp/man-$pagina.txt")"
+  verifica "pagina di manuale di $pagina senza avvisi: $man_errori" [ -z "$man_errori" ]
+  verifica "pagina di manuale di $pagina con il nome" grep -q "$pagina" "$tmp/man-$pagina.txt"
+  verifica "pagina di manuale di $pagina con --version" grep -q -- "--version" "$tmp/man-$pagina.txt"
+  verifica "pagina di manuale di $pagina con l'ambiente" grep -q "^AMBIENTE" "$tmp/man-$pagina.txt"
+  for f in $(grep -o '/usr/share/quintaria/[A-Za-z.]*[a-z]' "$tmp/man-$pagina.txt" | sort -u); do
+    verifica "$f nominato dal manuale di $pagina" [ -f "$radice$f" ]
+  done
+done
+for comando in $("$usr/bin/quintaria-cli" aiuto | sed -n 's/^  quintaria-cli \([a-z]\+\).*/\1/p'); do
+  verifica "il manuale di quintaria-cli descrive $comando" grep -q "quintaria-cli $comando" "$tmp/man-quintaria-cli.txt"
 done
 
 # The programs run from the unpacked root, on a HOME of their own: no setting of the
@@ -136,10 +164,18 @@ cartella_giovedi="$tmp/giovedi"
   "$tmp/fino-al-giovedi.txt" >/dev/null
 proposta="$("${ambiente[@]}" HOME="$casa" QUINTARIA_DIR="$cartella_giovedi" "$usr/bin/quintaria-cli" proposta | cut -f1)"
 verifica "dopo giovedì $giovedi si propone venerdì $venerdi (non $proposta)" [ "$proposta" = "$venerdi" ]
+# The administrator's calendar in /etc/xdg/quintaria (here through XDG_CONFIG_DIRS) goes
+# before the shipped one.
+mkdir -p "$tmp/etc-xdg/quintaria"
+printf '[Giorni]\nSabato=1\n' >"$tmp/etc-xdg/quintaria/GiorniEstrazione.ini"
+sabato="$(date -d "${giovedi//\//-} + 2 day" +%d/%m/%Y)"
+proposta="$("${ambiente[@]}" HOME="$casa" XDG_CONFIG_DIRS="$tmp/etc-xdg" QUINTARIA_DIR="$cartella_giovedi" \
+  "$usr/bin/quintaria-cli" proposta | cut -f1)"
+verifica "col calendario dell'amministratore si propone sabato $sabato (non $proposta)" [ "$proposta" = "$sabato" ]
 
 # Without a screen: --help and --version answer, the windows say why they cannot open.
 for programma in quintaria zuntek quintaria-cli; do
-  for opzione in --help --version; do
+  for opzione in --help --version -v; do
     stato=0
     "${ambiente[@]}" HOME="$casa" "$usr/bin/$programma" "$opzione" >"$tmp/uscita.txt" 2>&1 || stato=$?
     verifica "$programma $opzione senza schermo (stato $stato)" [ "$stato" -eq 0 ]

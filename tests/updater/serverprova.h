@@ -24,6 +24,7 @@ class TServerProva : public QObject {
     QByteArray Tipo = "text/plain";
     QByteArray Posizione;  // Location of a redirect
     TModo Modo = TModo::Normale;
+    QByteArray Codifica;   // Content-Encoding, sent whatever the client asked for
   };
 
   TServerProva() {
@@ -42,6 +43,7 @@ class TServerProva : public QObject {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(Server.serverPort()).arg(QString::fromLatin1(percorso));
   }
   int Richieste = 0;
+  QByteArray UltimaRichiesta;  // request line and headers
 
  private:
   void Richiesta(QTcpSocket* s) {
@@ -49,6 +51,7 @@ class TServerProva : public QObject {
     letto += s->readAll();
     if (!letto.contains("\r\n\r\n")) return;
     ++Richieste;
+    UltimaRichiesta = letto.left(letto.indexOf("\r\n\r\n"));
     const QList<QByteArray> prima = letto.left(letto.indexOf("\r\n")).split(' ');
     Letti.remove(s);
     const QByteArray percorso = prima.size() > 1 ? prima.at(1) : QByteArray("/");
@@ -65,6 +68,7 @@ class TServerProva : public QObject {
     testa += "Content-Type: " + r.Tipo + "\r\n";
     testa += "Content-Length: " + QByteArray::number(r.Corpo.size()) + "\r\n";
     if (!r.Posizione.isEmpty()) testa += "Location: " + r.Posizione + "\r\n";
+    if (!r.Codifica.isEmpty()) testa += "Content-Encoding: " + r.Codifica + "\r\n";
     testa += "Connection: close\r\n\r\n";
     s->write(testa);
     switch (r.Modo) {

@@ -169,6 +169,9 @@ class TestAggiornamento : public QObject {
                                "<body>Archivio non disponibile</body></html>",
                                "text/html", {}, M::Normale});
     Server.Imposta("/vuoto", {200, {}, "text/plain", {}, M::Normale});
+    // Sent compressed although the client asked for the body as it is.
+    Server.Imposta("/compresso.txt", {200, QByteArray(4 << 20, '\x1f'), "text/plain", {},
+                                      M::Normale, "gzip"});
     Server.Imposta("/tronco.zip", {200, ZipStorico.left(ZipStorico.size() / 2), "application/zip",
                                    {}, M::Normale});
     Server.Imposta("/senzatesto.zip", {200, Zip({{"leggimi.pdf", "%PDF"}, {"foto.jpg", "x"}}),
@@ -219,6 +222,13 @@ class TestAggiornamento : public QObject {
     QTest::newRow("file inesistente") << "manca.txt" << qint64(0) << "il file non esiste";
     QTest::newRow("indirizzo irraggiungibile") << "http://127.0.0.1:1/storico.zip" << qint64(0)
                                                << "rifiutato la connessione";
+    QTest::newRow("codificato") << "/compresso.txt" << qint64(0) << "Content-Encoding: gzip";
+    QTest::newRow("schema ftp") << "ftp://127.0.0.1/storico.zip" << qint64(0)
+                                << "schema \"ftp\", non supportato";
+    QTest::newRow("indirizzo malformato") << "http://127.0.0.1:99999/storico.zip" << qint64(0)
+                                          << "non è valido";
+    QTest::newRow("indirizzo senza server") << "https:///storico.zip" << qint64(0)
+                                            << "manca il nome del server";
     QTest::newRow("nessuna sorgente") << "" << qint64(0) << "manca l'indirizzo nel file Aggiornamento.ini";
   }
   void Sorgenti() {
@@ -229,7 +239,7 @@ class TestAggiornamento : public QObject {
     const QByteArray prima = Impronta(cartella);
     if (sorgente.startsWith('/')) {
       sorgente = Server.Indirizzo(sorgente.toLatin1());
-    } else if (!sorgente.isEmpty() && !sorgente.startsWith("http")) {
+    } else if (!sorgente.isEmpty() && !sorgente.contains("://")) {
       const QString locali = QString::fromStdString(NuovaCartellaTemporanea());
       Scrivi(locali + "/storico.txt", Testo);
       Scrivi(locali + "/storico.zip", ZipStorico);
@@ -248,6 +258,8 @@ class TestAggiornamento : public QObject {
     QVERIFY(!esito.Riuscito);
     QVERIFY2(esito.Messaggio.contains(atteso), qPrintable(esito.Messaggio));
     QCOMPARE(Impronta(cartella), prima);
+    if (sorgente.contains("compresso"))
+      QVERIFY(Server.UltimaRichiesta.toLower().contains("\r\naccept-encoding: identity"));
   }
 
   // A server whose certificate is not trusted is refused, with the reason.
