@@ -10,6 +10,18 @@ std::string CellaCsv(const std::string& cella) {
   return testo + '"';
 }
 
+std::string TabellaCsv(const std::vector<std::string>& titoli,
+                       const std::vector<std::vector<std::string>>& righe) {
+  std::string testo;
+  auto linea = [&testo](const std::vector<std::string>& celle) {
+    for (size_t c = 0; c < celle.size(); ++c) (testo += c ? "," : "") += CellaCsv(celle[c]);
+    testo += '\n';
+  };
+  linea(titoli);
+  for (const auto& riga : righe) linea(riga);
+  return testo;
+}
+
 std::string TestoCsv(const std::vector<TRigaPrevisione>& righe) {
   std::string testo = "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\n";
   for (const TRigaPrevisione& riga : righe) {

@@ -263,8 +263,9 @@ std::string FraseRitardo(const TRitardiFrequenze& tabella, const std::vector<int
             DataInTesto(tabella.Data) + ").";
   } else {
     if (e.Ultima == 0)
-      frase = Maiuscola(soggetto) + " non è mai uscito " + ruota + " nelle sue " +
-              Estrazioni(estrazioni);
+      frase = Maiuscola(soggetto) + " non è mai uscito " + ruota +
+              (estrazioni == 1 ? std::string(" nella sua unica estrazione")
+                               : " nelle sue " + Estrazioni(estrazioni));
     else
       frase = Maiuscola(soggetto) + " manca " + ruota + " da " + Estrazioni(e.Ritardo) +
               " (l'ultima volta il " + DataInTesto(e.Ultima) + ")";
