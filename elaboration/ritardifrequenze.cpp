@@ -1,6 +1,7 @@
 #include "elaboration/ritardifrequenze.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -217,9 +218,10 @@ std::string TestoElemento(const TRigaRitardo& riga) {
 }
 
 std::string TestoProbabilita(double p, char separatore) {
+  // As printf's "%.4g", without its cost on tens of thousands of rows.
   char testo[32];
-  std::snprintf(testo, sizeof testo, "%.4g", p);
-  return ConSeparatore(testo, separatore);
+  const auto fine = std::to_chars(testo, testo + sizeof testo, p, std::chars_format::general, 4).ptr;
+  return ConSeparatore(std::string(testo, fine), separatore);
 }
 
 std::vector<std::string> CelleRiga(const TRitardiFrequenze& tabella, const TRigaRitardo& riga,
@@ -234,9 +236,10 @@ std::vector<std::string> CelleRiga(const TRitardiFrequenze& tabella, const TRiga
                                     e.Ultima ? DataInTesto(e.Ultima) : std::string()};
   if (elementi == TElementi::Numeri) {
     char attesa[32];
-    std::snprintf(attesa, sizeof attesa, "%.2f",
-                  FrequenzaAttesa(elementi, tabella.Ruote[riga.Ruota].EstrazioniDal));
-    celle.push_back(ConSeparatore(attesa, separatore));
+    const auto fine = std::to_chars(attesa, attesa + sizeof attesa,
+                                    FrequenzaAttesa(elementi, tabella.Ruote[riga.Ruota].EstrazioniDal),
+                                    std::chars_format::fixed, 2).ptr;
+    celle.push_back(ConSeparatore(std::string(attesa, fine), separatore));
   }
   celle.push_back(TestoProbabilita(ProbabilitaRitardo(elementi, e.Ritardo), separatore));
   return celle;

@@ -59,10 +59,14 @@ QVariant TModelloRitardi::data(const QModelIndex& indice, int ruolo) const {
 }
 
 QVariant TModelloRitardi::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const {
-  if (orientamento != Qt::Horizontal || ruolo != Qt::DisplayRole || sezione < 0 ||
-      sezione >= columnCount())
+  if (orientamento != Qt::Horizontal || sezione < 0 || sezione >= columnCount() ||
+      (ruolo != Qt::DisplayRole && ruolo != Qt::ToolTipRole))
     return QAbstractTableModel::headerData(sezione, orientamento, ruolo);
-  return QString::fromUtf8(Titoli()[static_cast<size_t>(sezione)]);
+  const QString titolo = QString::fromUtf8(Titoli()[static_cast<size_t>(sezione)]);
+  // The table must fit an 800-pixel screen: the longest title is shortened on screen only.
+  if (ruolo == Qt::DisplayRole && titolo == QStringLiteral("Frequenza attesa"))
+    return QStringLiteral("Freq. attesa");
+  return titolo;
 }
 
 double TModelloRitardi::Chiave(const TRigaRitardo& riga, int colonna) const {

@@ -46,6 +46,7 @@ QTableView* NuovaVista(const QString& nome, QAbstractItemModel* modello, bool or
   vista->verticalHeader()->setDefaultSectionSize(vista->fontMetrics().height() + 6);
   vista->verticalHeader()->setVisible(!ordinabile);
   vista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  vista->horizontalHeader()->setStretchLastSection(true);
   if (ordinabile) {
     // The longest delays first, as a player reads them.
     vista->horizontalHeader()->setSortIndicator(kColonnaRitardo, Qt::DescendingOrder);
@@ -133,7 +134,10 @@ TFRMRitardiFrequenze::TFRMRitardiFrequenze(QWidget* genitore) : QDialog(genitore
   connect(PulsanteStampa, &QPushButton::clicked, this, &TFRMRitardiFrequenze::Stampa);
   connect(SceltaRuota, &QComboBox::currentIndexChanged, this, &TFRMRitardiFrequenze::Ricalcola);
   connect(SceltaEstrazione, &QComboBox::currentIndexChanged, this, &TFRMRitardiFrequenze::Ricalcola);
-  connect(SceltaDal, &QDateEdit::dateChanged, this, &TFRMRitardiFrequenze::Ricalcola);
+  connect(SceltaDal, &QDateEdit::dateChanged, this, [this] {
+    DalScelto = SceltaDal->date() > SceltaDal->minimumDate();
+    Ricalcola();
+  });
   connect(Schede, &QTabWidget::currentChanged, this, &TFRMRitardiFrequenze::AggiornaFrase);
   for (QTableView* vista : {VistaNumeri, VistaAmbi, VistaTabellone})
     connect(vista->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -163,11 +167,11 @@ void TFRMRitardiFrequenze::RiempiEstrazioni() {
                               Istantanea->Data(i));
   const int ancora = scelta.isValid() ? SceltaEstrazione->findData(scelta) : -1;
   SceltaEstrazione->setCurrentIndex(ancora >= 0 ? ancora : 0);
-  // "dal" runs over the archive's dates; at its first, every draw counts.
+  // "dal" runs over the archive's dates and stays on its first (every draw counts) until
+  // the user picks another.
   const QDate primo = DataQt(Istantanea->Data(0));
-  const bool dalInizio = SceltaDal->date() <= SceltaDal->minimumDate();
   SceltaDal->setDateRange(primo, DataQt(Istantanea->Data(Istantanea->Conteggio() - 1)));
-  if (dalInizio) SceltaDal->setDate(primo);
+  if (!DalScelto) SceltaDal->setDate(primo);
 }
 
 void TFRMRitardiFrequenze::Ricalcola() {
@@ -184,7 +188,7 @@ void TFRMRitardiFrequenze::Ricalcola() {
     return;
   }
   const int estrazione = Istantanea->IndiceDi(SceltaEstrazione->currentData().toInt());
-  const TData dal = SceltaDal->date() <= SceltaDal->minimumDate() ? 0 : DataNostra(SceltaDal->date());
+  const TData dal = DalScelto ? DataNostra(SceltaDal->date()) : 0;
   Tabella = std::make_shared<const TRitardiFrequenze>(
       CalcolaRitardiFrequenze(*Istantanea, estrazione, dal, true));
   std::vector<int> scelte;

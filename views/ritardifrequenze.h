@@ -52,6 +52,7 @@ class TFRMRitardiFrequenze : public QDialog {
   std::shared_ptr<const TIstantaneaArchivio> Istantanea;
   std::shared_ptr<const TRitardiFrequenze> Tabella;
   std::vector<int> Ruote;  // the wheels shown
+  bool DalScelto = false;  // "dal" picked by the user, else the archive's first draw
 
   // Tests find them by object name.
   QComboBox* SceltaRuota = nullptr;

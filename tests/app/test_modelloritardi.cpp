@@ -41,7 +41,8 @@ class TestModelloRitardi : public QObject {
     m.Imposta(Tabella(false), {BA, NZ});
     QCOMPARE(m.rowCount(), 180);
     QCOMPARE(m.columnCount(), 8);
-    QCOMPARE(m.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Frequenza attesa"));
+    QCOMPARE(m.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Freq. attesa"));
+    QCOMPARE(m.headerData(6, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Frequenza attesa"));
     // Bari's numbers never out (3 draws) before the Nazionale's (2 draws).
     QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("Bari"));
     QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("14"));

@@ -63,6 +63,7 @@ class TestRitardiFrequenze : public QObject {
     QCOMPARE(Combo(f.W, "SceltaRuota")->currentText(), QStringLiteral("Tutte"));
     QCOMPARE(Combo(f.W, "SceltaEstrazione")->currentText(), QStringLiteral("3 - 09/01/2020"));
     QCOMPARE(Combo(f.W, "SceltaEstrazione")->count(), 3);
+    QCOMPARE(Controllo<QDateEdit>(f.W, "SceltaDal")->date(), QDate(2020, 1, 4));  // every draw
     // Every wheel, the longest delays first; the first row selected and spoken of.
     QCOMPARE(f.M.rowCount(), 990);
     QCOMPARE(f.M.data(f.M.index(0, 2)).toString(), QStringLiteral("3"));
