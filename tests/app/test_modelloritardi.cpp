@@ -8,22 +8,17 @@
 
 #include "archive/archivio.h"
 #include "elaboration/istantanea.h"
+#include "ritardiprova.h"
 #include "supporto.h"
 #include "views/modelloritardi.h"
 #include "views/modellotabellone.h"
 
 namespace {
 
-// Three draws, the same numbers on every wheel: 1 2 3 4 5, 6 7 8 9 10, 1 6 11 12 13; the
-// Nazionale is missing from the first.
 std::shared_ptr<const TRitardiFrequenze> Tabella(bool ambi) {
   static const TIstantaneaArchivio istantanea = [] {
-    std::vector<TEstrazione> estrazioni = {Estrazione(2020, 1, 4, 1, {1, 2, 3, 4, 5}),
-                                           Estrazione(2020, 1, 7, 2, {6, 7, 8, 9, 10}),
-                                           Estrazione(2020, 1, 9, 3, {1, 6, 11, 12, 13})};
-    for (int p = 1; p <= 5; ++p) estrazioni[0].Numero(NZ, p) = 0;
     TArchivio archivio;
-    archivio.Apri(CreaArchivio(estrazioni), PasswordArchivio());
+    archivio.Apri(CreaArchivio(EstrazioniRitardi()), PasswordArchivio());
     return TIstantaneaArchivio(archivio);
   }();
   return std::make_shared<const TRitardiFrequenze>(CalcolaRitardiFrequenze(istantanea, 2, 0, ambi));

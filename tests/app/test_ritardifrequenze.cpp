@@ -15,6 +15,7 @@
 #include "elaboration/istantanea.h"
 #include "finestratest.h"
 #include "letturapdf.h"
+#include "ritardiprova.h"
 #include "supporto.h"
 #include "views/modelloritardi.h"
 #include "views/ritardifrequenze.h"
@@ -22,13 +23,9 @@
 
 namespace {
 
-// Three draws, the same numbers on every wheel: 1 2 3 4 5, 6 7 8 9 10, 1 6 11 12 13; the
-// Nazionale is missing from the first. `piu` adds draws after them.
+// The small archive, and `piu` draws after it.
 std::shared_ptr<const TIstantaneaArchivio> Istantanea(std::vector<TEstrazione> piu = {}) {
-  std::vector<TEstrazione> estrazioni = {Estrazione(2020, 1, 4, 1, {1, 2, 3, 4, 5}),
-                                         Estrazione(2020, 1, 7, 2, {6, 7, 8, 9, 10}),
-                                         Estrazione(2020, 1, 9, 3, {1, 6, 11, 12, 13})};
-  for (int p = 1; p <= 5; ++p) estrazioni[0].Numero(NZ, p) = 0;
+  std::vector<TEstrazione> estrazioni = EstrazioniRitardi();
   estrazioni.insert(estrazioni.end(), piu.begin(), piu.end());
   TArchivio archivio;
   archivio.Apri(CreaArchivio(estrazioni), PasswordArchivio());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ritardiprova.h"
 #include "supporto.h"
 
 namespace {
@@ -21,16 +22,8 @@ std::vector<std::string> Righe(const std::string& testo) {
   return righe;
 }
 
-// Three draws, the same numbers on every wheel: 1 2 3 4 5, 6 7 8 9 10, 1 6 11 12 13; the
-// Nazionale is missing from the first.
 const std::string& Piccolo() {
-  static const std::string cartella = [] {
-    std::vector<TEstrazione> estrazioni = {Estrazione(2020, 1, 4, 1, {1, 2, 3, 4, 5}),
-                                           Estrazione(2020, 1, 7, 2, {6, 7, 8, 9, 10}),
-                                           Estrazione(2020, 1, 9, 3, {1, 6, 11, 12, 13})};
-    for (int p = 1; p <= 5; ++p) estrazioni[0].Numero(NZ, p) = 0;
-    return CreaArchivio(estrazioni);
-  }();
+  static const std::string cartella = CreaArchivio(EstrazioniRitardi());
   return cartella;
 }
 
