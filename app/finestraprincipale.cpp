@@ -1,51 +1,60 @@
-// Construction and layout of the main window. Nothing happens at creation besides
-// building the controls: the working life starts at the first showing (FormShow).
 #include "app/finestraprincipale.h"
 
+#include <cstdio>
+
+#include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QComboBox>
-#include <QFormLayout>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
+#include <QProcess>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/comandi.h"
+#include "app/impostazioni.h"
 #include "app/informazioni.h"
 #include "app/paginaarchivio.h"
-#include "app/sessione.h"
+#include "app/paginaelaborazione.h"
+#include "app/piattaforma.h"
+#include "sessione/sessione.h"
 #include "views/barraadattiva.h"
 #include "views/confrontocaso.h"
-#include "views/servizi.h"
-#include "views/verificaesiti.h"
-#include "views/cerchio.h"
+#include "views/ritardifrequenze.h"
 #include "views/disposizionefluida.h"
-#include "views/griglia.h"
+#include "views/grafici.h"
 #include "views/icone.h"
+#include "views/risultati.h"
+#include "views/servizi.h"
+#include "views/sistema.h"
+#include "views/verificaesiti.h"
 
 namespace {
 
 // The window opens at this size where the screen allows it.
 constexpr int kLarghezzaClient = 800;
 constexpr int kAltezzaClient = 640;
-constexpr int kLatoCerchio = 250;
+// Title bar and borders a window manager usually adds around the window.
+constexpr int kCorniceOrizzontale = 16;
+constexpr int kCorniceVerticale = 38;
+constexpr QSize kSchermoMinimo(800, 600);
+constexpr int kLarghezzaAvanzamento = 300;
+
+constexpr const char* kMessaggioFormatoData =
+    "La Nuova Quintaria ha rilevato che il formato della data di Windows\r"
+    "non ha l'anno con 4 cifre. La Nuova Quintaria ha già provveduto \r"
+    "a modificare le impostazioni di Windows. E' necessario adesso \r"
+    "far ripartire La Nuova Quintaria !!";
 
 // A page scrolls rather than push the window beyond a small screen.
 QScrollArea* Scorrevole(QWidget* pagina, QWidget* genitore) {
@@ -57,61 +66,209 @@ QScrollArea* Scorrevole(QWidget* pagina, QWidget* genitore) {
   return area;
 }
 
-// Title bar and borders a window manager usually adds around the window.
-constexpr int kCorniceOrizzontale = 16;
-constexpr int kCorniceVerticale = 38;
-constexpr QSize kSchermoMinimo(800, 600);
-
 QWidget* Distanziatore(QWidget* genitore) {
   auto* w = new QWidget(genitore);
   w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   return w;
 }
 
-
 }  // namespace
 
-TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
+TFinestraPrincipale::TFinestraPrincipale(const QString& cartella, QWidget* genitore)
     : QMainWindow(genitore), SessioneApplicazione(new TSessione(cartella, this)) {
-  setObjectName(QStringLiteral("FRMZuvizOdavez"));
+  setObjectName(QStringLiteral("FinestraPrincipale"));
   setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA"));
-  Geometria.Margine = MargineCerchio;
+  GestoreComandi = new TGestoreComandi(
+      *SessioneApplicazione,
+      [this] { return TGestoreComandi::TStatoFinestra{Pagine->currentIndex() == 1, MetodoSelezionato}; },
+      this);
 
-  CreaAzioni();
-  CreaBarre();
-  CreaTasti();
+  CreaComandi();
+  CreaMetodi();
 
   auto* centrale = new QWidget(this);
   auto* verticale = new QVBoxLayout(centrale);
   verticale->setContentsMargins(4, 2, 4, 2);
   verticale->setSpacing(4);
   verticale->addWidget(ElencoMetodi);
-  TeThemePageControl1 = new QTabWidget(centrale);
-  TeThemePageControl1->setObjectName(QStringLiteral("TeThemePageControl1"));
-  TeThemePageControl1->setDocumentMode(false);
-  PaginaArchivio = new TPaginaArchivio(cartella, TeThemePageControl1);
-  TeThemePageControl1->addTab(Scorrevole(PaginaArchivio, TeThemePageControl1),
-                              QStringLiteral("   Archivio   "));
-  TeThemePageControl1->addTab(Scorrevole(CreaPaginaElaborazione(), TeThemePageControl1),
-                              QStringLiteral("   Elaborazione   "));
-  verticale->addWidget(TeThemePageControl1, 1);
+  Pagine = new QTabWidget(centrale);
+  Pagine->setObjectName(QStringLiteral("Pagine"));
+  PaginaArchivio = new TPaginaArchivio(cartella, Pagine);
+  PaginaElaborazione = new TPaginaElaborazione(*SessioneApplicazione, Pagine);
+  Pagine->addTab(Scorrevole(PaginaArchivio, Pagine), QStringLiteral("   Archivio   "));
+  Pagine->addTab(Scorrevole(PaginaElaborazione, Pagine), QStringLiteral("   Elaborazione   "));
+  verticale->addWidget(Pagine, 1);
   setCentralWidget(centrale);
   CreaBarraStato();
-
   FRMInformazioni = new TFRMInformazioni(this);
-  FRMVerificaEsiti = new TFRMVerificaEsiti(this);
-  // The viewer lets go of the outcome file before a run or the closing deletes it.
-  connect(SessioneApplicazione, &TSessione::EsecuzioneIniziata, FRMVerificaEsiti,
-          &TFRMVerificaEsiti::FermaLettura);
-  connect(this, &TFRMZuvizOdavez::ChiusuraInCorso, FRMVerificaEsiti,
-          &TFRMVerificaEsiti::FermaLettura);
   CollegaSessione();
+  AdattaDimensioni();
 
-  // The smallest window keeps every command on its tool bar and every control at its
-  // usable size, with the method buttons on the rows they wrap to at that width; wider,
-  // they take only the rows they need.
-  // The commands' captions go under their icons when the window is too narrow to show
-  // them beside.
+  connect(Pagine, &QTabWidget::currentChanged, this, &TFinestraPrincipale::CambioPagina);
+  connect(PaginaArchivio, &TPaginaArchivio::ArchivioModificato, SessioneApplicazione,
+          &TSessione::SegnalaArchivioCambiato);
+  connect(PaginaArchivio, &TPaginaArchivio::AggiornamentoRichiesto, this,
+          &TFinestraPrincipale::AvviaAggiornamento);
+}
+
+TFinestraPrincipale::~TFinestraPrincipale() {
+  if (!Chiusa) Chiusura();
+}
+
+bool TFinestraPrincipale::InEsecuzione() const { return SessioneApplicazione->InEsecuzione(); }
+
+const QString& TFinestraPrincipale::Cartella() const { return SessioneApplicazione->Cartella(); }
+
+// Every command of the two tool bars, in their order. A results window is one line:
+// its command, and the session it reads.
+void TFinestraPrincipale::CreaComandi() {
+  TGestoreComandi& c = *GestoreComandi;
+  TSessione& s = *SessioneApplicazione;
+  BarraComandi = addToolBar(QStringLiteral("Comandi"));
+  BarraComandi->setObjectName(QStringLiteral("Comandi"));
+  QToolBar* b = BarraComandi;
+  b->addAction(c.Aggiungi("Esegui", QStringLiteral("Esegui"), QStringLiteral("Esegui"),
+                          TIcona::Esegui, Qt::Key_F5, TRichiede::Libero, [this] { Esegui(); }));
+  b->addAction(c.Aggiungi("Interrompi", QStringLiteral("Interrompi"), QStringLiteral("Interrompi"),
+                          TIcona::Interrompi, Qt::SHIFT | Qt::Key_F5, TRichiede::Esecuzione,
+                          [this] { Interrompi(); }));
+  b->addAction(c.Aggiungi("Dettagli", QStringLiteral("Dettagli"),
+                          QStringLiteral("Visualizza il dettaglio delle previsioni sortite"),
+                          TIcona::Dettagli, Qt::CTRL | Qt::Key_D, TRichiede::Risultati,
+                          [this, &s] { TFRMVerificaEsiti::Apri(s, this); }));
+  b->addAction(c.Aggiungi("Grafici", QStringLiteral("Grafici"),
+                          QStringLiteral("Visualizza i dati graficamente"), TIcona::Grafici,
+                          Qt::CTRL | Qt::Key_G, TRichiede::Risultati,
+                          [this, &s] { TFRMGrafici::Apri(s, this); }));
+  b->addAction(c.Aggiungi(
+      "Cerchio", QStringLiteral("Cerchio"),
+      QStringLiteral("Visualizza la previsione selezionata sul cerchio ciclometrico"),
+      TIcona::Cerchio, Qt::CTRL | Qt::Key_K, TRichiede::Risultati,
+      [this] { PaginaElaborazione->MostraCerchio(); }));
+  b->addAction(c.Aggiungi("Sistema", QStringLiteral("Sistema"), QStringLiteral("Sistema"),
+                          TIcona::Sistema, Qt::CTRL | Qt::Key_M, TRichiede::Sistema,
+                          [this, &s] { TFRMSistema::Apri(s, this); }));
+  b->addSeparator();
+  b->addAction(c.Aggiungi("Stampa", QStringLiteral("Stampa"),
+                          QStringLiteral("Stampa il risultato della verifica"), TIcona::Stampa,
+                          QKeySequence::Print, TRichiede::Risultati,
+                          [this, &s] { StampaPrevisioni(s, this); }));
+  b->addAction(c.Aggiungi("ConfrontoCaso", QStringLiteral("Confronto col caso"),
+                          QStringLiteral("Confronta le frequenze dell'ultima elaborazione "
+                                         "con quelle di archivi estratti a caso"),
+                          TIcona::Grafici, {}, TRichiede::Risultati,
+                          [this, &s] { TFRMConfrontoCaso::Apri(s, this); }));
+  b->addAction(c.Aggiungi("RitardiFrequenze", QStringLiteral("Ritardi e frequenze"),
+                          QStringLiteral("Ritardi e frequenze dei numeri, accanto a quanto dà il caso"),
+                          TIcona::Grafici, Qt::CTRL | Qt::Key_R, TRichiede::Archivio,
+                          [this, &s] { TFRMRitardiFrequenze::Apri(s, this); }));
+  b->addWidget(Distanziatore(b));
+  b->addSeparator();
+  // F1 is a window shortcut of its own (it also beeps), so "Help" carries no key.
+  QAction* help = c.Aggiungi("Help", QStringLiteral("Help"), QStringLiteral("Help (F1)"),
+                             TIcona::Help, {}, TRichiede::Sempre, [this] { ApriHelp(); });
+  b->addAction(help);
+  b->addAction(c.Aggiungi("Esci", QStringLiteral("Esci"), QStringLiteral("Esci"), TIcona::Esci,
+                          Qt::CTRL | Qt::Key_Q, TRichiede::Sempre, [this] { close(); }));
+
+  addToolBarBreak();
+  BarraMetodi = addToolBar(QStringLiteral("Metodi"));
+  BarraMetodi->setObjectName(QStringLiteral("Metodi"));
+  BarraMetodi->addWidget(Etichetta(QStringLiteral("  Metodo Selezionato:  "), BarraMetodi));
+  EtichettaMetodo = Etichetta(QStringLiteral("Alfa"), BarraMetodi, true);
+  EtichettaMetodo->setObjectName(QStringLiteral("MetodoSelezionato"));
+  EtichettaMetodo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+  BarraMetodi->addWidget(EtichettaMetodo);
+  BarraMetodi->addWidget(Distanziatore(BarraMetodi));
+  BarraMetodi->addAction(c.Aggiungi("Impostazioni", QStringLiteral("Impostazioni"),
+                                    QStringLiteral("Impostazioni"), TIcona::Impostazioni,
+                                    Qt::CTRL | Qt::Key_I, TRichiede::Sempre,
+                                    [this] { ApriImpostazioni(); }));
+  BarraMetodi->addAction(c.Aggiungi("Informazioni", QStringLiteral("Informazioni"),
+                                    QStringLiteral("Informazioni"), TIcona::Informazioni,
+                                    Qt::CTRL | Qt::SHIFT | Qt::Key_I, TRichiede::Sempre,
+                                    [this] { ApriInformazioni(); }));
+
+  for (QToolBar* barra : {BarraComandi, BarraMetodi}) {
+    barra->setMovable(false);
+    barra->setIconSize(QSize(18, 18));
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The buttons can be reached with Tab and pressed with the space bar.
+    for (QAction* a : barra->actions()) {
+      if (auto* pulsante = qobject_cast<QToolButton*>(barra->widgetForAction(a)))
+        pulsante->setFocusPolicy(Qt::TabFocus);
+    }
+  }
+
+  // F1 and Escape hold whichever control of the window has the focus: Escape never closes
+  // or cancels anything, F1 opens the help with a beep.
+  auto* aiuto = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  aiuto->setObjectName(QStringLiteral("TastoF1"));
+  connect(aiuto, &QShortcut::activated, this, [this] {
+    ApriHelp();
+    SegnaleAcustico(kBeepPredefinito);
+  });
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setObjectName(QStringLiteral("TastoEsc"));
+}
+
+// "Elenco Metodi": eleven buttons that wrap onto as many rows as the width needs; each
+// shows a command of the handler, so a run at work disables them with the rest.
+void TFinestraPrincipale::CreaMetodi() {
+  auto* elenco = new QFrame(this);
+  ElencoMetodi = elenco;
+  elenco->setObjectName(QStringLiteral("ElencoMetodi"));
+  elenco->setAccessibleName(QStringLiteral("Elenco Metodi"));
+  elenco->setFrameShape(QFrame::StyledPanel);
+  auto* flusso = new TDisposizioneFluida(elenco, 2, 2);
+  flusso->setContentsMargins(3, 3, 3, 3);
+  for (int k = 1; k <= kNumeroMetodi; ++k) {
+    const TDescrizioneMetodo& d = DescrizioneMetodo(static_cast<TMetodo>(k));
+    if (k > 1) {
+      auto* separatore = new QFrame(elenco);
+      separatore->setFrameShape(QFrame::VLine);
+      separatore->setFrameShadow(QFrame::Sunken);
+      separatore->setFixedSize(4, 22);
+      separatore->setProperty("separatore", true);
+      flusso->addWidget(separatore);
+    }
+    const QString testo = QString::fromUtf8(d.Didascalia);
+    QAction* azione =
+        GestoreComandi->Aggiungi(qPrintable(QStringLiteral("Metodo%1").arg(k)), testo, testo,
+                                 TIcona::MetodoLibero, {}, TRichiede::Libero,
+                                 [this, k] { SelezionaMetodo(k); });
+    azione->setCheckable(true);
+    AzioniMetodo[k - 1] = azione;
+    auto* pulsante = new QToolButton(elenco);
+    pulsante->setObjectName(QString::fromLatin1(d.Pulsante));
+    pulsante->setDefaultAction(azione);
+    pulsante->setAutoRaise(true);
+    pulsante->setIconSize(QSize(14, 14));
+    pulsante->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    flusso->addWidget(pulsante);
+  }
+}
+
+void TFinestraPrincipale::CreaBarraStato() {
+  RigaStato = new QLabel(this);
+  RigaStato->setObjectName(QStringLiteral("RigaStato"));
+  RigaStato->setMinimumWidth(250);
+  statusBar()->addWidget(RigaStato, 1);
+  Avanzamento = new QProgressBar(this);
+  Avanzamento->setObjectName(QStringLiteral("Avanzamento"));
+  Avanzamento->setFixedWidth(kLarghezzaAvanzamento);
+  Avanzamento->setMaximumHeight(16);
+  Avanzamento->setTextVisible(false);
+  statusBar()->addPermanentWidget(Avanzamento);
+  Avanzamento->hide();
+  Avanzamento->setEnabled(false);
+}
+
+// The smallest window keeps every command on its tool bar and every control at its
+// usable size, with the method buttons on the rows they wrap to at that width; wider,
+// they take only the rows they need. The commands' captions go under their icons when
+// the window is too narrow to show them beside.
+void TFinestraPrincipale::AdattaDimensioni() {
   const auto* comandi = new TBarraAdattiva(BarraComandi);
   const int margini = 8;
   const int larghezzaMinima =
@@ -130,13 +287,6 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   setMinimumSize(qMin(larghezzaMinima, kSchermoMinimo.width() - kCorniceOrizzontale),
                  altezzaMinima);
 
-  connect(TeThemePageControl1, &QTabWidget::currentChanged, this,
-          &TFRMZuvizOdavez::TeThemePageControl1Change);
-  connect(PaginaArchivio, &TPaginaArchivio::ArchivioModificato, SessioneApplicazione,
-          &TSessione::SegnalaArchivioCambiato);
-  connect(PaginaArchivio, &TPaginaArchivio::AggiornamentoRichiesto, this,
-          &TFRMZuvizOdavez::LMDButton1Click);
-
   QSize iniziale(kLarghezzaClient, kAltezzaClient);
   if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
     iniziale = iniziale.boundedTo(schermo->availableGeometry().size() -
@@ -150,360 +300,236 @@ TFRMZuvizOdavez::TFRMZuvizOdavez(const QString& cartella, QWidget* genitore)
   }
 }
 
-TFRMZuvizOdavez::~TFRMZuvizOdavez() {
-  if (!Chiusa) FormClose();
-}
-
-// F1 and Escape hold whichever control of the window has the focus: Escape never closes
-// or cancels anything, F1 opens the help with a beep.
-void TFRMZuvizOdavez::CreaTasti() {
-  auto* aiuto = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  aiuto->setObjectName(QStringLiteral("TastoF1"));
-  connect(aiuto, &QShortcut::activated, this, [this] {
-    ApriHelp();
-    SegnaleAcustico(kBeepPredefinito);
-  });
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  esc->setObjectName(QStringLiteral("TastoEsc"));
-}
-
-// The session's reports reach the controls here; a results window added later watches
-// the session the same way.
-void TFRMZuvizOdavez::CollegaSessione() {
+// The session's reports reach the status bar here; the pages and the command handler
+// watch the session themselves.
+void TFinestraPrincipale::CollegaSessione() {
   TSessione* s = SessioneApplicazione;
-  connect(s, &TSessione::EsecuzioneIniziata, this, &TFRMZuvizOdavez::InizioEsecuzione);
-  connect(s, &TSessione::EsecuzioneIniziata, this, &TFRMZuvizOdavez::ElaborazioneInAvvio);
-  connect(s, &TSessione::BarraMostrata, this, &TFRMZuvizOdavez::VisualizzaProgressBar);
-  connect(s, &TSessione::BarraSpostata, this, [this](int posizione) {
-    if (ProgressBar1->isVisible()) ProgressBar1->setValue(posizione);
+  connect(s, &TSessione::EsecuzioneIniziata, this, [this] {
+    RigaStato->clear();
+    PaginaArchivio->ImpostaEsecuzione(true);
   });
-  connect(s, &TSessione::BarraNascosta, this, &TFRMZuvizOdavez::NascondiProgressBar);
-  connect(s, &TSessione::StatoCambiato, this, [this](const QString& testo) {
-    // The request to stop stays visible until the run has really stopped.
-    if (SessioneApplicazione->InterruzioneRichiesta() && !testo.isEmpty()) return;
-    StatoPannello0->setText(testo);
+  connect(s, &TSessione::FaseIniziata, this, &TFinestraPrincipale::MostraAvanzamento);
+  connect(s, &TSessione::EsecuzioneAvanzata, this, [this](int passo) {
+    if (Avanzamento->isVisible()) Avanzamento->setValue(passo);
   });
-  connect(s, &TSessione::RigaScritta, this,
-          [this](int riga, const TRigaPrevisione& dati) { ModelloGriglia->ScriviRiga(riga, dati); });
-  connect(s, &TSessione::InterruzioneAbilitata, this, [this] { BTNStop->setEnabled(true); });
-  connect(s, &TSessione::EsecuzioneTerminata, this, &TFRMZuvizOdavez::FineEsecuzione);
-  connect(s, &TSessione::ArchivioCambiato, this, &TFRMZuvizOdavez::GroupEstrazioniClick);
+  connect(s, &TSessione::FaseConclusa, this, &TFinestraPrincipale::NascondiAvanzamento);
+  connect(s, &TSessione::MessaggioStato, RigaStato, &QLabel::setText);
+  connect(s, &TSessione::EsecuzioneTerminata, this, &TFinestraPrincipale::FineEsecuzione);
 }
 
-void TFRMZuvizOdavez::CreaAzioni() {
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  connect(PopupMenu1, &QMenu::triggered, this, &TFRMZuvizOdavez::Menuclick);
+// --- Start-up and shutdown -----------------------------------------------------------
+
+void TFinestraPrincipale::showEvent(QShowEvent* evento) {
+  QMainWindow::showEvent(evento);
+  if (Avviata) return;
+  Avviata = true;
+  Avvio();
 }
 
-void TFRMZuvizOdavez::CreaBarre() {
-  // "Comandi"
-  BarraComandi = addToolBar(QStringLiteral("Comandi"));
-  BarraComandi->setObjectName(QStringLiteral("Comandi"));
-  BarraComandi->setMovable(false);
-  BarraComandi->setIconSize(QSize(18, 18));
-  BarraComandi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  ToolbarButton971 = Comando(BarraComandi, QStringLiteral("Esegui"), QStringLiteral("Esegui"),
-                             TIcona::Esegui);
-  BTNStop = Comando(BarraComandi, QStringLiteral("Interrompi"), QStringLiteral("Interrompi"),
-                    TIcona::Interrompi);
-  ToolbarButton973 = Comando(BarraComandi, QStringLiteral("Dettagli"),
-                             QStringLiteral("Visualizza il dettaglio delle previsioni sortite"),
-                             TIcona::Dettagli);
-  ToolbarButton975 = Comando(BarraComandi, QStringLiteral("Grafici"),
-                             QStringLiteral("Visualizza i dati graficamente"), TIcona::Grafici);
-  ToolbarButton974 =
-      Comando(BarraComandi, QStringLiteral("Cerchio"),
-              QStringLiteral("Visualizza la previsione selezionata sul cerchio ciclometrico"),
-              TIcona::Cerchio);
-  BTNSistema = Comando(BarraComandi, QStringLiteral("Sistema"), QStringLiteral("Sistema"),
-                       TIcona::Sistema);
-  BarraComandi->addSeparator();
-  BTNStampa = Comando(BarraComandi, QStringLiteral("Stampa"),
-                      QStringLiteral("Stampa il risultato della verifica"), TIcona::Stampa);
-  BTNConfrontoCaso = Comando(BarraComandi, QStringLiteral("Confronto col caso"),
-                             QStringLiteral("Confronta le frequenze dell'ultima elaborazione "
-                                            "con quelle di archivi estratti a caso"),
-                             TIcona::Grafici);
-  BTNConfrontoCaso->setObjectName(QStringLiteral("BTNConfrontoCaso"));
-  BTNConfrontoCaso->setEnabled(false);  // until a run is completed
-  connect(BTNConfrontoCaso, &QAction::triggered, this, &TFRMZuvizOdavez::ConfrontoColCasoClick);
-  connect(this, &TFRMZuvizOdavez::ElaborazioneInAvvio, BTNConfrontoCaso,
-          [this] { BTNConfrontoCaso->setEnabled(false); });
-  connect(this, &TFRMZuvizOdavez::ElaborazioneTerminata, BTNConfrontoCaso, [this] {
-    const auto& ultima = SessioneApplicazione->Ultima();
-    BTNConfrontoCaso->setEnabled(ultima && !ultima->Interrotta() && !ultima->Risultato.Righe.empty());
-  });
-  BarraComandi->addWidget(Distanziatore(BarraComandi));
-  BarraComandi->addSeparator();
-  dxBarButton20 = Comando(BarraComandi, QStringLiteral("Help"), QStringLiteral("Help"), TIcona::Help);
-  BtnEsci = Comando(BarraComandi, QStringLiteral("Esci"), QStringLiteral("Esci"), TIcona::Esci);
-
-  const std::pair<QAction*, const char*> nomi[] = {
-      {ToolbarButton971, "ToolbarButton971"}, {BTNStop, "BTNStop"},
-      {ToolbarButton973, "ToolbarButton973"}, {ToolbarButton975, "ToolbarButton975"},
-      {ToolbarButton974, "ToolbarButton974"}, {BTNSistema, "BTNSistema"},
-      {BTNStampa, "BTNStampa"},               {dxBarButton20, "dxBarButton20"},
-      {BtnEsci, "BtnEsci"}};
-  for (const auto& [azione, nome] : nomi) azione->setObjectName(QString::fromLatin1(nome));
-  connect(ToolbarButton971, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton971Click);
-  connect(BTNStop, &QAction::triggered, this, &TFRMZuvizOdavez::BTNStopClick);
-  connect(ToolbarButton973, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton973Click);
-  connect(ToolbarButton975, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton975Click);
-  connect(ToolbarButton974, &QAction::triggered, this, &TFRMZuvizOdavez::ToolbarButton974Click);
-  connect(BTNSistema, &QAction::triggered, this, &TFRMZuvizOdavez::BTNSistemaClick);
-  connect(BTNStampa, &QAction::triggered, this, &TFRMZuvizOdavez::BTNStampaClick);
-  connect(dxBarButton20, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton20Click);
-  connect(BtnEsci, &QAction::triggered, this, &TFRMZuvizOdavez::BtnEsciClick);
-
-  // "Metodi"
-  addToolBarBreak();
-  BarraMetodi = addToolBar(QStringLiteral("Metodi"));
-  BarraMetodi->setObjectName(QStringLiteral("Metodi"));
-  BarraMetodi->setMovable(false);
-  BarraMetodi->setIconSize(QSize(18, 18));
-  BarraMetodi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  auto* testoMetodo = Etichetta(QStringLiteral("  Metodo Selezionato:  "), BarraMetodi);
-  BarraMetodi->addWidget(testoMetodo);
-  LabelMetodo = Etichetta(QStringLiteral("Alfa"), BarraMetodi, true);
-  LabelMetodo->setObjectName(QStringLiteral("Alfa"));
-  LabelMetodo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
-  BarraMetodi->addWidget(LabelMetodo);
-  BarraMetodi->addWidget(Distanziatore(BarraMetodi));
-  dxBarButton21 = Comando(BarraMetodi, QStringLiteral("Impostazioni"),
-                          QStringLiteral("Impostazioni"), TIcona::Impostazioni);
-  dxBarButton19 = Comando(BarraMetodi, QStringLiteral("Informazioni"),
-                          QStringLiteral("Informazioni"), TIcona::Informazioni);
-  dxBarButton21->setObjectName(QStringLiteral("dxBarButton21"));
-  dxBarButton19->setObjectName(QStringLiteral("dxBarButton19"));
-  connect(dxBarButton21, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton21Click);
-  connect(dxBarButton19, &QAction::triggered, this, &TFRMZuvizOdavez::dxBarButton19Click);
-
-  // Every command has a key, named in its hint. F1 is a window shortcut of its own, which
-  // also sounds the beep; Escape does nothing at all.
-  const std::pair<QAction*, QKeySequence> tasti[] = {
-      {ToolbarButton971, QKeySequence(Qt::Key_F5)},
-      {BTNStop, QKeySequence(Qt::SHIFT | Qt::Key_F5)},
-      {ToolbarButton973, QKeySequence(Qt::CTRL | Qt::Key_D)},
-      {ToolbarButton975, QKeySequence(Qt::CTRL | Qt::Key_G)},
-      {ToolbarButton974, QKeySequence(Qt::CTRL | Qt::Key_K)},
-      {BTNSistema, QKeySequence(Qt::CTRL | Qt::Key_M)},
-      {BTNStampa, QKeySequence(QKeySequence::Print)},
-      {BtnEsci, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-      {dxBarButton21, QKeySequence(Qt::CTRL | Qt::Key_I)},
-      {dxBarButton19, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}};
-  for (const auto& [azione, tasto] : tasti) {
-    azione->setShortcut(tasto);
-    azione->setToolTip(azione->toolTip() + QStringLiteral(" (") +
-                       tasto.toString(QKeySequence::NativeText) + QLatin1Char(')'));
-  }
-  dxBarButton20->setToolTip(dxBarButton20->toolTip() + QStringLiteral(" (F1)"));
-  // The tool bars' buttons can be reached with Tab and pressed with the space bar.
-  for (QToolBar* barra : {BarraComandi, BarraMetodi}) {
-    for (QAction* a : barra->actions()) {
-      if (QWidget* pulsante = barra->widgetForAction(a)) {
-        if (qobject_cast<QToolButton*>(pulsante)) pulsante->setFocusPolicy(Qt::TabFocus);
-      }
+// Nothing happens at creation besides building the controls: the working life starts at
+// the first showing.
+void TFinestraPrincipale::Avvio() {
+  // Text copied before the start must not count as a draw to import.
+  QGuiApplication::clipboard()->clear();
+  if (!ControllaFormatoData()) {
+    RichiediTerminazione();
+  } else {
+    Pagine->setCurrentIndex(0);
+    NascondiAvanzamento();
+    SostituisciProgrammaInAttesa(Cartella());
+    if (!ApriArchivio()) {
+      RichiediTerminazione();
+    } else {
+      MetodoSelezionato = 1;
+      AssegnaMetodo();
+      FinestraMostrata = true;
+      PaginaElaborazione->Azzera();
+      PaginaArchivio->ImpostaArchivio(SessioneApplicazione->Dati());
+      GestoreComandi->Attiva();
     }
   }
+  Pagine->setCurrentIndex(0);
+}
 
-  // "Elenco Metodi": eleven buttons that wrap onto as many rows as the width needs.
-  ElencoMetodi = new QFrame(this);
-  ElencoMetodi->setObjectName(QStringLiteral("ElencoMetodi"));
-  ElencoMetodi->setAccessibleName(QStringLiteral("Elenco Metodi"));
-  static_cast<QFrame*>(ElencoMetodi)->setFrameShape(QFrame::StyledPanel);
-  auto* flusso = new TDisposizioneFluida(ElencoMetodi, 2, 2);
-  flusso->setContentsMargins(3, 3, 3, 3);
-  const QIcon libero = Icona(TIcona::MetodoLibero);
-  for (int k = 1; k <= kNumeroMetodi; ++k) {
-    const TDescrizioneMetodo& d = DescrizioneMetodo(static_cast<TMetodo>(k));
-    if (k > 1) {
-      auto* separatore = new QFrame(ElencoMetodi);
-      separatore->setFrameShape(QFrame::VLine);
-      separatore->setFrameShadow(QFrame::Sunken);
-      separatore->setFixedSize(4, 22);
-      separatore->setProperty("separatore", true);
-      flusso->addWidget(separatore);
-    }
-    auto* b = new QToolButton(ElencoMetodi);
-    b->setObjectName(QString::fromLatin1(d.Pulsante));
-    b->setText(QString::fromUtf8(d.Didascalia));
-    b->setToolTip(QString::fromUtf8(d.Didascalia));
-    b->setCheckable(true);
-    b->setAutoRaise(true);
-    b->setIcon(libero);
-    b->setIconSize(QSize(14, 14));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(b, &QToolButton::clicked, this, [this, k] { SelezionaMetodo(k); });
-    flusso->addWidget(b);
-    PulsantiMetodo[k - 1] = b;
+bool TFinestraPrincipale::ControllaFormatoData() {
+  if (FormatoDataBreve(Cartella()) == QLatin1String(kFormatoDataRichiesto)) return true;
+  // The setting is corrected for the next start; this run keeps what it read.
+  if (ImpostaFormatoDataBreve(Cartella(), QString::fromLatin1(kFormatoDataRichiesto))) {
+    ErroreAvvio(QString::fromUtf8(kMessaggioFormatoData));
+    return false;
   }
+  // Saying "corrected" at every start without ever starting would help nobody: the dates
+  // are formatted by the program itself, so it can run with the right format anyway.
+  ErroreAvvio(QStringLiteral("Il formato della data impostato in %1 non ha l'anno con 4 cifre e non "
+                             "può essere corretto: il file non è scrivibile.\r"
+                             "La Nuova Quintaria usa comunque il formato gg/mm/aaaa.")
+                  .arg(QDir(Cartella()).filePath(QString::fromLatin1(kFileImpostazioni))));
+  return true;
 }
 
-QWidget* TFRMZuvizOdavez::CreaPaginaElaborazione() {
-  auto* pagina = new QWidget(this);
-  pagina->setObjectName(QStringLiteral("PaginaElaborazione"));
-  auto* verticale = new QVBoxLayout(pagina);
-  verticale->setContentsMargins(2, 2, 2, 4);
-  verticale->setSpacing(4);
-
-  ModelloGriglia = new TModelloGriglia(this);
-  Griglia = new QTableView(pagina);
-  Griglia->setObjectName(QStringLiteral("Griglia"));
-  ImpostaGriglia(*Griglia, *ModelloGriglia);
-  Griglia->setMinimumHeight(Griglia->horizontalHeader()->sizeHint().height() +
-                            4 * kAltezzaRigaGriglia + 4);
-  Griglia->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Griglia->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this](int colonna) { GrigliaFixedCellClick(colonna, 0); });
-  connect(Griglia, &QTableView::doubleClicked, this, [this] { GrigliaDblClick(); });
-  connect(Griglia->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { GrigliaSelectCell(); });
-  connect(Griglia, &QWidget::customContextMenuRequested, this,
-          &TFRMZuvizOdavez::MenuContestualeGriglia);
-  // Tab leaves the grid; the arrows move within it.
-  Griglia->setTabKeyNavigation(false);
-  auto* copia = new QAction(QStringLiteral("Copia"), Griglia);
-  copia->setObjectName(QStringLiteral("CopiaGriglia"));
-  copia->setShortcut(QKeySequence::Copy);
-  copia->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  Griglia->addAction(copia);
-  connect(copia, &QAction::triggered, this, &TFRMZuvizOdavez::CopiaRigheGriglia);
-  verticale->addWidget(Griglia, 1);
-
-  auto* sotto = new QHBoxLayout();
-  sotto->setSpacing(8);
-  auto* cornice = new TCorniceCerchio(kLatoCerchio, pagina);
-  Bevel1 = cornice;
-  Bevel1->setObjectName(QStringLiteral("Bevel1"));
-  PaintBox1 = cornice->Tela();
-  PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-  PaintBox1->OnPaint = [this](QPainter& canvas) { PaintBox1Paint(canvas); };
-  sotto->addWidget(Bevel1);
-
-  PannelloImpostazioni = new QWidget(pagina);
-  auto* destra = new QVBoxLayout(PannelloImpostazioni);
-  destra->setContentsMargins(0, 0, 0, 0);
-  destra->setSpacing(5);
-
-  auto* aggiornate = new QHBoxLayout();
-  aggiornate->addWidget(Etichetta(QStringLiteral("Estrazioni Aggiornate al:"), pagina));
-  RxLabel7 = Etichetta(QString(), pagina, true);
-  RxLabel7->setObjectName(QStringLiteral("RxLabel7"));
-  RxLabel7->setStyleSheet(QStringLiteral("color: #c62828;"));
-  aggiornate->addWidget(RxLabel7);
-  aggiornate->addStretch();
-  destra->addLayout(aggiornate);
-
-  destra->addWidget(Etichetta(QStringLiteral("Previsione Elaborata nell'estrazione del"), pagina));
-  Combobox1 = new QComboBox(pagina);
-  Combobox1->setObjectName(QStringLiteral("Combobox1"));
-  Combobox1->setEditable(true);
-  Combobox1->setInsertPolicy(QComboBox::NoInsert);
-  Combobox1->setMaxVisibleItems(20);
-  destra->addWidget(Combobox1);
-
-  auto gruppoRadio = [&](const QString& titolo, const QString& primo, const QString& secondo,
-                         QButtonGroup*& gruppo) {
-    auto* box = new QGroupBox(titolo, pagina);
-    auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(8, 4, 8, 4);
-    l->setSpacing(2);
-    gruppo = new QButtonGroup(box);
-    auto* a = new QRadioButton(primo, box);
-    auto* b = new QRadioButton(secondo, box);
-    gruppo->addButton(a, 0);
-    gruppo->addButton(b, 1);
-    a->setChecked(true);
-    l->addWidget(a);
-    l->addWidget(b);
-    return box;
-  };
-  auto* radio = new QHBoxLayout();
-  radio->addWidget(gruppoRadio(QStringLiteral("Selezione Estrazione"), QStringLiteral("15 del Mese"),
-                               QStringLiteral("Ultima del mese"), GroupEstrazioni));
-  radio->addWidget(gruppoRadio(QStringLiteral("Selezione Vincite"), QStringLiteral("Vincite Singole"),
-                               QStringLiteral("Vincite Multiple"), GroupVincite));
-  GroupEstrazioni->setObjectName(QStringLiteral("GroupEstrazioni"));
-  GroupVincite->setObjectName(QStringLiteral("GroupVincite"));
-  connect(GroupEstrazioni, &QButtonGroup::idClicked, this, [this] { GroupEstrazioniClick(); });
-  destra->addLayout(radio);
-
-  QStringList ruote;
-  for (int r = 0; r < NZ; ++r) ruote << QString::fromUtf8(NomiRuote[r]);
-  ruote << QStringLiteral("Tutte") << QString::fromUtf8(NomiRuote[NZ]);
-  auto* moduli = new QFormLayout();
-  moduli->setLabelAlignment(Qt::AlignLeft);
-  moduli->setHorizontalSpacing(8);
-  moduli->setVerticalSpacing(4);
-  ComboBox2 = new QComboBox(pagina);
-  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-  ComboBox2->setEditable(true);
-  ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox2->addItems(ruote);
-  ComboBox2->setCurrentText(QStringLiteral("Bari"));
-  ComboBox3 = new QComboBox(pagina);
-  ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-  ComboBox3->setEditable(true);
-  ComboBox3->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox3->addItems(QStringList{QStringLiteral("Nessuna")} + ruote);
-  ComboBox3->setCurrentText(QStringLiteral("Nessuna"));
-  SpinEdit2 = new QSpinBox(pagina);
-  SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-  SpinEdit2->setRange(1, 100);
-  SpinEdit2->setValue(10);
-  SpinEdit3 = new QSpinBox(pagina);
-  SpinEdit3->setObjectName(QStringLiteral("SpinEdit3"));
-  SpinEdit3->setRange(1, 3000);
-  SpinEdit3->setValue(30);
-  moduli->addRow(QStringLiteral("Prima Ruota:"), ComboBox2);
-  moduli->addRow(QStringLiteral("Seconda Ruota:"), ComboBox3);
-  moduli->addRow(QStringLiteral("Previsione in gioco per estrazioni:"), SpinEdit2);
-  moduli->addRow(QStringLiteral("Verifica Vincite per Previsioni:"), SpinEdit3);
-  destra->addLayout(moduli);
-  destra->addStretch();
-
-  auto* gioco = Etichetta(QStringLiteral("INIZIARE IL GIOCO DALLA PROSSIMA ESTRAZIONE"), pagina, true);
-  gioco->setAlignment(Qt::AlignCenter);
-  gioco->setStyleSheet(QStringLiteral(
-      "color: #c62828; background: #fff4e5; border: 1px solid #f0c080; border-radius: 4px;"
-      " padding: 4px;"));
-  destra->addWidget(gioco);
-
-  sotto->addWidget(PannelloImpostazioni, 1);
-  // Extra height is shared by the grid and the circle.
-  verticale->addLayout(sotto, 1);
-  return pagina;
+// A start-up failure is also written to standard error: with no visible screen the
+// message box alone would leave nothing to read.
+void TFinestraPrincipale::ErroreAvvio(const QString& testo) {
+  // Without a screen the message service writes it there itself.
+  if (!SchermoInvisibile()) {
+    QString riga = testo;
+    riga.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    fprintf(stderr, "%s\n", riga.toLocal8Bit().constData());
+    fflush(stderr);
+  }
+  Avvisa(testo);
 }
 
-void TFRMZuvizOdavez::CreaBarraStato() {
-  StatoPannello0 = new QLabel(this);
-  StatoPannello0->setObjectName(QStringLiteral("Pannello0"));
-  StatoPannello0->setMinimumWidth(250);
-  statusBar()->addWidget(StatoPannello0, 1);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setFixedWidth(300);
-  ProgressBar1->setMaximumHeight(16);
-  ProgressBar1->setTextVisible(false);
-  statusBar()->addPermanentWidget(ProgressBar1);
-  ProgressBar1->hide();
-  ProgressBar1->setEnabled(false);
+// On a failure nothing is open and the message says why.
+bool TFinestraPrincipale::ApriArchivio() {
+  QString errore;
+  if (SessioneApplicazione->ApriArchivio(&errore)) return true;
+  ErroreAvvio(errore);
+  return false;
 }
 
-void TFRMZuvizOdavez::ConfrontoColCasoClick() {
-  const auto& ultima = SessioneApplicazione->Ultima();
-  if (InEsecuzione() || !ultima || ultima->Interrotta() || ultima->Risultato.Righe.empty() ||
-      !ultima->Archivio) {
-    Avvisa(QStringLiteral("Nessuna Statistica Elaborata !!"));
+void TFinestraPrincipale::RichiediTerminazione() {
+  Terminazione = true;
+  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TFinestraPrincipale::closeEvent(QCloseEvent* evento) {
+  if (!Chiusa && !PaginaArchivio->ChiusuraConsentita()) {
+    evento->ignore();
     return;
   }
-  if (!FRMConfrontoCaso) FRMConfrontoCaso = new TFRMConfrontoCaso(this);
-  if (!FRMConfrontoCaso->InCorso()) {
-    FRMConfrontoCaso->ImpostaCorsa({ultima->Archivio, ultima->Richiesta, ultima->Risultato.Righe});
-    FRMConfrontoCaso->Avvia();
+  if (InEsecuzione()) {
+    // The run ends at its next check and the window closes then: never a frozen window.
+    SessioneApplicazione->Interrompi();
+    ChiusuraInAttesa = true;
+    evento->ignore();
+    return;
   }
-  FRMConfrontoCaso->show();
-  FRMConfrontoCaso->raise();
-  FRMConfrontoCaso->activateWindow();
+  Chiusura();
+  evento->accept();
+}
+
+void TFinestraPrincipale::Chiusura() {
+  if (Chiusa) return;
+  Chiusa = true;
+  emit ChiusuraInCorso();
+  PaginaArchivio->ImpostaArchivio(nullptr);
+  SessioneApplicazione->ChiudiArchivio();
+}
+
+// --- Commands ------------------------------------------------------------------------
+
+void TFinestraPrincipale::ApriHelp() {
+  // The player's page, else the one installed with the program.
+  const QString pagina = PaginaGuida(Cartella());
+  if (ApriDocumento(QUrl::fromLocalFile(pagina))) return;
+  Avvisa(QStringLiteral("Impossibile aprire la guida: nessun programma per le pagine web è "
+                        "disponibile.\rLa guida si trova in:\r%1")
+             .arg(QDir::toNativeSeparators(pagina)));
+}
+
+void TFinestraPrincipale::ApriInformazioni() { FRMInformazioni->exec(); }
+
+void TFinestraPrincipale::ApriImpostazioni() {
+  TFrmImpostazioni impostazioni(Cartella(), this);
+  impostazioni.exec();
+}
+
+void TFinestraPrincipale::SelezionaMetodo(int metodo) {
+  if (InEsecuzione()) return;
+  MetodoSelezionato = static_cast<TMetodo>(metodo);
+  AssegnaMetodo();
+}
+
+void TFinestraPrincipale::AssegnaMetodo() {
+  const QString nome = QString::fromUtf8(NomeMetodo(MetodoSelezionato));
+  setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA - ") + nome);
+  EtichettaMetodo->setText(nome);
+  static const QIcon libero = Icona(TIcona::MetodoLibero);
+  static const QIcon scelto = Icona(TIcona::MetodoScelto);
+  for (int k = 1; k <= kNumeroMetodi; ++k) {
+    const bool premuto = k == MetodoSelezionato;
+    AzioniMetodo[k - 1]->setChecked(premuto);
+    AzioniMetodo[k - 1]->setIcon(premuto ? scelto : libero);
+  }
+  Pagine->setCurrentIndex(1);
+  GestoreComandi->Aggiorna();  // "Sistema" follows the method
+}
+
+void TFinestraPrincipale::CambioPagina() {
+  if (FinestraMostrata) GestoreComandi->Aggiorna();
+}
+
+TImpostazioniElaborazione TFinestraPrincipale::ImpostazioniCorrenti() const {
+  return PaginaElaborazione->Impostazioni(MetodoSelezionato);
+}
+
+void TFinestraPrincipale::Esegui() { SessioneApplicazione->Avvia(ImpostazioniCorrenti()); }
+
+void TFinestraPrincipale::Interrompi() {
+  if (!InEsecuzione()) return;
+  SessioneApplicazione->Interrompi();
+  RigaStato->repaint();
+}
+
+void TFinestraPrincipale::FineEsecuzione(const TFineElaborazione& fine) {
+  NascondiAvanzamento();
+  RigaStato->clear();
+  PaginaArchivio->ImpostaEsecuzione(false);
+  if (!fine.Errore.empty()) {
+    Avvisa(QString::fromStdString(fine.Errore));
+  } else if (fine.Rifiutata()) {
+    Avvisa(QString::fromStdString(fine.Risultato.Avviso));
+  } else if (fine.Risultato.Esito == TRisultatoElaborazione::TEsitoComando::Interrotta) {
+    SessioneApplicazione->AnnunciaStato(QStringLiteral(
+        "Elaborazione interrotta dall'utente: le previsioni non sono state calcolate."));
+  } else {
+    PaginaElaborazione->AvvisoEstrazioneScelta();
+  }
+  Pagine->setCurrentIndex(1);
+  GestoreComandi->Aggiorna();
+  emit ElaborazioneTerminata();
+  if (ChiusuraInAttesa) close();
+}
+
+void TFinestraPrincipale::MostraAvanzamento(int passi) {
+  Avanzamento->setRange(1, qMax(1, passi));
+  Avanzamento->reset();
+  Avanzamento->setEnabled(true);
+  Avanzamento->show();
+}
+
+void TFinestraPrincipale::NascondiAvanzamento() {
+  Avanzamento->reset();
+  Avanzamento->hide();
+  Avanzamento->setEnabled(false);
+}
+
+// The updater writes the archive, so this window lets go of it and ends. A missing
+// updater must not leave the player with no window.
+void TFinestraPrincipale::AvviaAggiornamento() {
+  if (InEsecuzione() || !SessioneApplicazione->Dati()) return;
+  const QString programma =
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zuntek"));
+  if (!QFileInfo(programma).isExecutable()) {
+    Avvisa(QStringLiteral("Il programma di aggiornamento dell'archivio non è stato trovato:\r%1")
+               .arg(programma));
+    return;
+  }
+  PaginaElaborazione->setUpdatesEnabled(false);
+  PaginaArchivio->ImpostaArchivio(nullptr);
+  SessioneApplicazione->ChiudiArchivio();
+  if (!QProcess::startDetached(programma, {QStringLiteral("--cartella"), Cartella()})) {
+    PaginaElaborazione->setUpdatesEnabled(true);
+    Avvisa(QStringLiteral("Impossibile avviare il programma di aggiornamento dell'archivio:\r%1")
+               .arg(programma));
+    if (!ApriArchivio()) {
+      RichiediTerminazione();
+      return;
+    }
+    PaginaElaborazione->AggiornaEstrazioni();
+    PaginaArchivio->ImpostaArchivio(SessioneApplicazione->Dati());
+    return;
+  }
+  close();
 }

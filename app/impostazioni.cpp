@@ -38,10 +38,10 @@ TFrmImpostazioni::TFrmImpostazioni(const QString& cartella, QWidget* genitore)
   auto* distanziatore = new QWidget(comandi);
   distanziatore->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   comandi->addWidget(distanziatore);
-  dxBarButton1 = comandi->addAction(Icona(TIcona::Esci), QStringLiteral("Esci"));
-  dxBarButton1->setObjectName(QStringLiteral("dxBarButton1"));
-  dxBarButton1->setToolTip(QStringLiteral("Esci"));
-  connect(dxBarButton1, &QAction::triggered, this, &QDialog::accept);
+  AzioneEsci = comandi->addAction(Icona(TIcona::Esci), QStringLiteral("Esci"));
+  AzioneEsci->setObjectName(QStringLiteral("Esci"));
+  AzioneEsci->setToolTip(QStringLiteral("Esci"));
+  connect(AzioneEsci, &QAction::triggered, this, &QDialog::accept);
 
   auto* testo =
       new QLabel(QStringLiteral("Spunta i giorni della settimana in cui ci sono le estrazioni"), this);

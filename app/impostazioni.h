@@ -30,5 +30,5 @@ class TFrmImpostazioni : public QDialog {
   QString Cartella;
   // Monday first, as the window lists them.
   std::array<QCheckBox*, 7> Caselle{};
-  QAction* dxBarButton1 = nullptr;  // "Esci"
+  QAction* AzioneEsci = nullptr;
 };

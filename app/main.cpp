@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   if (!ContinuaComePrimaCopia(istanza, cartella)) return 0;
   // Without an archive the first start offers to make one; leaving it leaves the program.
   if (!PrimoAvvio(nullptr, cartella)) return 0;
-  TFRMZuvizOdavez finestra(cartella);
+  TFinestraPrincipale finestra(cartella);
   finestra.show();
   if (finestra.TerminazioneRichiesta()) return 1;
   return QApplication::exec();

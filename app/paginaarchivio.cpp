@@ -84,7 +84,7 @@ TPaginaArchivio::TPaginaArchivio(const QString& cartella, QWidget* genitore)
   connect(ModelloEstrazioni, &TModelloArchivio::StatoCambiato, this,
           &TPaginaArchivio::AbilitaNavigatore);
   Mostra();
-  // The clipboard watcher: every text copied anywhere reaches ClipViewText, which only
+  // The clipboard watcher: every text copied anywhere reaches TestoCopiato, which only
   // looks at it after "Copia e Incolla Estrazione".
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
           &TPaginaArchivio::AppuntiCambiati);
@@ -150,13 +150,13 @@ void TPaginaArchivio::CreaBarre() {
   connect(NavPrec, &QAction::triggered, this, sposta(&TModelloArchivio::Precedente));
   connect(NavSucc, &QAction::triggered, this, sposta(&TModelloArchivio::Successivo));
   connect(NavFine, &QAction::triggered, this, sposta(&TModelloArchivio::Ultimo));
-  connect(NavNuovo, &QAction::triggered, this, &TPaginaArchivio::dxBarDBNavInsert1Click);
-  connect(NavElimina, &QAction::triggered, this, &TPaginaArchivio::dxBarDBNavDelete1Click);
-  connect(NavModifica, &QAction::triggered, this, &TPaginaArchivio::dxBarDBNavEdit1Click);
-  connect(NavConferma, &QAction::triggered, this, &TPaginaArchivio::dxBarDBNavPost1Click);
-  connect(NavAnnulla, &QAction::triggered, this, &TPaginaArchivio::dxBarDBNavCancel1Click);
-  connect(NavRicarica, &QAction::triggered, this, &TPaginaArchivio::dxBarDBNavRefresh1Click);
-  connect(CopiaIncolla, &QAction::triggered, this, &TPaginaArchivio::TeThemeButton1Click);
+  connect(NavNuovo, &QAction::triggered, this, &TPaginaArchivio::Nuovo);
+  connect(NavElimina, &QAction::triggered, this, &TPaginaArchivio::Elimina);
+  connect(NavModifica, &QAction::triggered, this, &TPaginaArchivio::Modifica);
+  connect(NavConferma, &QAction::triggered, this, &TPaginaArchivio::Conferma);
+  connect(NavAnnulla, &QAction::triggered, this, &TPaginaArchivio::Annulla);
+  connect(NavRicarica, &QAction::triggered, this, &TPaginaArchivio::Ricarica);
+  connect(CopiaIncolla, &QAction::triggered, this, &TPaginaArchivio::CopiaEIncolla);
 }
 
 void TPaginaArchivio::CreaCorpo() {
@@ -234,7 +234,7 @@ void TPaginaArchivio::CreaCorpo() {
       "QLabel { font-weight: bold; color: #3a2f00; background: transparent; }"
       "QLabel:disabled { color: #6d6330; }"));
   PulsanteAggiorna->setEnabled(false);
-  connect(PulsanteAggiorna, &QPushButton::clicked, this, &TPaginaArchivio::LMDButton1Click);
+  connect(PulsanteAggiorna, &QPushButton::clicked, this, &TPaginaArchivio::ChiediAggiornamento);
   // What the page waits for, in words: a new draw, an edit, a copied table.
   StatoArchivio = new QLabel(riquadro);
   StatoArchivio->setObjectName(QStringLiteral("StatoArchivio"));
@@ -403,12 +403,12 @@ bool TPaginaArchivio::ConcludiDigitazione() {
   return false;  // Cancel: the player goes on typing
 }
 
-void TPaginaArchivio::dxBarDBNavInsert1Click() {
+void TPaginaArchivio::Nuovo() {
   if (!Pronta() || !ConcludiDigitazione()) return;
   if (Esegui([this] { ModelloEstrazioni->Nuovo(); })) FocusPrimoNumero();
 }
 
-void TPaginaArchivio::dxBarDBNavDelete1Click() {
+void TPaginaArchivio::Elimina() {
   if (!Pronta() || Dati->TBArchivio.Vuota()) return;
   // Enter answers No: one stray key must not delete a draw.
   const int risposta = Chiedi(kConfermaCancellazione, kMessaggioConferma | kPredefinitoSecondo);
@@ -416,27 +416,27 @@ void TPaginaArchivio::dxBarDBNavDelete1Click() {
   Esegui([this] { ModelloEstrazioni->Elimina(); });
 }
 
-void TPaginaArchivio::dxBarDBNavEdit1Click() {
+void TPaginaArchivio::Modifica() {
   if (!Pronta()) return;
   if (Esegui([this] { ModelloEstrazioni->Modifica(); })) FocusPrimoNumero();
 }
 
-void TPaginaArchivio::dxBarDBNavPost1Click() {
+void TPaginaArchivio::Conferma() {
   if (!Pronta() || !ModelloEstrazioni->InModifica() || !Trasferisci()) return;
   Esegui([this] { ModelloEstrazioni->Registra(); });
 }
 
-void TPaginaArchivio::dxBarDBNavCancel1Click() {
+void TPaginaArchivio::Annulla() {
   if (!Pronta()) return;
   Esegui([this] { ModelloEstrazioni->Annulla(); });
 }
 
-void TPaginaArchivio::dxBarDBNavRefresh1Click() {
+void TPaginaArchivio::Ricarica() {
   if (!Pronta() || !ConcludiDigitazione()) return;
   Esegui([this] { ModelloEstrazioni->Ricarica(); });
 }
 
-void TPaginaArchivio::cxDBMaskEdit56Exit() {
+void TPaginaArchivio::ConfermaDopoUltimoNumero() {
   if (!Pronta() || !ModelloEstrazioni->InModifica()) return;
   if (!Trasferisci()) return;
   const bool inserimento = ModelloEstrazioni->InInserimento();
@@ -490,7 +490,7 @@ bool TPaginaArchivio::ChiusuraConsentita() {
   });
 }
 
-void TPaginaArchivio::LMDButton1Click() {
+void TPaginaArchivio::ChiediAggiornamento() {
   if (!Pronta()) return;
   // The updater rewrites the archive and this program ends: nothing may be left unsaved.
   if (!ChiusuraConsentita()) return;
@@ -499,7 +499,7 @@ void TPaginaArchivio::LMDButton1Click() {
 
 void TPaginaArchivio::SvuotaAppunti() { QGuiApplication::clipboard()->clear(); }
 
-void TPaginaArchivio::TeThemeButton1Click() {
+void TPaginaArchivio::CopiaEIncolla() {
   if (!Pronta()) return;
   if (!VerificaConnessione || !VerificaConnessione()) {
     Avvisa(QString::fromUtf8(kNonCollegato));
@@ -530,10 +530,10 @@ void TPaginaArchivio::AppuntiCambiati() {
   const QMimeData* dati = QGuiApplication::clipboard()->mimeData();
   if (!dati || !dati->hasText()) return;
   const QString testo = dati->text();
-  if (!testo.isEmpty()) ClipViewText(testo);
+  if (!testo.isEmpty()) TestoCopiato(testo);
 }
 
-void TPaginaArchivio::ClipViewText(const QString& testo) {
+void TPaginaArchivio::TestoCopiato(const QString& testo) {
   // A text that arrives while a message box waits is left for the next copy.
   if (!InAttesaAppunti || Occupata) return;
   InAttesaAppunti = false;
@@ -562,7 +562,7 @@ void TPaginaArchivio::ClipViewText(const QString& testo) {
     FocusCampo(m.ColonnaErrore());
     return;
   }
-  cxDBMaskEdit56Exit();
+  ConfermaDopoUltimoNumero();
   SvuotaAppunti();
 }
 
@@ -580,7 +580,7 @@ bool TPaginaArchivio::eventFilter(QObject* oggetto, QEvent* evento) {
     // Another window taking the focus (a message box, the browser) is no exit.
     const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
     if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-      cxDBMaskEdit56Exit();
+      ConfermaDopoUltimoNumero();
   }
   return QWidget::eventFilter(oggetto, evento);
 }

@@ -36,20 +36,20 @@ class TPaginaArchivio : public QWidget {
   // transaction holding posted draws is saved or knowingly discarded. False: keep going.
   bool ChiusuraConsentita();
 
-  // --- Commands (named after the controls of the design) ---------------------------
-  void dxBarDBNavInsert1Click();   // "Nuovo"
-  void dxBarDBNavDelete1Click();   // "Elimina"
-  void dxBarDBNavEdit1Click();     // "Modifica"
-  void dxBarDBNavPost1Click();     // "Conferma"
-  void dxBarDBNavCancel1Click();   // "Annulla"
-  void dxBarDBNavRefresh1Click();  // "Ricarica"
-  void TeThemeButton1Click();      // "Copia e Incolla Estrazione"
-  void LMDButton1Click();          // the yellow button of the updater
+  // --- Commands of the two navigator bars and of the updater's button ---------------
+  void Nuovo();
+  void Elimina();
+  void Modifica();
+  void Conferma();
+  void Annulla();
+  void Ricarica();
+  void CopiaEIncolla();        // "Copia e Incolla Estrazione"
+  void ChiediAggiornamento();  // the yellow button of the updater
   // The confirmation on leaving the editor of NZ5 (also the end of an import).
-  void cxDBMaskEdit56Exit();
+  void ConfermaDopoUltimoNumero();
   // A text that arrived on the clipboard: imported when "Copia e Incolla Estrazione"
   // armed the page, else ignored.
-  void ClipViewText(const QString& testo);
+  void TestoCopiato(const QString& testo);
 
   bool AttesaAppunti() const { return InAttesaAppunti; }
   // The connection test of "Copia e Incolla Estrazione" (tests replace it).

@@ -122,7 +122,7 @@ void BM_VisualizzatoreMilioni(benchmark::State& state) {
     finestra.Prepara(dati, true);
     QElapsedTimer orologio;
     double prime = -1;
-    QObject::connect(finestra.findChild<QTimer*>(QStringLiteral("Timer1")), &QTimer::timeout, [&] { orologio.start(); });
+    QObject::connect(finestra.findChild<QTimer*>(QStringLiteral("AttesaLettura")), &QTimer::timeout, [&] { orologio.start(); });
     QObject::connect(finestra.Modello(), &QAbstractItemModel::dataChanged, [&] {
       if (prime < 0) prime = orologio.nsecsElapsed() / 1e6;
     });

@@ -23,11 +23,11 @@ namespace {
 void BM_AvvioFinestra(benchmark::State& state) {
   const QString cartella = QString::fromStdString(CartellaStorico());
   for (auto _ : state) {
-    TFRMZuvizOdavez finestra(cartella);
+    TFinestraPrincipale finestra(cartella);
     finestra.show();
     QCoreApplication::processEvents();
     if (finestra.TerminazioneRichiesta()) state.SkipWithError("avvio non riuscito");
-    benchmark::DoNotOptimize(finestra.DatiArchivio());
+    benchmark::DoNotOptimize(finestra.Sessione().Dati());
     state.PauseTiming();
     finestra.close();
     state.ResumeTiming();
@@ -38,12 +38,12 @@ BENCHMARK(BM_AvvioFinestra)->Unit(benchmark::kMillisecond);
 // A 5 ms timer on the user-interface thread records how late it fires (blocco_max_ms), and
 // the longest event handled on that thread is evento_max_ms.
 void BM_BloccoInterfacciaModo4(benchmark::State& state) {
-  TFRMZuvizOdavez finestra(QString::fromStdString(CartellaStorico()));
+  TFinestraPrincipale finestra(QString::fromStdString(CartellaStorico()));
   finestra.show();
   finestra.SelezionaMetodo(3);
-  Combo(finestra, "ComboBox2")->setCurrentText(QStringLiteral("Tutte"));
-  Combo(finestra, "ComboBox3")->setCurrentText(QStringLiteral("Tutte"));
-  Spin(finestra, "SpinEdit3")->setValue(static_cast<int>(state.range(0)));  // N, draws verified
+  Combo(finestra, "PrimaRuota")->setCurrentText(QStringLiteral("Tutte"));
+  Combo(finestra, "SecondaRuota")->setCurrentText(QStringLiteral("Tutte"));
+  Spin(finestra, "Verifica")->setValue(static_cast<int>(state.range(0)));  // N, draws verified
   auto* applicazione = static_cast<TApplicazioneMisurata*>(QCoreApplication::instance());
   double peggiore = 0, eventoPeggiore = 0;
   int righe = 0;
@@ -60,16 +60,16 @@ void BM_BloccoInterfacciaModo4(benchmark::State& state) {
       ultimo = ora;
     });
     QEventLoop attesa;
-    QObject::connect(&finestra, &TFRMZuvizOdavez::ElaborazioneTerminata, &attesa, &QEventLoop::quit);
+    QObject::connect(&finestra, &TFinestraPrincipale::ElaborazioneTerminata, &attesa, &QEventLoop::quit);
     orologio.start();
     battito.start();
     applicazione->EventoMassimoMs = 0;
-    finestra.ToolbarButton971Click();
+    finestra.Esegui();
     attesa.exec();
     battito.stop();
     peggiore = std::max(peggiore, massimo);
     eventoPeggiore = std::max(eventoPeggiore, applicazione->EventoMassimoMs);
-    righe = static_cast<int>(finestra.UltimoRisultato().Righe.size());
+    righe = static_cast<int>(finestra.Sessione().Ultima()->Risultato.Righe.size());
   }
   state.counters["blocco_max_ms"] = peggiore;
   state.counters["evento_max_ms"] = eventoPeggiore;

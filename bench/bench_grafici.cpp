@@ -47,13 +47,13 @@ void BM_SpostamentoEtichetta(benchmark::State& stato) {
   TFRMGrafici finestra;
   finestra.ImpostaDati(Dati());
   finestra.show();
-  finestra.Area1Click();
+  finestra.MostraAree();
   QApplication::processEvents();
   const QPoint punti[2] = {finestra.PosizionePunto(1, 3), finestra.PosizionePunto(1, 12)};
   int i = 0;
   for (auto _ : stato) {
     const QPoint p = punti[i++ % 2];
-    finestra.Chart2MouseMove(p.x(), p.y());
+    finestra.MouseSulleAree(p.x(), p.y());
     finestra.GraficoCorrente()->viewport()->repaint();
   }
   stato.counters["voci"] = Dati().NumeroVoci;

@@ -91,7 +91,7 @@ class TElaborazione {
   explicit TElaborazione(const TArchivio& archivio);
   ~TElaborazione();   // deletes the last outcome file
 
-  // ToolbarButton971Click without the window, on a snapshot of the archive given at
+  // "Esegui" without the window, on a snapshot of the archive given at
   // construction taken here, on the calling thread. interruzione may be null.
   TRisultatoElaborazione Esegui(const TImpostazioniElaborazione& impostazioni,
                                 const TAvanzamento& avanzamento,

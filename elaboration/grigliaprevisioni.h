@@ -61,7 +61,7 @@ std::string TestoGruppo(const TNumeri13& gruppo);
 // Only "Freq.", "Rit.Att." and "Rit.Sto." (columns 2, 3, 4) have a sort key.
 bool ColonnaOrdinabile(int colonna);
 
-// GrigliaFixedCellClick on the rows below the title: a stable descending bubble sort on
+// A click on a column title, on the rows below the title: a stable descending bubble sort on
 // the column's value; false (and nothing changed) for a column without a sort key. Every
 // absent statistic becomes 0, as an empty cell reads after a sort.
 bool OrdinaRighePrevisione(std::vector<TRigaPrevisione>& righe, int colonna);

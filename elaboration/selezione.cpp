@@ -37,7 +37,7 @@ std::vector<int> IndiciSelezionabili(const TArchivio& archivio, TSelezione selez
   return indici;
 }
 
-std::vector<std::string> GroupEstrazioniClick(TDatiArchivio& dati, TSelezione selezione) {
+std::vector<std::string> SelezionaEstrazioni(TDatiArchivio& dati, TSelezione selezione) {
   TVistaArchivio& vista = dati.TBEstratti;
   vista.AttivaFiltro(false);
   vista.ImpostaFiltro(TBEstrattiFilterRecord(dati.DB, selezione));

@@ -17,9 +17,9 @@ std::optional<TData> DataSceltaDelMese(const TArchivio& archivio, int anno, int 
 // The record filter of the elaboration view (TBEstrattiFilterRecord) for the mode.
 TVistaArchivio::TFiltro TBEstrattiFilterRecord(const TArchivio& archivio, TSelezione selezione);
 
-// GroupEstrazioniClick without the window: re-filters TBEstratti under the mode, rebuilds
+// The draw selection under a rule: re-filters TBEstratti under the mode, rebuilds
 // ElencoEstrazioni (oldest first) and returns the chooser's items, newest first.
-std::vector<std::string> GroupEstrazioniClick(TDatiArchivio& dati, TSelezione selezione);
+std::vector<std::string> SelezionaEstrazioni(TDatiArchivio& dati, TSelezione selezione);
 
 // Indices into TArchivio::Estrazioni() of the draws the filter accepts, oldest first: the
 // elaboration view as a run walks it, without a cursor shared with the window.

@@ -24,15 +24,15 @@ class TStampaVerifica {
                                     std::function<QString(int riga, int colonna)> cella);
 };
 
-// The values of the "Elaborazione" page the forecast report repeats in its header.
+// The settings of the run the forecast report repeats in its header.
 struct TIntestazioneCicloAltre {
-  QString NomeMetodo;    // the name of MetodoSelezionato
-  QString AggiornateAl;  // RxLabel7: the date of the latest draw
-  QString Estrazione;    // the text of the draw chooser
-  int Gioco = 10;        // SpinEdit2, "Previsione in gioco per estrazioni:"
-  QString PrimaRuota;    // ComboBox2
-  QString SecondaRuota;  // ComboBox3
-  int Verifica = 30;     // SpinEdit3, "Verifica Vincite per Previsioni:"
+  QString NomeMetodo;    // the name of the run's method
+  QString AggiornateAl;  // the date of the latest draw the run read
+  QString Estrazione;    // the run's draw, as the chooser lists it
+  int Gioco = 10;        // "Previsione in gioco per estrazioni:"
+  QString PrimaRuota;    // "Prima Ruota:"
+  QString SecondaRuota;  // "Seconda Ruota:"
+  int Verifica = 30;     // "Verifica Vincite per Previsioni:"
 };
 
 class TStampaCicloAltre {

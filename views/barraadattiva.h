@@ -12,9 +12,8 @@ class TBarraAdattiva : public QObject {
   // Watches `barra`, which owns it.
   explicit TBarraAdattiva(QToolBar* barra);
 
-  // The bar's width with the text beside the icons, and the smaller one with the text
-  // under them: the narrowest the bar may be with every command in view.
-  int LarghezzaAffiancata() const { return Affiancata; }
+  // The bar's width with the text under the icons: the narrowest the bar may be with
+  // every command in view.
   int LarghezzaCompatta() const { return Compatta; }
 
  protected:
@@ -25,6 +24,6 @@ class TBarraAdattiva : public QObject {
   void Adatta();
 
   QToolBar* Barra;
-  int Affiancata = 0;
+  int Affiancata = 0;  // with the text beside the icons
   int Compatta = 0;
 };

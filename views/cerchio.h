@@ -10,7 +10,7 @@
 
 class QPainter;
 
-// A plain canvas: its owner paints it (PaintBox1Paint), as a paint box does.
+// A plain canvas: its owner paints it, as a paint box does.
 class TPaintBox : public QWidget {
   Q_OBJECT
  public:

@@ -24,6 +24,9 @@
 #include <QValueAxis>
 
 #include "engine/metodi.h"
+#include "sessione/sessione.h"
+#include "views/risultati.h"
+#include "views/servizi.h"
 
 namespace {
 
@@ -212,6 +215,28 @@ TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
 }
 
 TFRMConfrontoCaso::~TFRMConfrontoCaso() { Ferma(); }
+
+void TFRMConfrontoCaso::Apri(const TSessione& sessione, QWidget* genitore) {
+  if (sessione.InEsecuzione() || !sessione.RisultatiDisponibili() || !sessione.Ultima()->Archivio) {
+    Avvisa(QString::fromUtf8(kNessunaStatistica));
+    return;
+  }
+  auto* finestra = genitore ? genitore->findChild<TFRMConfrontoCaso*>(
+                                  QStringLiteral("FRMConfrontoCaso"), Qt::FindDirectChildrenOnly)
+                            : nullptr;
+  if (!finestra) {
+    finestra = new TFRMConfrontoCaso(genitore);
+    if (!genitore) finestra->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  if (!finestra->InCorso()) {
+    const TUltimaElaborazione& ultima = *sessione.Ultima();
+    finestra->ImpostaCorsa({ultima.Archivio, ultima.Richiesta, ultima.Risultato.Righe});
+    finestra->Avvia();
+  }
+  finestra->show();
+  finestra->raise();
+  finestra->activateWindow();
+}
 
 void TFRMConfrontoCaso::ImpostaCorsa(TCorsaDaConfrontare corsa) { Corsa = std::move(corsa); }
 

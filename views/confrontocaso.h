@@ -28,6 +28,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableView;
 class TModelloConfrontoCaso;
+class TSessione;
 
 // A completed run, as values.
 struct TCorsaDaConfrontare {
@@ -45,6 +46,11 @@ class TFRMConfrontoCaso : public QDialog {
  public:
   explicit TFRMConfrontoCaso(QWidget* genitore = nullptr);
   ~TFRMConfrontoCaso() override;  // stops and joins a comparison at work
+
+  // "Confronto col caso" on the session's last completed run, in the one window
+  // `genitore` keeps: started unless a comparison is at work, then brought to the front.
+  // Says so when there is nothing to compare.
+  static void Apri(const TSessione& sessione, QWidget* genitore);
 
   // The run to compare; takes effect at the next Avvia.
   void ImpostaCorsa(TCorsaDaConfrontare corsa);

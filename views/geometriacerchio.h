@@ -21,12 +21,12 @@ using TPuntiFigura = std::array<TPunto, 14>;
 // Nearest integer, halves to even (the rounding the coordinates are defined with).
 int32_t ArrotondaPari(double x);
 
-// The box the circle is drawn in (the frame Bevel1) and the band MargineCerchio around
+// The box the circle is drawn in (its frame on the page) and the band MargineCerchio around
 // the circle. Only the frame's Left shifts horizontally; vertically the box starts at 0.
 struct TGeometriaCerchio {
-  int Sinistra = 3;      // Bevel1.Left
-  int Larghezza = 250;   // Bevel1.Width
-  int Altezza = 250;     // Bevel1.Height
+  int Sinistra = 3;      // the frame's left edge
+  int Larghezza = 250;   // the frame's width
+  int Altezza = 250;     // the frame's height
   int Margine = 25;      // MargineCerchio
 
   int Xc() const { return (Larghezza - 2 * Margine) / 2 + Sinistra + Margine; }

@@ -23,6 +23,8 @@
 #include <QValueAxis>
 
 #include "views/icone.h"
+#include "sessione/sessione.h"
+#include "views/risultati.h"
 #include "views/servizi.h"
 
 namespace {
@@ -134,10 +136,10 @@ TFRMGrafici::TFRMGrafici(QWidget* genitore) : QDialog(genitore) {
     connect(a, &QAction::triggered, this, gestore);
     return a;
   };
-  Istogrammi1 = tipo(QStringLiteral("Istogrammi1"), QStringLiteral("Istogrammi"),
-                     &TFRMGrafici::Istogrammi1Click);
-  Area1 = tipo(QStringLiteral("Area1"), QStringLiteral("Area"), &TFRMGrafici::Area1Click);
-  Linea1 = tipo(QStringLiteral("Linea1"), QStringLiteral("Linee"), &TFRMGrafici::Linea1Click);
+  TipoIstogrammi = tipo(QStringLiteral("TipoIstogrammi"), QStringLiteral("Istogrammi"),
+                     &TFRMGrafici::MostraIstogrammi);
+  TipoAree = tipo(QStringLiteral("TipoAree"), QStringLiteral("Area"), &TFRMGrafici::MostraAree);
+  TipoLinee = tipo(QStringLiteral("TipoLinee"), QStringLiteral("Linee"), &TFRMGrafici::MostraLinee);
   Barra->addSeparator();
   QAction* salva = Barra->addAction(QStringLiteral("Salva immagine"));
   salva->setObjectName(QStringLiteral("SalvaImmagine"));
@@ -147,13 +149,13 @@ TFRMGrafici::TFRMGrafici(QWidget* genitore) : QDialog(genitore) {
   distanziatore->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   Barra->addWidget(distanziatore);
   QAction* esci = Barra->addAction(Icona(TIcona::Esci), QStringLiteral("Esci"));
-  esci->setObjectName(QStringLiteral("ToolbarButton972"));
-  connect(esci, &QAction::triggered, this, &TFRMGrafici::ToolbarButton972Click);
+  esci->setObjectName(QStringLiteral("Esci"));
+  connect(esci, &QAction::triggered, this, &TFRMGrafici::Esci);
 
   // The chart type is also offered by a right click on the chart.
-  for (TVistaGrafico* g : {Chart1, Chart2, Chart3}) {
+  for (TVistaGrafico* g : {GraficoIstogrammi, GraficoAree, GraficoLinee}) {
     g->setContextMenuPolicy(Qt::ActionsContextMenu);
-    g->addActions({Istogrammi1, Area1, Linea1});
+    g->addActions({TipoIstogrammi, TipoAree, TipoLinee});
   }
 
   auto* layout = new QVBoxLayout(this);
@@ -199,62 +201,68 @@ void TFRMGrafici::CreaGrafici() {
     serie->attachAxis(y);
   };
 
-  Chart1 = nuovo(QStringLiteral("Chart1"));
+  GraficoIstogrammi = nuovo(QStringLiteral("GraficoIstogrammi"));
   Barre = new QBarSeries;
   Barre->setBarWidth(kLarghezzaBarre);
-  Series1 = new QBarSet(QString());
-  Series2 = new QBarSet(QString());
-  Series1->setColor(kVerdeAcqua);
-  Series1->setBorderColor(kVerdeAcqua.darker(130));
-  Series2->setColor(kRosso);
-  Series2->setBorderColor(kRosso.darker(130));
-  Barre->append(Series1);
-  Barre->append(Series2);
-  Chart1->chart()->addSeries(Barre);
-  assi(Chart1->chart(), Barre);
+  StoriciBarre = new QBarSet(QString());
+  AttualiBarre = new QBarSet(QString());
+  StoriciBarre->setColor(kVerdeAcqua);
+  StoriciBarre->setBorderColor(kVerdeAcqua.darker(130));
+  AttualiBarre->setColor(kRosso);
+  AttualiBarre->setBorderColor(kRosso.darker(130));
+  Barre->append(StoriciBarre);
+  Barre->append(AttualiBarre);
+  GraficoIstogrammi->chart()->addSeries(Barre);
+  assi(GraficoIstogrammi->chart(), Barre);
 
   // Areas and lines: the historical delay behind, the current one (usually lower) in
   // front, both slightly transparent where they overlap.
-  Chart2 = nuovo(QStringLiteral("Chart2"));
+  GraficoAree = nuovo(QStringLiteral("GraficoAree"));
   // An area does not own its line: the line is made its child, so it goes with it.
-  for (QAreaSeries** area : {&AreaSeries1, &Series5}) {
+  for (QAreaSeries** area : {&StoriciAree, &AttualiAree}) {
     *area = new QAreaSeries;
     (*area)->setUpperSeries(new QLineSeries(*area));
   }
   QColor riempimento = kVerdeAcqua;
   riempimento.setAlpha(210);
-  AreaSeries1->setBrush(riempimento);
-  AreaSeries1->setPen(QPen(kVerdeAcqua.darker(130), 1.5));
+  StoriciAree->setBrush(riempimento);
+  StoriciAree->setPen(QPen(kVerdeAcqua.darker(130), 1.5));
   riempimento = kRosso;
   riempimento.setAlpha(190);
-  Series5->setBrush(riempimento);
-  Series5->setPen(QPen(kRosso.darker(130), 1.5));
-  Chart2->chart()->addSeries(AreaSeries1);
-  assi(Chart2->chart(), AreaSeries1);
-  Chart2->chart()->addSeries(Series5);
-  for (QAbstractAxis* a : Chart2->chart()->axes()) Series5->attachAxis(a);
+  AttualiAree->setBrush(riempimento);
+  AttualiAree->setPen(QPen(kRosso.darker(130), 1.5));
+  GraficoAree->chart()->addSeries(StoriciAree);
+  assi(GraficoAree->chart(), StoriciAree);
+  GraficoAree->chart()->addSeries(AttualiAree);
+  for (QAbstractAxis* a : GraficoAree->chart()->axes()) AttualiAree->attachAxis(a);
 
-  Chart3 = nuovo(QStringLiteral("Chart3"));
-  Chart3->chart()->setPlotAreaBackgroundBrush(kGrigioChiaro);
-  Chart3->chart()->setPlotAreaBackgroundVisible(true);
-  Series3 = new QLineSeries;
-  Series6 = new QLineSeries;
-  Series3->setPen(QPen(kVerdeAcqua, 2.5));
-  Series6->setPen(QPen(kRosso, 2.5));
-  Chart3->chart()->addSeries(Series3);
-  assi(Chart3->chart(), Series3);
-  Chart3->chart()->addSeries(Series6);
-  for (QAbstractAxis* a : Chart3->chart()->axes()) Series6->attachAxis(a);
+  GraficoLinee = nuovo(QStringLiteral("GraficoLinee"));
+  GraficoLinee->chart()->setPlotAreaBackgroundBrush(kGrigioChiaro);
+  GraficoLinee->chart()->setPlotAreaBackgroundVisible(true);
+  StoriciLinee = new QLineSeries;
+  AttualiLinee = new QLineSeries;
+  StoriciLinee->setPen(QPen(kVerdeAcqua, 2.5));
+  AttualiLinee->setPen(QPen(kRosso, 2.5));
+  GraficoLinee->chart()->addSeries(StoriciLinee);
+  assi(GraficoLinee->chart(), StoriciLinee);
+  GraficoLinee->chart()->addSeries(AttualiLinee);
+  for (QAbstractAxis* a : GraficoLinee->chart()->axes()) AttualiLinee->attachAxis(a);
 
-  for (TVistaGrafico* g : {Chart1, Chart2, Chart3}) {
+  for (TVistaGrafico* g : {GraficoIstogrammi, GraficoAree, GraficoLinee}) {
     connect(g, &TVistaGrafico::MouseMosso, this, [this, g](int x, int y) {
       if (g != Corrente) return;
-      if (g == Chart1) Chart1MouseMove(x, y);
-      else if (g == Chart2) Chart2MouseMove(x, y);
-      else Chart3MouseMove(x, y);
+      if (g == GraficoIstogrammi) MouseSugliIstogrammi(x, y);
+      else if (g == GraficoAree) MouseSulleAree(x, y);
+      else MouseSulleLinee(x, y);
     });
   }
-  Corrente = Chart1;
+  Corrente = GraficoIstogrammi;
+}
+
+void TFRMGrafici::Apri(const TSessione& sessione, QWidget* genitore) {
+  if (!RisultatiDaMostrare(sessione)) return;
+  const TRiepilogoElaborazione& imp = sessione.Ultima()->Impostazioni;
+  Apri(sessione.Righe(), imp.Metodo, TestoRuoteElaborate(imp), genitore);
 }
 
 void TFRMGrafici::Apri(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
@@ -278,26 +286,26 @@ void TFRMGrafici::showEvent(QShowEvent* evento) {
 }
 
 void TFRMGrafici::FormShow() {
-  Istogrammi1->setChecked(true);
-  Series1->remove(0, Series1->count());
-  Series2->remove(0, Series2->count());
-  for (QAreaSeries* s : {Series5, AreaSeries1}) s->upperSeries()->clear();
-  Series3->clear();
-  Series6->clear();
+  TipoIstogrammi->setChecked(true);
+  StoriciBarre->remove(0, StoriciBarre->count());
+  AttualiBarre->remove(0, AttualiBarre->count());
+  for (QAreaSeries* s : {AttualiAree, StoriciAree}) s->upperSeries()->clear();
+  StoriciLinee->clear();
+  AttualiLinee->clear();
 
   const QString piede = Testo(PiedeGrafici(Dati));
   for (int k = 0; k < 3; ++k) {
-    QChart* g = (k == 0 ? Chart1 : k == 1 ? Chart2 : Chart3)->chart();
+    QChart* g = (k == 0 ? GraficoIstogrammi : k == 1 ? GraficoAree : GraficoLinee)->chart();
     g->setTitle(Testo(Dati.TitoloGrafici));
     Piedi[k]->setText(piede);
     PosizionaPiede(g, Piedi[k]);
   }
-  Series1->setLabel(Testo(Dati.TitoloStorici));
-  AreaSeries1->setName(Testo(Dati.TitoloStorici));
-  Series3->setName(Testo(Dati.TitoloStorici));
-  Series2->setLabel(Testo(Dati.TitoloAttuali));
-  Series5->setName(Testo(Dati.TitoloAttuali));
-  Series6->setName(Testo(Dati.TitoloAttuali));
+  StoriciBarre->setLabel(Testo(Dati.TitoloStorici));
+  StoriciAree->setName(Testo(Dati.TitoloStorici));
+  StoriciLinee->setName(Testo(Dati.TitoloStorici));
+  AttualiBarre->setLabel(Testo(Dati.TitoloAttuali));
+  AttualiAree->setName(Testo(Dati.TitoloAttuali));
+  AttualiLinee->setName(Testo(Dati.TitoloAttuali));
 
   // Every entry is a point, a delay of 0 included, so point v is always entry v + 1.
   QStringList categorie;
@@ -305,18 +313,18 @@ void TFRMGrafici::FormShow() {
   for (int v = 0; v < Dati.NumeroVoci; ++v) {
     const int storico = Dati.RitardiStorici[v];
     const int attuale = Dati.RitardiAttuali[v];
-    Series1->append(storico);
-    AreaSeries1->upperSeries()->append(v, storico);
-    Series3->append(v, storico);
-    Series2->append(attuale);
-    Series5->upperSeries()->append(v, attuale);
-    Series6->append(v, attuale);
+    StoriciBarre->append(storico);
+    StoriciAree->upperSeries()->append(v, storico);
+    StoriciLinee->append(v, storico);
+    AttualiBarre->append(attuale);
+    AttualiAree->upperSeries()->append(v, attuale);
+    AttualiLinee->append(v, attuale);
     categorie << QString::number(v + 1);
     massimo = std::max({massimo, storico, attuale});
   }
   // Head room above the highest point for the marks stacked over it.
   const double cima = std::max(10.0, massimo * 1.3);
-  for (TVistaGrafico* vista : {Chart1, Chart2, Chart3}) {
+  for (TVistaGrafico* vista : {GraficoIstogrammi, GraficoAree, GraficoLinee}) {
     for (QAbstractAxis* asse : vista->chart()->axes()) {
       if (auto* x = qobject_cast<QBarCategoryAxis*>(asse)) {
         x->clear();
@@ -333,22 +341,22 @@ void TFRMGrafici::FormShow() {
   Ridisegna();
 }
 
-void TFRMGrafici::FormActivate() { MostraGrafico(Chart1); }
+void TFRMGrafici::FormActivate() { MostraGrafico(GraficoIstogrammi); }
 
 void TFRMGrafici::MostraGrafico(TVistaGrafico* grafico) {
   Corrente = grafico;
   Pila->setCurrentWidget(grafico);
-  (grafico == Chart1 ? Istogrammi1 : grafico == Chart2 ? Area1 : Linea1)->setChecked(true);
+  (grafico == GraficoIstogrammi ? TipoIstogrammi : grafico == GraficoAree ? TipoAree : TipoLinee)->setChecked(true);
   Evidenziato1 = -1;
   Evidenziato2 = -1;
   Ridisegna();
 }
 
-void TFRMGrafici::Istogrammi1Click() { MostraGrafico(Chart1); }
-void TFRMGrafici::Area1Click() { MostraGrafico(Chart2); }
-void TFRMGrafici::Linea1Click() { MostraGrafico(Chart3); }
+void TFRMGrafici::MostraIstogrammi() { MostraGrafico(GraficoIstogrammi); }
+void TFRMGrafici::MostraAree() { MostraGrafico(GraficoAree); }
+void TFRMGrafici::MostraLinee() { MostraGrafico(GraficoLinee); }
 
-void TFRMGrafici::Chart1MouseMove(int x, int y) {
+void TFRMGrafici::MouseSugliIstogrammi(int x, int y) {
   const QPointF mouse(x, y);
   bool cambiato = false;
   for (int serie = 1; serie <= 2; ++serie) {
@@ -368,8 +376,8 @@ void TFRMGrafici::Chart1MouseMove(int x, int y) {
   if (cambiato) Ridisegna();
 }
 
-void TFRMGrafici::Chart2MouseMove(int x, int y) { AggiornaPuntiPiuVicini(x, y); }
-void TFRMGrafici::Chart3MouseMove(int x, int y) { AggiornaPuntiPiuVicini(x, y); }
+void TFRMGrafici::MouseSulleAree(int x, int y) { AggiornaPuntiPiuVicini(x, y); }
+void TFRMGrafici::MouseSulleLinee(int x, int y) { AggiornaPuntiPiuVicini(x, y); }
 
 void TFRMGrafici::AggiornaPuntiPiuVicini(int x, int y) {
   PosizioneMouse = QPoint(x, y);
@@ -389,7 +397,7 @@ void TFRMGrafici::AggiornaPuntiPiuVicini(int x, int y) {
 }
 
 int TFRMGrafici::IndiceGrafico(const QChartView* grafico) const {
-  return grafico == Chart1 ? 1 : grafico == Chart2 ? 2 : 3;
+  return grafico == GraficoIstogrammi ? 1 : grafico == GraficoAree ? 2 : 3;
 }
 
 QRectF TFRMGrafici::RettangoloBarra(int serie, int v) const {
@@ -399,7 +407,7 @@ QRectF TFRMGrafici::RettangoloBarra(int serie, int v) const {
   const double larghezza = Barre->barWidth() / 2;
   const double sinistra = v - Barre->barWidth() / 2 + (serie - 1) * larghezza;
   const double valore = serie == 1 ? Dati.RitardiStorici[v] : Dati.RitardiAttuali[v];
-  QChart* g = Chart1->chart();
+  QChart* g = GraficoIstogrammi->chart();
   const QPointF a = g->mapToPosition(QPointF(sinistra, valore), Barre);
   const QPointF b = g->mapToPosition(QPointF(sinistra + larghezza, 0), Barre);
   return QRectF(a, b).normalized();
@@ -412,10 +420,10 @@ QPoint TFRMGrafici::PosizionePunto(int serie, int v) const {
     const QRectF r = RettangoloBarra(serie, v);
     return QPoint(qRound(r.center().x()), qRound(r.top()));
   }
-  // Chart2: Series5 (red) first; Chart3: Series3 (teal) first.
+  // GraficoAree: AttualiAree (red) first; GraficoLinee: StoriciLinee (teal) first.
   const bool storico = (k == 2) ? serie == 2 : serie == 1;
-  QAbstractSeries* s = k == 2 ? (storico ? static_cast<QAbstractSeries*>(AreaSeries1) : Series5)
-                              : (storico ? static_cast<QAbstractSeries*>(Series3) : Series6);
+  QAbstractSeries* s = k == 2 ? (storico ? static_cast<QAbstractSeries*>(StoriciAree) : AttualiAree)
+                              : (storico ? static_cast<QAbstractSeries*>(StoriciLinee) : AttualiLinee);
   const double valore = storico ? Dati.RitardiStorici[v] : Dati.RitardiAttuali[v];
   const QPointF p = Corrente->chart()->mapToPosition(QPointF(v, valore), s);
   return QPoint(qRound(p.x()), qRound(p.y()));
@@ -423,31 +431,31 @@ QPoint TFRMGrafici::PosizionePunto(int serie, int v) const {
 
 QString TFRMGrafici::TestoMarca(int grafico, int serie, int v) const {
   switch (grafico * 10 + serie) {
-    case 11: return Series1GetMarkText(v);
-    case 12: return Series2GetMarkText(v);
-    case 21: return Series5GetMarkText(v);
-    case 22: return AreaSeries1GetMarkText(v);
-    case 31: return Series3GetMarkText(v);
-    default: return Series6GetMarkText(v);
+    case 11: return MarcaStoricoIstogrammi(v);
+    case 12: return MarcaAttualeIstogrammi(v);
+    case 21: return MarcaAttualeAree(v);
+    case 22: return MarcaStoricoAree(v);
+    case 31: return MarcaStoricoLinee(v);
+    default: return MarcaAttualeLinee(v);
   }
 }
 
-QString TFRMGrafici::Series1GetMarkText(int v) const {
+QString TFRMGrafici::MarcaStoricoIstogrammi(int v) const {
   return Testo(::TestoMarca(Dati, TSerieGrafico::Storici, v, Evidenziato1));
 }
-QString TFRMGrafici::Series2GetMarkText(int v) const {
+QString TFRMGrafici::MarcaAttualeIstogrammi(int v) const {
   return Testo(::TestoMarca(Dati, TSerieGrafico::Attuali, v, Evidenziato2));
 }
-QString TFRMGrafici::Series5GetMarkText(int v) const {
+QString TFRMGrafici::MarcaAttualeAree(int v) const {
   return Testo(::TestoMarca(Dati, TSerieGrafico::Attuali, v, Evidenziato1));
 }
-QString TFRMGrafici::AreaSeries1GetMarkText(int v) const {
+QString TFRMGrafici::MarcaStoricoAree(int v) const {
   return Testo(::TestoMarca(Dati, TSerieGrafico::Storici, v, Evidenziato2));
 }
-QString TFRMGrafici::Series3GetMarkText(int v) const {
+QString TFRMGrafici::MarcaStoricoLinee(int v) const {
   return Testo(::TestoMarca(Dati, TSerieGrafico::Storici, v, Evidenziato1));
 }
-QString TFRMGrafici::Series6GetMarkText(int v) const {
+QString TFRMGrafici::MarcaAttualeLinee(int v) const {
   return Testo(::TestoMarca(Dati, TSerieGrafico::Attuali, v, Evidenziato2));
 }
 
@@ -538,7 +546,7 @@ void TFRMGrafici::ChiediImmagine() {
     Avvisa(QStringLiteral("Impossibile salvare l'immagine in \"%1\".").arg(percorso));
 }
 
-void TFRMGrafici::ToolbarButton972Click() { close(); }
+void TFRMGrafici::Esci() { close(); }
 
 void TFRMGrafici::keyPressEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_Escape) {

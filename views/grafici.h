@@ -21,6 +21,7 @@ class QLineSeries;
 class QStackedWidget;
 class QToolBar;
 class TMarcaGrafico;
+class TSessione;
 
 // A chart that reports the mouse in pixels of the chart.
 class TVistaGrafico : public QChartView {
@@ -41,9 +42,11 @@ class TFRMGrafici : public QDialog {
  public:
   explicit TFRMGrafici(QWidget* genitore = nullptr);  // FormCreate
 
-  // "Grafici" (ToolbarButton975Click) on the grid rows in display order, made by `metodo`
-  // on the wheels `ruote` (the foot's text): collects the data and shows a new window
-  // modally.
+  // "Grafici": the session's rows in display order, made by its last run; with nothing
+  // to show, says so.
+  static void Apri(const TSessione& sessione, QWidget* genitore);
+  // The rows `righe` made by `metodo` on the wheels `ruote` (the foot's text): collects
+  // the data and shows a new window modally.
   static void Apri(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
                    const std::string& ruote, QWidget* genitore);
 
@@ -52,24 +55,25 @@ class TFRMGrafici : public QDialog {
   void FormShow();      // the series, titles and caption, at every showing
   void FormActivate();  // bars in front
 
-  void Istogrammi1Click();
-  void Area1Click();
-  void Linea1Click();
-  void Chart1MouseMove(int x, int y);
-  void Chart2MouseMove(int x, int y);
-  void Chart3MouseMove(int x, int y);
+  void MostraIstogrammi();
+  void MostraAree();
+  void MostraLinee();
+  void MouseSugliIstogrammi(int x, int y);
+  void MouseSulleAree(int x, int y);
+  void MouseSulleLinee(int x, int y);
 
-  // Mark texts of point v of each series (teal: 1, AreaSeries1, 3; red: 2, 5, 6).
-  QString Series1GetMarkText(int v) const;
-  QString Series2GetMarkText(int v) const;
-  QString Series5GetMarkText(int v) const;
-  QString AreaSeries1GetMarkText(int v) const;
-  QString Series3GetMarkText(int v) const;
-  QString Series6GetMarkText(int v) const;
+  // Mark texts of point v of each series: the historical delay (teal) and the current
+  // delay (red) of each chart.
+  QString MarcaStoricoIstogrammi(int v) const;
+  QString MarcaAttualeIstogrammi(int v) const;
+  QString MarcaAttualeAree(int v) const;
+  QString MarcaStoricoAree(int v) const;
+  QString MarcaStoricoLinee(int v) const;
+  QString MarcaAttualeLinee(int v) const;
 
   // The visible chart as a PNG file; false when it cannot be written.
   bool SalvaImmagine(const QString& percorso);
-  void ToolbarButton972Click();  // "Esci"
+  void Esci();
 
   // Inspection, for the tests and the benchmarks.
   QChartView* GraficoCorrente() const { return Corrente; }
@@ -79,7 +83,7 @@ class TFRMGrafici : public QDialog {
   // Pixel (in the chart) of point v of the visible chart's first or second series: the
   // middle of the top of a bar, the point of an area or a line.
   QPoint PosizionePunto(int serie, int v) const;
-  // The rectangle of bar v of Series1 (serie 1) or Series2 (serie 2).
+  // The rectangle of bar v of StoriciBarre (serie 1) or AttualiBarre (serie 2).
   QRectF RettangoloBarra(int serie, int v) const;
   // The marks drawn on the visible chart for its first or second series, point by point.
   QStringList TestiMarche(int serie) const;
@@ -102,21 +106,22 @@ class TFRMGrafici : public QDialog {
   TDatiGrafici Dati;
   QToolBar* Barra = nullptr;
   QStackedWidget* Pila = nullptr;
-  TVistaGrafico* Chart1 = nullptr;
-  TVistaGrafico* Chart2 = nullptr;
-  TVistaGrafico* Chart3 = nullptr;
+  TVistaGrafico* GraficoIstogrammi = nullptr;
+  TVistaGrafico* GraficoAree = nullptr;
+  TVistaGrafico* GraficoLinee = nullptr;
   TVistaGrafico* Corrente = nullptr;  // GraficoCorrente
   QBarSeries* Barre = nullptr;
-  QBarSet* Series1 = nullptr;         // historical, teal
-  QBarSet* Series2 = nullptr;         // current, red
-  QAreaSeries* Series5 = nullptr;     // current, red
-  QAreaSeries* AreaSeries1 = nullptr; // historical, teal
-  QLineSeries* Series3 = nullptr;     // historical, teal
-  QLineSeries* Series6 = nullptr;     // current, red
+  // The historical delays in teal, the current ones in red.
+  QBarSet* StoriciBarre = nullptr;
+  QBarSet* AttualiBarre = nullptr;
+  QAreaSeries* AttualiAree = nullptr;
+  QAreaSeries* StoriciAree = nullptr;
+  QLineSeries* StoriciLinee = nullptr;
+  QLineSeries* AttualiLinee = nullptr;
   QGraphicsSimpleTextItem* Piedi[3] = {};
-  QAction* Istogrammi1 = nullptr;
-  QAction* Area1 = nullptr;
-  QAction* Linea1 = nullptr;
+  QAction* TipoIstogrammi = nullptr;
+  QAction* TipoAree = nullptr;
+  QAction* TipoLinee = nullptr;
   QPoint PosizioneMouse;
   int Evidenziato1 = -1;  // PuntoEvidenziato1
   int Evidenziato2 = -1;  // PuntoEvidenziato2

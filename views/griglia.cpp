@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "sessione/sessione.h"
+
 namespace {
 
 // Windows colour values are $00BBGGRR.
@@ -48,13 +50,47 @@ int Larghezza(const QTableView& griglia, int colonna) {
 
 }  // namespace
 
-TModelloGriglia::TModelloGriglia(QObject* genitore)
-    : QAbstractTableModel(genitore), Righe(kRigheGrigliaVuota - 1) {
+TModelloGriglia::TModelloGriglia(const TSessione& sessione, QObject* genitore)
+    : QAbstractTableModel(genitore),
+      Sessione(sessione),
+      Mostrate(static_cast<int>(sessione.Righe().size())) {
   setObjectName(QStringLiteral("ModelloGriglia"));
+  connect(&sessione, &TSessione::RigaScritta, this,
+          [this](int riga, const TRigaPrevisione&) { RigaScritta(riga); });
+  connect(&sessione, &TSessione::RigheCambiate, this, &TModelloGriglia::RigheCambiate);
+}
+
+const std::vector<TRigaPrevisione>& TModelloGriglia::Righe() const { return Sessione.Righe(); }
+
+const TRigaPrevisione& TModelloGriglia::Riga(int riga) const {
+  return Righe()[static_cast<size_t>(riga - 1)];
 }
 
 int TModelloGriglia::rowCount(const QModelIndex& genitore) const {
-  return genitore.isValid() ? 0 : static_cast<int>(Righe.size());
+  return genitore.isValid() ? 0 : Mostrate;
+}
+
+void TModelloGriglia::RigaScritta(int riga) {
+  const int righe = static_cast<int>(Righe().size());
+  if (righe > Mostrate) {
+    beginInsertRows(QModelIndex(), Mostrate, righe - 1);
+    Mostrate = righe;
+    endInsertRows();
+  }
+  emit dataChanged(index(riga - 1, 0), index(riga - 1, kColonneGriglia - 1), {Qt::DisplayRole});
+}
+
+// Rows reordered keep the view's current row and selection; a new number of rows starts
+// the view afresh.
+void TModelloGriglia::RigheCambiate() {
+  const int righe = static_cast<int>(Righe().size());
+  if (righe != Mostrate) {
+    beginResetModel();
+    Mostrate = righe;
+    endResetModel();
+  } else if (righe > 0) {
+    emit dataChanged(index(0, 0), index(righe - 1, kColonneGriglia - 1), {Qt::DisplayRole});
+  }
 }
 
 int TModelloGriglia::columnCount(const QModelIndex& genitore) const {
@@ -68,11 +104,11 @@ QVariant TModelloGriglia::data(const QModelIndex& indice, int ruolo) const {
   switch (ruolo) {
     case Qt::DisplayRole:
       return QString::fromStdString(
-          TestoCellaPrevisione(Righe[static_cast<size_t>(indice.row())], indice.column()));
+          TestoCellaPrevisione(Righe()[static_cast<size_t>(indice.row())], indice.column()));
     case Qt::ToolTipRole: {
       // A forecast may be wider than its column: the whole text is a hover away.
       if (indice.column() != 1) return {};
-      const std::string testo = TestoCellaPrevisione(Righe[static_cast<size_t>(indice.row())], 1);
+      const std::string testo = TestoCellaPrevisione(Righe()[static_cast<size_t>(indice.row())], 1);
       return testo.empty() ? QVariant() : QVariant(QString::fromStdString(testo));
     }
     case Qt::TextAlignmentRole:
@@ -110,12 +146,6 @@ Qt::ItemFlags TModelloGriglia::flags(const QModelIndex& indice) const {
   return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
 
-void TModelloGriglia::Azzera() {
-  beginResetModel();
-  Righe.assign(kRigheGrigliaVuota - 1, TRigaPrevisione{});
-  endResetModel();
-}
-
 TCelleGriglia TModelloGriglia::Celle(int riga) const {
   TCelleGriglia celle;
   for (int c = 0; c < kColonneGriglia; ++c)
@@ -125,32 +155,9 @@ TCelleGriglia TModelloGriglia::Celle(int riga) const {
 
 std::vector<TCelleGriglia> TModelloGriglia::CelleDati() const {
   std::vector<TCelleGriglia> celle;
-  celle.reserve(Righe.size());
+  celle.reserve(static_cast<size_t>(Mostrate));
   for (int r = 1; r < RigheGriglia(); ++r) celle.push_back(Celle(r));
   return celle;
-}
-
-void TModelloGriglia::ScriviRiga(int riga, const TRigaPrevisione& celle) {
-  if (riga < 1) return;
-  const int righeDati = static_cast<int>(Righe.size());
-  if (riga + 1 > RigheGriglia()) {
-    // The grid grows to that row plus one, so it becomes the last one.
-    beginInsertRows(QModelIndex(), righeDati, riga - 1);
-    Righe.resize(static_cast<size_t>(riga));
-    Righe[static_cast<size_t>(riga - 1)] = celle;
-    endInsertRows();
-    return;
-  }
-  Righe[static_cast<size_t>(riga - 1)] = celle;
-  emit dataChanged(index(riga - 1, 0), index(riga - 1, kColonneGriglia - 1), {Qt::DisplayRole});
-}
-
-bool TModelloGriglia::Ordina(int colonna) {
-  if (!OrdinaRighePrevisione(Righe, colonna)) return false;
-  if (!Righe.empty()) {
-    emit dataChanged(index(0, 0), index(rowCount() - 1, kColonneGriglia - 1), {Qt::DisplayRole});
-  }
-  return true;
 }
 
 void ImpostaGriglia(QTableView& griglia, TModelloGriglia& modello) {

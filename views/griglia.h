@@ -1,6 +1,6 @@
-// The forecast grid: a table model over the rows as data and the look of its view. The
+// The forecast grid: a table model over the session's rows and the look of its view. The
 // cell texts are made here, in data(), and nowhere else in the windows.
-// Data rows are numbered from 1, as the title row is row 0; the model holds the data rows
+// Data rows are numbered from 1, as the title row is row 0; the model shows the data rows
 // only, so its row r is grid row r + 1.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "elaboration/grigliaprevisioni.h"
 
+class TSessione;
 class QTableView;
 
 inline constexpr int kAltezzaRigaGriglia = 20;
@@ -17,7 +18,8 @@ inline constexpr int kAltezzaRigaGriglia = 20;
 class TModelloGriglia : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit TModelloGriglia(QObject* genitore = nullptr);
+  // Shows the rows of `sessione`, which outlives it, and follows their changes.
+  explicit TModelloGriglia(const TSessione& sessione, QObject* genitore = nullptr);
 
   int rowCount(const QModelIndex& genitore = QModelIndex()) const override;
   int columnCount(const QModelIndex& genitore = QModelIndex()) const override;
@@ -26,28 +28,26 @@ class TModelloGriglia : public QAbstractTableModel {
                       int ruolo = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
-  // Every data cell empty and the row count back to seven.
-  void Azzera();
   // Row count including the title row.
-  int RigheGriglia() const { return static_cast<int>(Righe.size()) + 1; }
-  // Writes data row `riga` (1..), adding rows so that it is the last one when it is beyond.
-  void ScriviRiga(int riga, const TRigaPrevisione& dati);
-  const TRigaPrevisione& Riga(int riga) const { return Righe[static_cast<size_t>(riga - 1)]; }
+  int RigheGriglia() const { return Mostrate + 1; }
+  const TRigaPrevisione& Riga(int riga) const;
   // The texts the grid shows in a row.
   TCelleGriglia Celle(int riga) const;
-  // The data rows in their current order.
-  const std::vector<TRigaPrevisione>& RigheDati() const { return Righe; }
-  // The same rows as the grid shows them.
+  // The rows as the grid shows them.
   std::vector<TCelleGriglia> CelleDati() const;
-  // The title click: a stable descending sort of the rows on column 2, 3 or 4; false and
-  // nothing changed for another column. Only the contents move.
-  bool Ordina(int colonna);
   // Rows (1-based) as text to paste elsewhere: cells trimmed and joined by tabs, one
   // line per row.
   QString TestoRighe(const QList<int>& righe) const;
 
  private:
-  std::vector<TRigaPrevisione> Righe;
+  void RigaScritta(int riga);
+  void RigheCambiate();
+  const std::vector<TRigaPrevisione>& Righe() const;
+
+  const TSessione& Sessione;
+  // The rows the views have been told of: the session's rows change first, the model
+  // tells the views after.
+  int Mostrate = 0;
 };
 
 // Five read-only centred columns with their widths; whole-row selection.

@@ -17,6 +17,7 @@
 #include "archive/data.h"
 #include "archive/estrazione.h"
 #include "elaboration/righecsv.h"
+#include "sessione/sessione.h"
 #include "views/modelloritardi.h"
 #include "views/modellotabellone.h"
 #include "views/servizi.h"
@@ -143,6 +144,26 @@ TFRMRitardiFrequenze::TFRMRitardiFrequenze(QWidget* genitore) : QDialog(genitore
     connect(vista->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TFRMRitardiFrequenze::AggiornaFrase);
   Ricalcola();
+}
+
+void TFRMRitardiFrequenze::Apri(const TSessione& sessione, QWidget* genitore) {
+  auto* finestra = genitore ? genitore->findChild<TFRMRitardiFrequenze*>(
+                                  QStringLiteral("FRMRitardiFrequenze"), Qt::FindDirectChildrenOnly)
+                            : nullptr;
+  if (!finestra) {
+    finestra = new TFRMRitardiFrequenze(genitore);
+    if (!genitore) finestra->setAttribute(Qt::WA_DeleteOnClose);
+    auto segui = [finestra, &sessione] { finestra->ImpostaIstantanea(sessione.Istantanea()); };
+    connect(&sessione, &TSessione::ArchivioCambiato, finestra, segui);
+    connect(&sessione, &TSessione::ArchivioAperto, finestra, segui);
+    // Readers let go of the archive before it closes.
+    connect(&sessione, &TSessione::ArchivioInChiusura, finestra,
+            [finestra] { finestra->ImpostaIstantanea(nullptr); });
+    segui();
+  }
+  finestra->show();
+  finestra->raise();
+  finestra->activateWindow();
 }
 
 void TFRMRitardiFrequenze::ImpostaIstantanea(std::shared_ptr<const TIstantaneaArchivio> istantanea) {

@@ -22,12 +22,17 @@ class QTabWidget;
 class QTableView;
 class TModelloRitardi;
 class TModelloTabellone;
+class TSessione;
 
 class TFRMRitardiFrequenze : public QDialog {
   Q_OBJECT
 
  public:
   explicit TFRMRitardiFrequenze(QWidget* genitore = nullptr);
+
+  // One window per parent, kept as its child: shown on the session's snapshot and handed
+  // the new one whenever the archive changes, opens or closes.
+  static void Apri(const TSessione& sessione, QWidget* genitore);
 
   // The archive to read (null: none open). The chosen wheel and starting date stay; an
   // older chosen draw stays while the archive holds it, else the latest is taken.

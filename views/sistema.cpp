@@ -14,6 +14,8 @@
 
 #include "elaboration/sistemi.h"
 #include "views/icone.h"
+#include "sessione/sessione.h"
+#include "views/risultati.h"
 #include "views/servizi.h"
 
 namespace {
@@ -35,7 +37,7 @@ TFRMSistema::TFRMSistema(QWidget* genitore) : QDialog(genitore) {
   Comandi->setIconSize(QSize(18, 18));
   Comandi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QAction* copia = Comandi->addAction(QStringLiteral("Copia"));
-  copia->setObjectName(QStringLiteral("BtnCopia"));
+  copia->setObjectName(QStringLiteral("Copia"));
   copia->setToolTip(QStringLiteral("Copia le schede negli appunti (Ctrl+C)"));
   copia->setShortcut(QKeySequence::Copy);
   copia->setShortcutContext(Qt::WindowShortcut);
@@ -44,9 +46,9 @@ TFRMSistema::TFRMSistema(QWidget* genitore) : QDialog(genitore) {
   distanziatore->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   Comandi->addWidget(distanziatore);
   QAction* esci = Comandi->addAction(Icona(TIcona::Esci), QStringLiteral("Esci"));
-  esci->setObjectName(QStringLiteral("BtnEsci"));
+  esci->setObjectName(QStringLiteral("Esci"));
   connect(copia, &QAction::triggered, this, &TFRMSistema::CopiaSchede);
-  connect(esci, &QAction::triggered, this, &TFRMSistema::BtnEsciClick);
+  connect(esci, &QAction::triggered, this, &TFRMSistema::Esci);
 
   Etichetta = new QLabel(QString::fromUtf8(kSenzaSistema), this);
   Etichetta->setObjectName(QStringLiteral("Etichetta"));
@@ -103,6 +105,12 @@ void TFRMSistema::AdattaAltezza(int schede) {
   GrigliaSistemi->setFixedHeight(kAltezzaTitoli + std::max(schede, 1) * kAltezzaRiga + cornice);
   layout()->invalidate();
   setFixedSize(kLarghezza, sizeHint().height());
+}
+
+bool TFRMSistema::Apri(const TSessione& sessione, QWidget* genitore) {
+  if (!RisultatiDaMostrare(sessione)) return false;
+  return Apri(sessione.Riga(sessione.RigaCorrente()), true, sessione.Ultima()->Impostazioni.Metodo,
+              genitore);
 }
 
 bool TFRMSistema::Apri(const TRigaPrevisione* riga, bool statisticaElaborata, TMetodo metodo,
@@ -176,7 +184,7 @@ void TFRMSistema::CopiaSchede() {
   QApplication::clipboard()->setText(testo);
 }
 
-void TFRMSistema::BtnEsciClick() { close(); }
+void TFRMSistema::Esci() { close(); }
 
 void TFRMSistema::keyPressEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_Escape) {

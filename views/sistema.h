@@ -12,6 +12,7 @@
 class QLabel;
 class QTableWidget;
 class QToolBar;
+class TSessione;
 
 class TFRMSistema : public QDialog {
   Q_OBJECT
@@ -19,9 +20,11 @@ class TFRMSistema : public QDialog {
  public:
   explicit TFRMSistema(QWidget* genitore = nullptr);
 
-  // "Sistema" (BTNSistemaClick) on the selected row of the grid (null: none selected),
-  // made by `metodo`. Refuses with the usual warning, or shows a new window modally with
-  // the forecast's numbers. True when the window was shown.
+  // "Sistema" on the session's current row, made by its last run.
+  static bool Apri(const TSessione& sessione, QWidget* genitore);
+  // "Sistema" on the selected row of the grid (null: none selected), made by `metodo`.
+  // Refuses with the usual warning, or shows a new window modally with the forecast's
+  // numbers. True when the window was shown.
   static bool Apri(const TRigaPrevisione* riga, bool statisticaElaborata, TMetodo metodo,
                    QWidget* genitore);
 
@@ -32,7 +35,7 @@ class TFRMSistema : public QDialog {
   // The label and the cards as lines "<card><TAB><numbers>", for the clipboard.
   QString TestoSchede() const;
   void CopiaSchede();
-  void BtnEsciClick();
+  void Esci();
 
  protected:
   void showEvent(QShowEvent* evento) override;

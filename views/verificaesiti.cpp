@@ -19,8 +19,10 @@
 
 #include "archive/estrazione.h"
 #include "report/stampereport.h"
+#include "sessione/sessione.h"
 #include "views/icone.h"
 #include "views/servizi.h"
+#include "views/risultati.h"
 #include "views/stampante.h"
 
 namespace {
@@ -178,33 +180,33 @@ TFRMVerificaEsiti::TFRMVerificaEsiti(QWidget* genitore) : QDialog(genitore) {
   Comandi->setMovable(false);
   Comandi->setIconSize(QSize(20, 20));
   Comandi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  dxBarButton3 = Comandi->addAction(Icona(TIcona::Stampa), QStringLiteral("Stampa"));
-  dxBarButton3->setObjectName(QStringLiteral("dxBarButton3"));
-  dxBarButton3->setToolTip(QStringLiteral("Stampa l'elenco delle uscite"));
+  AzioneStampa = Comandi->addAction(Icona(TIcona::Stampa), QStringLiteral("Stampa"));
+  AzioneStampa->setObjectName(QStringLiteral("Stampa"));
+  AzioneStampa->setToolTip(QStringLiteral("Stampa l'elenco delle uscite"));
   auto* spazio = new QWidget(Comandi);
   spazio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   Comandi->addWidget(spazio);
-  BtnEsci = Comandi->addAction(Icona(TIcona::Esci), QStringLiteral("Esci"));
-  BtnEsci->setObjectName(QStringLiteral("BtnEsci"));
-  BtnEsci->setToolTip(QStringLiteral("Chiude la finestra"));
+  AzioneEsci = Comandi->addAction(Icona(TIcona::Esci), QStringLiteral("Esci"));
+  AzioneEsci->setObjectName(QStringLiteral("Esci"));
+  AzioneEsci->setToolTip(QStringLiteral("Chiude la finestra"));
 
   auto* etichettaRuote = new QLabel(QStringLiteral("Ruote Da Visualizzare:"), this);
   etichettaRuote->setStyleSheet(QStringLiteral("color: #0000ff;"));
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setEditable(false);
-  ComboBox1->setMinimumContentsLength(9);
-  ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  ComboBox1->setMaxVisibleItems(20);
-  ComboBox1->setEnabled(false);
+  SceltaRuota = new QComboBox(this);
+  SceltaRuota->setObjectName(QStringLiteral("SceltaRuota"));
+  SceltaRuota->setEditable(false);
+  SceltaRuota->setMinimumContentsLength(9);
+  SceltaRuota->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  SceltaRuota->setMaxVisibleItems(20);
+  SceltaRuota->setEnabled(false);
 
-  RxLabel1 = new QLabel(QStringLiteral("Posizione n.:"), this);
-  RxLabel1->setObjectName(QStringLiteral("RxLabel1"));
-  QFont rosso = RxLabel1->font();
+  EtichettaPosizione = new QLabel(QStringLiteral("Posizione n.:"), this);
+  EtichettaPosizione->setObjectName(QStringLiteral("Posizione"));
+  QFont rosso = EtichettaPosizione->font();
   rosso.setBold(true);
   rosso.setUnderline(true);
-  RxLabel1->setFont(rosso);
-  RxLabel1->setStyleSheet(QStringLiteral("color: #ff0000;"));
+  EtichettaPosizione->setFont(rosso);
+  EtichettaPosizione->setStyleSheet(QStringLiteral("color: #ff0000;"));
 
   ModelloGriglia = new TModelloEsiti(this);
   Griglia = new QTableView(this);
@@ -242,20 +244,20 @@ TFRMVerificaEsiti::TFRMVerificaEsiti(QWidget* genitore) : QDialog(genitore) {
   for (int c = 0; c < kColonneEsiti; ++c) base.push_back(titoli->sectionSize(c));
   Griglia->viewport()->installEventFilter(new TColonneDistribuite(Griglia, std::move(base)));
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
-  Pannello0 = new QLabel(StatusBar1);
-  Pannello0->setObjectName(QStringLiteral("Pannello0"));
-  Pannello0->setFixedWidth(250);
-  StatusBar1->addWidget(Pannello0);
+  BarraStato = new QStatusBar(this);
+  BarraStato->setObjectName(QStringLiteral("BarraStato"));
+  BarraStato->setSizeGripEnabled(false);
+  RigaStato = new QLabel(BarraStato);
+  RigaStato->setObjectName(QStringLiteral("RigaStato"));
+  RigaStato->setFixedWidth(250);
+  BarraStato->addWidget(RigaStato);
 
   auto* scelta = new QHBoxLayout;
   scelta->setContentsMargins(6, 4, 6, 0);
   scelta->addWidget(etichettaRuote);
-  scelta->addWidget(ComboBox1);
+  scelta->addWidget(SceltaRuota);
   scelta->addSpacing(24);
-  scelta->addWidget(RxLabel1);
+  scelta->addWidget(EtichettaPosizione);
   scelta->addStretch(1);
 
   auto* verticale = new QVBoxLayout(this);
@@ -264,21 +266,44 @@ TFRMVerificaEsiti::TFRMVerificaEsiti(QWidget* genitore) : QDialog(genitore) {
   verticale->addWidget(Comandi);
   verticale->addLayout(scelta);
   verticale->addWidget(Griglia, 1);
-  verticale->addWidget(StatusBar1);
+  verticale->addWidget(BarraStato);
 
-  Timer1.setParent(this);
-  Timer1.setObjectName(QStringLiteral("Timer1"));
-  Timer1.setSingleShot(true);
-  Timer1.setInterval(kIntervalloTimer);
-  connect(&Timer1, &QTimer::timeout, this, &TFRMVerificaEsiti::Timer1Timer);
-  connect(ComboBox1, &QComboBox::activated, this, &TFRMVerificaEsiti::ComboBox1Change);
-  connect(dxBarButton3, &QAction::triggered, this, &TFRMVerificaEsiti::dxBarButton3Click);
-  connect(BtnEsci, &QAction::triggered, this, &TFRMVerificaEsiti::BtnEsciClick);
+  AttesaLettura.setParent(this);
+  AttesaLettura.setObjectName(QStringLiteral("AttesaLettura"));
+  AttesaLettura.setSingleShot(true);
+  AttesaLettura.setInterval(kIntervalloTimer);
+  connect(&AttesaLettura, &QTimer::timeout, this, &TFRMVerificaEsiti::AvviaLetturaAttesa);
+  connect(SceltaRuota, &QComboBox::activated, this, &TFRMVerificaEsiti::CambioRuota);
+  connect(AzioneStampa, &QAction::triggered, this, &TFRMVerificaEsiti::Stampa);
+  connect(AzioneEsci, &QAction::triggered, this, &TFRMVerificaEsiti::Esci);
 
   resize(std::max(627, Griglia->minimumWidth()), 369);
 }
 
 TFRMVerificaEsiti::~TFRMVerificaEsiti() { FermaLettura(); }
+
+bool TFRMVerificaEsiti::Apri(TSessione& sessione, QWidget* genitore) {
+  if (!RisultatiDaMostrare(sessione, QStringLiteral("Non Risulta Elaborata nessuna Previsione !!")))
+    return false;
+  const TUltimaElaborazione& ultima = *sessione.Ultima();
+  const TRiepilogoElaborazione& imp = ultima.Impostazioni;
+  const bool seconda = imp.Seconda.Tipo != TSceltaRuota::TTipo::Nessuna;
+  const TDatiVerificaEsiti dati =
+      DatiDa(ultima.Risultato, imp.Metodo, QString::fromStdString(TestoScelta(imp.Prima)),
+             seconda ? QString::fromStdString(TestoScelta(imp.Seconda)) : QString());
+  if (!genitore) {
+    TFRMVerificaEsiti finestra;
+    return finestra.Apri(dati, true);
+  }
+  auto* finestra = genitore->findChild<TFRMVerificaEsiti*>(QStringLiteral("FRMVerificaEsiti"),
+                                                          Qt::FindDirectChildrenOnly);
+  if (!finestra) {
+    finestra = new TFRMVerificaEsiti(genitore);
+    connect(&sessione, &TSessione::EsecuzioneIniziata, finestra, &TFRMVerificaEsiti::FermaLettura);
+    connect(&sessione, &TSessione::ArchivioInChiusura, finestra, &TFRMVerificaEsiti::FermaLettura);
+  }
+  return finestra->Apri(dati, true);
+}
 
 TDatiVerificaEsiti TFRMVerificaEsiti::DatiDa(const TRisultatoElaborazione& risultato,
                                              TMetodo metodo, const QString& primaRuota,
@@ -328,25 +353,25 @@ void TFRMVerificaEsiti::FormShow() {
   FermaLettura();
   ModelloGriglia->Azzera(kRigheVerificaAperta);  // AzzeraGriglia
   // A count left from an earlier opening would describe another run.
-  Pannello0->clear();
+  RigaStato->clear();
   FineConTesto = false;
-  ComboBox1->clear();
+  SceltaRuota->clear();
   if (Valori.NumeroBlocchi == 1) {
-    ComboBox1->setEnabled(false);
-    RxLabel1->setText(QStringLiteral("Posizione n.:") + QString::number(Valori.MigliorePrevisione));
-    Timer1.start();
+    SceltaRuota->setEnabled(false);
+    EtichettaPosizione->setText(QStringLiteral("Posizione n.:") + QString::number(Valori.MigliorePrevisione));
+    AttesaLettura.start();
   } else {
-    ComboBox1->setEnabled(true);
+    SceltaRuota->setEnabled(true);
     for (const std::string& voce : VociBlocchi(Valori.NumeroBlocchi))
-      ComboBox1->addItem(QString::fromStdString(voce));
-    ComboBox1->setCurrentIndex(0);
-    ComboBox1Change(0);
+      SceltaRuota->addItem(QString::fromStdString(voce));
+    SceltaRuota->setCurrentIndex(0);
+    CambioRuota(0);
   }
   setWindowTitle(QStringLiteral("Verifica Uscite Previsione - ") + Valori.NomeMetodo);
 }
 
-void TFRMVerificaEsiti::Timer1Timer() {
-  Timer1.stop();
+void TFRMVerificaEsiti::AvviaLetturaAttesa() {
+  AttesaLettura.stop();
   if (Valori.NumeroBlocchi == 1) {
     TFiltroEsiti filtro;
     filtro.Posizione = Valori.MigliorePrevisione;
@@ -354,8 +379,8 @@ void TFRMVerificaEsiti::Timer1Timer() {
   }
 }
 
-void TFRMVerificaEsiti::ComboBox1Change(int indice) {
-  if (indice < 0 || indice >= ComboBox1->count()) return;
+void TFRMVerificaEsiti::CambioRuota(int indice) {
+  if (indice < 0 || indice >= SceltaRuota->count()) return;
   BloccoScelto = indice;
   ModelloGriglia->Azzera(kRigheVerificaBlocco);
   LeggiStatistica();
@@ -363,10 +388,10 @@ void TFRMVerificaEsiti::ComboBox1Change(int indice) {
 
 void TFRMVerificaEsiti::LeggiStatistica() {
   const int posizione = Valori.MigliorePerBlocco[BloccoScelto];
-  RxLabel1->setText(QStringLiteral("Posizione n.: ") + QString::number(posizione));
+  EtichettaPosizione->setText(QStringLiteral("Posizione n.: ") + QString::number(posizione));
   TFiltroEsiti filtro;
   filtro.Posizione = posizione;
-  filtro.Blocco = ComboBox1->currentIndex();
+  filtro.Blocco = SceltaRuota->currentIndex();
   AvviaLettura(filtro, true);
 }
 
@@ -418,7 +443,7 @@ void TFRMVerificaEsiti::AvviaLettura(const TFiltroEsiti& filtro, bool finale) {
 }
 
 void TFRMVerificaEsiti::FermaLettura() {
-  Timer1.stop();
+  AttesaLettura.stop();
   // Cancel, then join: a reading waited for never ends for the window.
   Lettore.Attendi();
   // Whatever the old reading still has queued carries the old number and is dropped.
@@ -434,37 +459,37 @@ void TFRMVerificaEsiti::RiceviLotto(uint64_t lettura, const std::vector<TEsito>&
                                     uint64_t contati) {
   if (lettura != Lettura) return;
   ModelloGriglia->Aggiungi(esiti);
-  Pannello0->setText(TestoStato(contati));
+  RigaStato->setText(TestoStato(contati));
 }
 
 void TFRMVerificaEsiti::RiceviFine(uint64_t lettura, const TFineLettura& fine) {
   if (lettura != Lettura) return;
   InLettura = false;
   if (FineConTesto)
-    Pannello0->setText(TestoStato(fine.Contati) + QStringLiteral(" - Lettura terminata"));
+    RigaStato->setText(TestoStato(fine.Contati) + QStringLiteral(" - Lettura terminata"));
   emit LetturaTerminata();
   // The rows read before a failure stay; the failure is told once they are shown.
   if (!fine.Errore.isEmpty()) Avvisa(fine.Errore);
 }
 
 TContenutoReport TFRMVerificaEsiti::ContenutoStampa() const {
-  const QString ruota = Valori.NumeroBlocchi == 1 ? Valori.Ruota : ComboBox1->currentText();
+  const QString ruota = Valori.NumeroBlocchi == 1 ? Valori.Ruota : SceltaRuota->currentText();
   const TModelloEsiti* modello = ModelloGriglia;
-  return TStampaVerifica::Contenuto(Valori.NomeMetodo, ruota, RxLabel1->text(),
+  return TStampaVerifica::Contenuto(Valori.NomeMetodo, ruota, EtichettaPosizione->text(),
                                     modello->RigheGriglia(),
                                     [modello](int riga, int colonna) {
                                       return modello->Testo(riga, colonna);
                                     });
 }
 
-void TFRMVerificaEsiti::dxBarButton3Click() {
+void TFRMVerificaEsiti::Stampa() {
   StampaConDialogo(TStampaVerifica::Geometria(), ContenutoStampa(), this);
 }
 
-void TFRMVerificaEsiti::BtnEsciClick() { close(); }
+void TFRMVerificaEsiti::Esci() { close(); }
 
 void TFRMVerificaEsiti::FormClose() {
-  ComboBox1->setEnabled(false);
+  SceltaRuota->setEnabled(false);
   // Nobody sees the rows once the window is closed: the file is let go at once.
   FermaLettura();
 }

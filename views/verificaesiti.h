@@ -28,6 +28,7 @@ class QLabel;
 class QStatusBar;
 class QTableView;
 class QToolBar;
+class TSessione;
 struct TContenutoReport;
 
 inline constexpr int kRigheVerificaAperta = 14;   // data rows of the emptied grid (RowCount 15)
@@ -68,7 +69,7 @@ class TModelloEsiti : public QAbstractTableModel {
   int RigheMinime = kRigheVerificaAperta;
 };
 
-// What the main window hands over before "Dettagli" shows the viewer.
+// What "Dettagli" hands the viewer from the session's last run.
 struct TDatiVerificaEsiti {
   std::string NomeFileEsiti;
   QString NomeMetodo;
@@ -84,18 +85,23 @@ class TFRMVerificaEsiti : public QDialog {
   explicit TFRMVerificaEsiti(QWidget* genitore = nullptr);
   ~TFRMVerificaEsiti() override;
 
+  // "Dettagli" on the session's last run, in the one viewer `genitore` keeps (made at the
+  // first call, it lets go of the outcome file whenever a run starts or the archive
+  // closes). Says so and returns false when there is nothing to show.
+  static bool Apri(TSessione& sessione, QWidget* genitore);
+
   // The values "Dettagli" hands over, from the last completed run: the first wheel (and
   // the second, in a run over two wheels) name the run's wheels in the report.
   static TDatiVerificaEsiti DatiDa(const TRisultatoElaborazione& risultato, TMetodo metodo,
                                    const QString& primaRuota, const QString& secondaRuota = {});
-  // ToolbarButton973Click: refuses with "Non Risulta Elaborata nessuna Previsione !!" when
+  // "Dettagli": refuses with "Non Risulta Elaborata nessuna Previsione !!" when
   // no run has completed or its outcome file is gone (returns false); otherwise takes the
   // values for the next showing.
   bool Prepara(const TDatiVerificaEsiti& dati, bool statisticaElaborata);
   // Prepara, then shows the window modally until it is closed.
   bool Apri(const TDatiVerificaEsiti& dati, bool statisticaElaborata);
-  // Cancels the reading in progress and waits for its thread: the main window calls it
-  // before a run deletes the outcome file, and when it closes.
+  // Cancels the reading in progress and waits for its thread: before a run deletes the
+  // outcome file, and before the archive closes.
   void FermaLettura();
 
   bool LetturaInCorso() const { return InLettura; }
@@ -107,12 +113,13 @@ class TFRMVerificaEsiti : public QDialog {
   void ImpostaRitmoLettura(TRitmoLettura ritmo) { Ritmo = std::move(ritmo); }
   const TDatiVerificaEsiti& Dati() const { return Valori; }
   TModelloEsiti* Modello() const { return ModelloGriglia; }
-  // QuickRep1BeforePrint's values for TStampaVerifica: what "Stampa" prints now.
+  // The values TStampaVerifica prints: what "Stampa" prints now.
   TContenutoReport ContenutoStampa() const;
 
-  void ComboBox1Change(int indice);
-  void dxBarButton3Click();  // "Stampa"
-  void BtnEsciClick();
+  // A wheel chosen in the list: its wins are read.
+  void CambioRuota(int indice);
+  void Stampa();
+  void Esci();
 
   // The block of the wheel list's choice (0 in one-block runs).
   int BloccoCorrente() const { return BloccoScelto; }
@@ -129,7 +136,7 @@ class TFRMVerificaEsiti : public QDialog {
  private:
   void FormShow();
   void FormClose();
-  void Timer1Timer();
+  void AvviaLetturaAttesa();
   void LeggiStatistica();
   void AvviaLettura(const TFiltroEsiti& filtro, bool finale);
   // How a reading ended: the records listed, and the failure that stopped it, if any.
@@ -149,16 +156,16 @@ class TFRMVerificaEsiti : public QDialog {
   bool FineConTesto = false;  // the reading of a chosen wheel ends with " - Lettura terminata"
   int BloccoScelto = 0;
 
-  // Controls (design names); tests find them by object name. The timer that starts the
-  // reading is the child "Timer1".
+  // Tests find the controls by object name. The timer that starts the reading is the
+  // child "AttesaLettura".
   QToolBar* Comandi = nullptr;
-  QAction* dxBarButton3 = nullptr;
-  QAction* BtnEsci = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QLabel* RxLabel1 = nullptr;
+  QAction* AzioneStampa = nullptr;
+  QAction* AzioneEsci = nullptr;
+  QComboBox* SceltaRuota = nullptr;
+  QLabel* EtichettaPosizione = nullptr;
   QTableView* Griglia = nullptr;
-  QStatusBar* StatusBar1 = nullptr;
-  QLabel* Pannello0 = nullptr;
-  QTimer Timer1;
+  QStatusBar* BarraStato = nullptr;
+  QLabel* RigaStato = nullptr;
+  QTimer AttesaLettura;
   TLavoro<TFRMVerificaEsiti, TFineLettura> Lettore{this};
 };

@@ -16,7 +16,9 @@
 #include <QToolButton>
 #include <QtGlobal>
 
+#include "app/paginaelaborazione.h"
 #include "engine/metodi.h"
+#include "sessione/sessione.h"
 #include "views/griglia.h"
 
 template <typename T>
@@ -27,14 +29,14 @@ T* Controllo(const QObject& finestra, const char* nome) {
 }
 
 inline QAction* Azione(const QObject& f, const char* nome) { return Controllo<QAction>(f, nome); }
-inline QTabWidget* Pagine(const QObject& f) { return Controllo<QTabWidget>(f, "TeThemePageControl1"); }
+inline QTabWidget* Pagine(const QObject& f) { return Controllo<QTabWidget>(f, "Pagine"); }
 inline QTableView* Vista(const QObject& f) { return Controllo<QTableView>(f, "Griglia"); }
 inline TModelloGriglia* Modello(const QObject& f) { return Controllo<TModelloGriglia>(f, "ModelloGriglia"); }
-inline QMenu* MenuGruppi(const QObject& f) { return Controllo<QMenu>(f, "PopupMenu1"); }
+inline QMenu* MenuGruppi(const QObject& f) { return Controllo<QMenu>(f, "MenuGruppi"); }
 inline QComboBox* Combo(const QObject& f, const char* nome) { return Controllo<QComboBox>(f, nome); }
 inline QSpinBox* Spin(const QObject& f, const char* nome) { return Controllo<QSpinBox>(f, nome); }
-inline QLabel* Pannello0(const QObject& f) { return Controllo<QLabel>(f, "Pannello0"); }
-inline QProgressBar* Barra(const QObject& f) { return Controllo<QProgressBar>(f, "ProgressBar1"); }
+inline QLabel* RigaStato(const QObject& f) { return Controllo<QLabel>(f, "RigaStato"); }
+inline QProgressBar* Barra(const QObject& f) { return Controllo<QProgressBar>(f, "Avanzamento"); }
 inline QLineEdit* Campo(const QObject& f, const char* nome) { return Controllo<QLineEdit>(f, nome); }
 inline QToolButton* PulsanteMetodo(const QObject& f, int metodo) {
   return Controllo<QToolButton>(f, DescrizioneMetodo(static_cast<TMetodo>(metodo)).Pulsante);

@@ -8,6 +8,7 @@
 
 #include "elaboration/elaborazione.h"
 #include "elaboration/grigliaprevisioni.h"
+#include "sessione/sessione.h"
 
 inline TRigaPrevisione RigaProva(TMetodo metodo, std::vector<TRuota> ruote,
                                  std::vector<std::vector<int>> gruppi, std::optional<int> freq = 3,
@@ -32,4 +33,11 @@ inline TRisultatoElaborazione RisultatoProva(std::vector<TRigaPrevisione> righe)
   TRisultatoElaborazione r;
   r.Righe = std::move(righe);
   return r;
+}
+
+// A completed run that found `righe`, as the session keeps it.
+inline TUltimaElaborazione UltimaProva(std::vector<TRigaPrevisione> righe) {
+  TUltimaElaborazione ultima;
+  ultima.Risultato = RisultatoProva(std::move(righe));
+  return ultima;
 }

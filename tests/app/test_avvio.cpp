@@ -41,7 +41,7 @@ QByteArray LeggiFile(const QString& percorso) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-int PulsantiPremuti(const TFRMZuvizOdavez& w) {
+int PulsantiPremuti(const TFinestraPrincipale& w) {
   int premuti = 0;
   for (int k = 1; k <= kNumeroMetodi; ++k) premuti += PulsanteMetodo(w, k)->isChecked() ? 1 : 0;
   return premuti;
@@ -59,7 +59,7 @@ class TestAvvio : public QObject {
     const QString cartella = Cartella(CreaArchivio(estrazioni));
     QGuiApplication::clipboard()->setText(QStringLiteral("testo copiato prima dell'avvio"));
 
-    TFRMZuvizOdavez w(cartella);
+    TFinestraPrincipale w(cartella);
     QVERIFY(!w.Mostrata());
     w.show();
 
@@ -81,30 +81,30 @@ class TestAvvio : public QObject {
     QCOMPARE(Campo(w, "EditConcorso")->text(), QString::number(ultima.CONCORSO));
     QCOMPARE(Campo(w, "BA1")->text(), QString::number(ultima.Numero(BA, 1)));
     QCOMPARE(Campo(w, "NZ5")->text(), QString::number(ultima.Numero(NZ, 5)));
-    QCOMPARE(Controllo<QLabel>(w, "RxLabel7")->text(), QString::fromStdString(DataInTesto(ultima.ESTRAZ)));
+    QCOMPARE(Controllo<QLabel>(w, "AggiornateAl")->text(), QString::fromStdString(DataInTesto(ultima.ESTRAZ)));
 
     // The chooser offers the newest selectable draw first: mid-December 2020.
-    QVERIFY(Combo(w, "Combobox1")->count() > 20);
-    QVERIFY(Combo(w, "Combobox1")->currentText().endsWith(QStringLiteral("/12/2020")));
-    QCOMPARE(Combo(w, "Combobox1")->currentIndex(), 0);
-    QCOMPARE(Combo(w, "ComboBox2")->currentText(), QStringLiteral("Bari"));
-    QCOMPARE(Combo(w, "ComboBox3")->currentText(), QStringLiteral("Nessuna"));
+    QVERIFY(Combo(w, "SceltaEstrazione")->count() > 20);
+    QVERIFY(Combo(w, "SceltaEstrazione")->currentText().endsWith(QStringLiteral("/12/2020")));
+    QCOMPARE(Combo(w, "SceltaEstrazione")->currentIndex(), 0);
+    QCOMPARE(Combo(w, "PrimaRuota")->currentText(), QStringLiteral("Bari"));
+    QCOMPARE(Combo(w, "SecondaRuota")->currentText(), QStringLiteral("Nessuna"));
 
     // Results commands are off on the archive page; the rest is on.
-    QVERIFY(!Azione(w, "ToolbarButton974")->isEnabled());
-    QVERIFY(!Azione(w, "BTNStop")->isEnabled());
-    QVERIFY(!Azione(w, "BTNSistema")->isEnabled());
-    QVERIFY(Azione(w, "ToolbarButton971")->isEnabled());
-    QVERIFY(Azione(w, "dxBarButton20")->isEnabled());
-    QVERIFY(Azione(w, "BtnEsci")->isEnabled());
+    QVERIFY(!Azione(w, "Cerchio")->isEnabled());
+    QVERIFY(!Azione(w, "Interrompi")->isEnabled());
+    QVERIFY(!Azione(w, "Sistema")->isEnabled());
+    QVERIFY(Azione(w, "Esegui")->isEnabled());
+    QVERIFY(Azione(w, "Help")->isEnabled());
+    QVERIFY(Azione(w, "Esci")->isEnabled());
 
     // "Ultima del mese" rebuilds the list at once, newest first.
     Pagine(w)->setCurrentIndex(1);
     // A radio button answers on its circle and caption, not across its whole width.
-    QTest::mouseClick(Controllo<QButtonGroup>(w, "GroupEstrazioni")->button(1), Qt::LeftButton, {}, QPoint(8, 8));
-    QVERIFY(Combo(w, "Combobox1")->currentText().endsWith(QStringLiteral(" - 31/12/2020")));
-    QTest::mouseClick(Controllo<QButtonGroup>(w, "GroupEstrazioni")->button(0), Qt::LeftButton, {}, QPoint(8, 8));
-    QVERIFY2(Combo(w, "Combobox1")->currentText().endsWith(QStringLiteral(" - 15/12/2020")), qPrintable(Combo(w, "Combobox1")->currentText()));
+    QTest::mouseClick(Controllo<QButtonGroup>(w, "SelezioneEstrazione")->button(1), Qt::LeftButton, {}, QPoint(8, 8));
+    QVERIFY(Combo(w, "SceltaEstrazione")->currentText().endsWith(QStringLiteral(" - 31/12/2020")));
+    QTest::mouseClick(Controllo<QButtonGroup>(w, "SelezioneEstrazione")->button(0), Qt::LeftButton, {}, QPoint(8, 8));
+    QVERIFY2(Combo(w, "SceltaEstrazione")->currentText().endsWith(QStringLiteral(" - 15/12/2020")), qPrintable(Combo(w, "SceltaEstrazione")->currentText()));
   }
 
   void FormatoDataErrato_data() {
@@ -120,7 +120,7 @@ class TestAvvio : public QObject {
     const QString cartella = Cartella(ArchivioDiProva());
     ImpostaFormatoDataBreve(cartella, formato);
 
-    TFRMZuvizOdavez w(cartella);
+    TFinestraPrincipale w(cartella);
     w.show();
 
     QCOMPARE(servizi.Messaggi.size(), 1);
@@ -133,7 +133,7 @@ class TestAvvio : public QObject {
     QCOMPARE(servizi.Messaggi[0].Flags, 8240);
     QCOMPARE(servizi.Suoni, QList<int>{0});
     QVERIFY(w.TerminazioneRichiesta());
-    QVERIFY(w.DatiArchivio() == nullptr);
+    QVERIFY(w.Sessione().Dati() == nullptr);
     QVERIFY(!w.Mostrata());
     QCOMPARE(Pagine(w)->currentIndex(), 0);
     QCOMPARE(FormatoDataBreve(cartella), QStringLiteral("dd/MM/yyyy"));
@@ -152,7 +152,7 @@ class TestAvvio : public QObject {
     rlimit zero = prima;
     zero.rlim_cur = 0;
     setrlimit(RLIMIT_FSIZE, &zero);
-    TFRMZuvizOdavez w(cartella);
+    TFinestraPrincipale w(cartella);
     w.show();
     setrlimit(RLIMIT_FSIZE, &prima);
     signal(SIGXFSZ, gestore);
@@ -160,7 +160,7 @@ class TestAvvio : public QObject {
     QVERIFY2(servizi.Messaggi[0].Testo.contains(QStringLiteral("non può essere corretto")),
              qPrintable(servizi.Messaggi[0].Testo));
     QVERIFY(!w.TerminazioneRichiesta());
-    QVERIFY(w.DatiArchivio() != nullptr);
+    QVERIFY(w.Sessione().Dati() != nullptr);
     QVERIFY(!LeggiFile(QDir(cartella).filePath(QString::fromLatin1(kFileImpostazioni))).contains("yyyy"));
   }
 
@@ -185,9 +185,9 @@ class TestAvvio : public QObject {
     TRegistratore servizi;
     servizi.DocumentoApribile = false;
     const QString cartella = Cartella(ArchivioDiProva());
-    TFRMZuvizOdavez w(cartella);
+    TFinestraPrincipale w(cartella);
     w.show();
-    Azione(w, "dxBarButton20")->trigger();
+    Azione(w, "Help")->trigger();
     QCOMPARE(servizi.Messaggi.size(), 1);
     QVERIFY(servizi.Messaggi[0].Testo.contains(QStringLiteral(QUINTARIA_CARTELLA_SORGENTI "/metodi.html")));
     QCOMPARE(servizi.Messaggi[0].Flags, 8240);
@@ -197,16 +197,16 @@ class TestAvvio : public QObject {
     TRegistratore servizi;
     const QString cartella = Cartella(ArchivioDiProva());
     ImpostaFormatoDataBreve(cartella, QStringLiteral("dd/MM/yyyy"));
-    TFRMZuvizOdavez w(cartella);
+    TFinestraPrincipale w(cartella);
     w.show();
     QVERIFY(servizi.Messaggi.isEmpty());
-    QVERIFY(w.DatiArchivio() != nullptr);
+    QVERIFY(w.Sessione().Dati() != nullptr);
   }
 
   void ArchivioMancante() {
     TRegistratore servizi;
     const QString cartella = Cartella(NuovaCartellaTemporanea());
-    TFRMZuvizOdavez w(cartella);
+    TFinestraPrincipale w(cartella);
     w.show();
     QCOMPARE(servizi.Messaggi.size(), 1);
     QVERIFY(servizi.Messaggi[0].Testo.startsWith(
@@ -214,7 +214,7 @@ class TestAvvio : public QObject {
     QCOMPARE(servizi.Messaggi[0].Flags, 8240);
     QCOMPARE(servizi.Suoni.size(), 1);
     QVERIFY(w.TerminazioneRichiesta());
-    QVERIFY(w.DatiArchivio() == nullptr);
+    QVERIFY(w.Sessione().Dati() == nullptr);
     QVERIFY(!w.Mostrata());
   }
 
@@ -223,7 +223,7 @@ class TestAvvio : public QObject {
     const QString cartella = Cartella(ArchivioDiProva());
     const QByteArray prima = qgetenv("QUINTARIA_PASSWORD");
     qputenv("QUINTARIA_PASSWORD", "non-e-questa");
-    TFRMZuvizOdavez w(cartella);
+    TFinestraPrincipale w(cartella);
     w.show();
     if (prima.isNull()) qunsetenv("QUINTARIA_PASSWORD"); else qputenv("QUINTARIA_PASSWORD", prima);
     QCOMPARE(servizi.Messaggi.size(), 1);
@@ -245,7 +245,7 @@ class TestAvvio : public QObject {
     const QDir dir(cartella);
     if (vecchioPresente) ScriviFile(dir.filePath(QStringLiteral("velmora")), "vecchio");
     ScriviFile(dir.filePath(QStringLiteral("velmora1")), "nuovo");
-    TFRMZuvizOdavez w(cartella);
+    TFinestraPrincipale w(cartella);
     w.show();
     QCOMPARE(LeggiFile(dir.filePath(QStringLiteral("velmora"))), QByteArray("nuovo"));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("velmora1"))));
@@ -254,12 +254,12 @@ class TestAvvio : public QObject {
 
   void AssegnaMetodoDaiPulsanti() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
     QTest::mouseClick(PulsanteMetodo(w, 10), Qt::LeftButton);
     QCOMPARE(w.Metodo(), 10);
     QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - 13 Ambi Secchi"));
-    QCOMPARE(Controllo<QLabel>(w, "Alfa")->text(), QStringLiteral("13 Ambi Secchi"));
+    QCOMPARE(Controllo<QLabel>(w, "MetodoSelezionato")->text(), QStringLiteral("13 Ambi Secchi"));
     QCOMPARE(PulsantiPremuti(w), 1);
     QVERIFY(PulsanteMetodo(w, 10)->isChecked());
     QCOMPARE(Pagine(w)->currentIndex(), 1);
@@ -281,42 +281,43 @@ class TestAvvio : public QObject {
 
   void CambioPagina() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     // Before the first showing a page change does nothing.
-    Azione(w, "ToolbarButton974")->setEnabled(false);
+    Azione(w, "Cerchio")->setEnabled(false);
     Pagine(w)->setCurrentIndex(1);
-    QVERIFY(!Azione(w, "ToolbarButton974")->isEnabled());
+    QVERIFY(!Azione(w, "Cerchio")->isEnabled());
     Pagine(w)->setCurrentIndex(0);
     w.show();
 
     w.SelezionaMetodo(6);  // shows the elaboration page
-    for (const char* nome : {"BTNStop", "ToolbarButton973", "ToolbarButton975", "ToolbarButton974",
-                           "BTNStampa", "BTNSistema"}) {
+    for (const char* nome : {"Dettagli", "Grafici", "Cerchio", "Stampa", "Sistema",
+                             "ConfrontoCaso"}) {
       QVERIFY2(Azione(w, nome)->isEnabled(), nome);
     }
+    QVERIFY(!Azione(w, "Interrompi")->isEnabled());  // nothing to interrupt
     Pagine(w)->setCurrentIndex(0);
-    for (const char* nome : {"BTNStop", "ToolbarButton973", "ToolbarButton975", "ToolbarButton974",
-                           "BTNStampa", "BTNSistema"}) {
+    for (const char* nome : {"Interrompi", "Dettagli", "Grafici", "Cerchio", "Stampa",
+                             "Sistema", "ConfrontoCaso"}) {
       QVERIFY2(!Azione(w, nome)->isEnabled(), nome);
     }
-    QVERIFY(Azione(w, "ToolbarButton971")->isEnabled());
-    QVERIFY(Azione(w, "dxBarButton21")->isEnabled());
-    QVERIFY(Azione(w, "dxBarButton19")->isEnabled());
+    QVERIFY(Azione(w, "Esegui")->isEnabled());
+    QVERIFY(Azione(w, "Impostazioni")->isEnabled());
+    QVERIFY(Azione(w, "Informazioni")->isEnabled());
 
     w.SelezionaMetodo(1);
-    QVERIFY(Azione(w, "ToolbarButton974")->isEnabled());
-    QVERIFY(!Azione(w, "BTNSistema")->isEnabled());
+    QVERIFY(Azione(w, "Cerchio")->isEnabled());
+    QVERIFY(!Azione(w, "Sistema")->isEnabled());
     w.SelezionaMetodo(11);
     Pagine(w)->setCurrentIndex(0);
     Pagine(w)->setCurrentIndex(1);
-    QVERIFY(Azione(w, "BTNSistema")->isEnabled());
+    QVERIFY(Azione(w, "Sistema")->isEnabled());
   }
 
   // At the smallest width every command of both bars is on view, none in the overflow
   // menu, with its caption as it is; a wide window shows the captions beside the icons.
   void BarreAllaLarghezzaMinima() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     struct Caso {
@@ -340,16 +341,16 @@ class TestAvvio : public QObject {
         }
       }
       QCOMPARE(comandi->toolButtonStyle(), c.stile);
-      QCOMPARE(Azione(w, "BTNConfrontoCaso")->text(), QStringLiteral("Confronto col caso"));
-      QCOMPARE(Azione(w, "dxBarButton20")->text(), QStringLiteral("Help"));
-      QCOMPARE(Azione(w, "BtnEsci")->text(), QStringLiteral("Esci"));
+      QCOMPARE(Azione(w, "ConfrontoCaso")->text(), QStringLiteral("Confronto col caso"));
+      QCOMPARE(Azione(w, "Help")->text(), QStringLiteral("Help"));
+      QCOMPARE(Azione(w, "Esci")->text(), QStringLiteral("Esci"));
     }
   }
 
   void Tastiera() {
     TRegistratore servizi;
     const QString cartella = Cartella(ArchivioDiProva());
-    TFRMZuvizOdavez w(cartella);
+    TFinestraPrincipale w(cartella);
     w.show();
     // The smallest window, with a title bar and borders, fits an 800 x 600 screen.
     QVERIFY(w.minimumWidth() + 2 * 8 <= 800);
@@ -367,7 +368,7 @@ class TestAvvio : public QObject {
     QCOMPARE(servizi.Suoni, QList<int>{0});
 
     servizi.Azzera();
-    Azione(w, "dxBarButton20")->trigger();
+    Azione(w, "Help")->trigger();
     QCOMPARE(servizi.Documenti, QList<QUrl>{aiuto});
     QVERIFY(servizi.Suoni.isEmpty());
 
@@ -378,7 +379,7 @@ class TestAvvio : public QObject {
     pagina.write("<html></html>");
     pagina.close();
     servizi.Azzera();
-    Azione(w, "dxBarButton20")->trigger();
+    Azione(w, "Help")->trigger();
     QCOMPARE(servizi.Documenti, QList<QUrl>{QUrl::fromLocalFile(propria)});
 
     // Enter moves through the archive page as Tab does.
@@ -391,12 +392,12 @@ class TestAvvio : public QObject {
     QCOMPARE(QApplication::focusWidget(), Campo(w, "BA1"));
 
     // Every command names its key in its hint, and the keys work.
-    QVERIFY(Azione(w, "ToolbarButton971")->toolTip().endsWith(QStringLiteral("(F5)")));
-    QVERIFY(Azione(w, "ToolbarButton974")->toolTip().endsWith(QStringLiteral("(Ctrl+K)")));
-    QVERIFY(Azione(w, "dxBarButton20")->toolTip().endsWith(QStringLiteral("(F1)")));
-    for (const char* nome : {"ToolbarButton971", "BTNStop", "ToolbarButton973", "ToolbarButton975",
-                             "ToolbarButton974", "BTNSistema", "BTNStampa", "BtnEsci",
-                             "dxBarButton21", "dxBarButton19"}) {
+    QVERIFY(Azione(w, "Esegui")->toolTip().endsWith(QStringLiteral("(F5)")));
+    QVERIFY(Azione(w, "Cerchio")->toolTip().endsWith(QStringLiteral("(Ctrl+K)")));
+    QVERIFY(Azione(w, "Help")->toolTip().endsWith(QStringLiteral("(F1)")));
+    for (const char* nome : {"Esegui", "Interrompi", "Dettagli", "Grafici",
+                             "Cerchio", "Sistema", "Stampa", "Esci",
+                             "Impostazioni", "Informazioni"}) {
       QVERIFY2(!Azione(w, nome)->shortcut().isEmpty(), nome);
     }
     // Tab leaves the grid at once instead of walking its cells.
@@ -407,16 +408,16 @@ class TestAvvio : public QObject {
 
     // On the elaboration page Enter is passed on.
     Pagine(w)->setCurrentIndex(1);
-    Spin(w, "SpinEdit2")->setFocus();
-    QTest::keyClick(Spin(w, "SpinEdit2"), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), Spin(w, "SpinEdit2"));
+    Spin(w, "Gioco")->setFocus();
+    QTest::keyClick(Spin(w, "Gioco"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Spin(w, "Gioco"));
     QVERIFY(servizi.Messaggi.isEmpty());
   }
 
   void NavigatoreSpostaLaVista() {
     TRegistratore servizi;
     const std::vector<TEstrazione> estrazioni = EstrazioniDiProva();
-    TFRMZuvizOdavez w(Cartella(CreaArchivio(estrazioni)));
+    TFinestraPrincipale w(Cartella(CreaArchivio(estrazioni)));
     w.show();
     QVERIFY(!Azione(w, "NavSucc")->isEnabled());
     QVERIFY(Azione(w, "NavPrec")->isEnabled());

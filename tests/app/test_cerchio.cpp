@@ -110,30 +110,30 @@ class TestCerchio : public QObject {
   // The paint box really shows the circle and the figure, and both survive a page change.
   void DisegnoSulPaintBox() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(QString::fromStdString(NuovaCartellaTemporanea()));
+    TFinestraPrincipale w(QString::fromStdString(NuovaCartellaTemporanea()));
     w.resize(800, 640);
     w.show();
     Pagine(w)->setCurrentIndex(1);
-    QWidget* tela = Controllo<QWidget>(w, "PaintBox1");
+    QWidget* tela = Controllo<QWidget>(w, "TelaCerchio");
     // The circle follows the space the window gives it, always square...
     w.resize(1280, 1000);
     QTRY_VERIFY(tela->width() > 300);
     QCOMPARE(tela->width(), tela->height());
     // ...and at the size it was designed for its pixels are exactly where they belong.
     tela->resize(250, 250);
-    QImage vuoto = Controllo<QWidget>(w, "PaintBox1")->grab().toImage();
+    QImage vuoto = Controllo<QWidget>(w, "TelaCerchio")->grab().toImage();
     QCOMPARE(vuoto.pixelColor(128, 75), QColor(0, 255, 255));  // aqua disc
     const QColor bordo = vuoto.pixelColor(28, 125);              // blue outline
     QVERIFY(bordo.blue() > 200 && bordo.green() < 128 && bordo.red() < 64);
 
-    w.VisualizzaCerchio(Numeri({90}));
-    QImage figura = Controllo<QWidget>(w, "PaintBox1")->grab().toImage();
+    w.Elaborazione().VisualizzaCerchio(Numeri({90}));
+    QImage figura = Controllo<QWidget>(w, "TelaCerchio")->grab().toImage();
     QCOMPARE(figura.pixelColor(128, 75), QColor(255, 255, 0));  // yellow radius to the centre
     QCOMPARE(figura.pixelColor(100, 75), QColor(0, 255, 255));
 
     Pagine(w)->setCurrentIndex(0);
     Pagine(w)->setCurrentIndex(1);
-    QCOMPARE(Controllo<QWidget>(w, "PaintBox1")->grab().toImage().pixelColor(128, 75), QColor(255, 255, 0));
+    QCOMPARE(Controllo<QWidget>(w, "TelaCerchio")->grab().toImage().pixelColor(128, 75), QColor(255, 255, 0));
   }
 };
 

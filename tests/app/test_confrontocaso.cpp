@@ -147,14 +147,14 @@ class TestConfrontoCaso : public QObject {
   // same figures as "elabora --caso 100".
   void ComandoDellaFinestraPrincipale() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(QString::fromStdString(ArchivioDiProva()));
+    TFinestraPrincipale w(QString::fromStdString(ArchivioDiProva()));
     w.show();
-    QAction* comando = Azione(w, "BTNConfrontoCaso");
+    QAction* comando = Azione(w, "ConfrontoCaso");
     QVERIFY(!comando->isEnabled());
-    Spin(w, "SpinEdit3")->setValue(12);
+    Spin(w, "Verifica")->setValue(12);
     const TImpostazioniElaborazione impostazioni = w.ImpostazioniCorrenti();
-    QSignalSpy finita(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
-    Azione(w, "ToolbarButton971")->trigger();
+    QSignalSpy finita(&w, &TFinestraPrincipale::ElaborazioneTerminata);
+    Azione(w, "Esegui")->trigger();
     QVERIFY(finita.wait(60000));
     QVERIFY(comando->isEnabled());
 
@@ -166,14 +166,14 @@ class TestConfrontoCaso : public QObject {
     QCOMPARE(finestra->Risultato().Simulazioni, 100);
     QCOMPARE(finestra->Risultato().Blocchi.size(), size_t{1});
     TImpostazioniCaso caso;
-    const TIstantaneaArchivio istantanea(w.DatiArchivio()->DB);
+    const TIstantaneaArchivio istantanea(w.Sessione().Dati()->DB);
     const TRisultatoCaso atteso = ConfrontaColCaso(
-        istantanea, impostazioni, FrequenzeOsservate(w.UltimoRisultato().Righe), caso);
+        istantanea, impostazioni, FrequenzeOsservate(w.Sessione().Ultima()->Risultato.Righe), caso);
     QCOMPARE(finestra->Risultato().Blocchi[0].Simulate, atteso.Blocchi[0].Simulate);
     QVERIFY(finestra->Frase().startsWith(QStringLiteral("In 100 archivi estratti a caso")));
     QVERIFY(servizi.Messaggi.isEmpty());
     // The run's grid is left as it was.
-    QCOMPARE(Modello(w)->Riga(1), w.UltimoRisultato().Righe[0]);
+    QCOMPARE(Modello(w)->Riga(1), w.Sessione().Ultima()->Risultato.Righe[0]);
   }
 
   void AvvisoDiGiocoResponsabileNeiTrePosti() {

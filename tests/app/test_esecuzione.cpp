@@ -1,5 +1,6 @@
 // "Esegui" and "Interrompi" from the main window: the worker-thread run, the rows it
 // writes, the refusals, the interruption and the outcome file's life.
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include "registratore.h"
 #include "views/griglia.h"
 #include "report/stampereport.h"
+#include "views/risultati.h"
 #include <QDate>
 
 namespace {
@@ -26,16 +28,16 @@ namespace {
 QString Cartella(const std::string& c) { return QString::fromStdString(c); }
 
 // Presses "Esegui" and waits for the run to end, handling events meanwhile.
-bool Esegui(TFRMZuvizOdavez& w) {
-  QSignalSpy fine(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
-  Azione(w, "ToolbarButton971")->trigger();
+bool Esegui(TFinestraPrincipale& w) {
+  QSignalSpy fine(&w, &TFinestraPrincipale::ElaborazioneTerminata);
+  Azione(w, "Esegui")->trigger();
   return fine.wait(120000);
 }
 
-void Imposta(TFRMZuvizOdavez& w, int metodo, const QString& prima, const QString& seconda) {
+void Imposta(TFinestraPrincipale& w, int metodo, const QString& prima, const QString& seconda) {
   w.SelezionaMetodo(metodo);
-  Combo(w, "ComboBox2")->setCurrentText(prima);
-  Combo(w, "ComboBox3")->setCurrentText(seconda);
+  Combo(w, "PrimaRuota")->setCurrentText(prima);
+  Combo(w, "SecondaRuota")->setCurrentText(seconda);
 }
 
 bool GrigliaVuota(const std::vector<TRigaPrevisione>& righe) {
@@ -54,20 +56,20 @@ class TestEsecuzione : public QObject {
   void Modo1RiempieLaRigaDelMotore() {
     TRegistratore servizi;
     const std::string cartella = ArchivioDiProva();
-    TFRMZuvizOdavez w(Cartella(cartella));
+    TFinestraPrincipale w(Cartella(cartella));
     w.show();
     Imposta(w, 2, QStringLiteral("Roma"), QStringLiteral("Nessuna"));
-    Spin(w, "SpinEdit3")->setValue(12);
-    Spin(w, "SpinEdit2")->setValue(6);
-    Combo(w, "Combobox1")->setCurrentIndex(2);
+    Spin(w, "Verifica")->setValue(12);
+    Spin(w, "Gioco")->setValue(6);
+    Combo(w, "SceltaEstrazione")->setCurrentIndex(2);
     const TImpostazioniElaborazione impostazioni = w.ImpostazioniCorrenti();
 
     QVERIFY(Esegui(w));
     QVERIFY(servizi.Messaggi.isEmpty());
-    QCOMPARE(w.UltimoRisultato().Esito, TRisultatoElaborazione::TEsitoComando::Completata);
-    QVERIFY(w.StatisticaDisponibile());
+    QCOMPARE(w.Sessione().Ultima()->Risultato.Esito, TRisultatoElaborazione::TEsitoComando::Completata);
+    QVERIFY(w.Sessione().RisultatiDisponibili());
     QCOMPARE(Pagine(w)->currentIndex(), 1);
-    QCOMPARE(Pannello0(w)->text(), QString());
+    QCOMPARE(RigaStato(w)->text(), QString());
     QVERIFY(!Barra(w)->isVisible());
     QCOMPARE(Modello(w)->RigheGriglia(), 7);
 
@@ -84,18 +86,18 @@ class TestEsecuzione : public QObject {
   // On the real archive the window shows the published figures of this run.
   void Modo1SullArchivioReale() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(CartellaStorico()));
+    TFinestraPrincipale w(Cartella(CartellaStorico()));
     w.show();
     Imposta(w, 3, QStringLiteral("Bari"), QStringLiteral("Nessuna"));
-    QCOMPARE(Combo(w, "Combobox1")->currentText(), QStringLiteral("131 - 17/08/2026"));
+    QCOMPARE(Combo(w, "SceltaEstrazione")->currentText(), QStringLiteral("131 - 17/08/2026"));
     QVERIFY(Esegui(w));
     QCOMPARE(Modello(w)->Celle(1),
              (TCelleGriglia{"BA ", "52 40 38 66 64", "13", "64", "380"}));
     // The first forecast is current at once: "Cerchio" draws it without a click.
-    QCOMPARE(w.RigaCorrente(), 1);
-    Azione(w, "ToolbarButton974")->trigger();
+    QCOMPARE(w.Sessione().RigaCorrente(), 1);
+    Azione(w, "Cerchio")->trigger();
     QVERIFY(servizi.Messaggi.isEmpty());
-    QVERIFY(w.Figura()[0].X > 0);
+    QVERIFY(w.Elaborazione().Figura()[0].X > 0);
   }
 
   void SceltaDelleRuoteRifiutata_data() {
@@ -117,78 +119,78 @@ class TestEsecuzione : public QObject {
     QFETCH(QString, estrazione);
     QFETCH(QString, avviso);
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
     Imposta(w, 6, prima, seconda);
-    if (!estrazione.isEmpty()) Combo(w, "Combobox1")->setEditText(estrazione);
+    if (!estrazione.isEmpty()) Combo(w, "SceltaEstrazione")->setEditText(estrazione);
     QVERIFY(Esegui(w));
     QCOMPARE(servizi.Suoni, QList<int>{0});
     QCOMPARE(servizi.Messaggi.size(), 1);
     QVERIFY2(servizi.Messaggi[0].Testo.startsWith(avviso), qPrintable(servizi.Messaggi[0].Testo));
     QCOMPARE(servizi.Messaggi[0].Titolo, QStringLiteral("Attenzione !!"));
     QCOMPARE(servizi.Messaggi[0].Flags, 8240);
-    QVERIFY(!w.StatisticaDisponibile());
-    QVERIFY(GrigliaVuota(w.RigheGriglia()));
-    QVERIFY(Azione(w, "ToolbarButton971")->isEnabled());
+    QVERIFY(!w.Sessione().RisultatiDisponibili());
+    QVERIFY(GrigliaVuota(w.Sessione().Righe()));
+    QVERIFY(Azione(w, "Esegui")->isEnabled());
   }
 
   void SistemaDopoUnaElaborazione() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
     Imposta(w, 6, QStringLiteral("Napoli"), QStringLiteral("Nessuna"));
-    Spin(w, "SpinEdit3")->setValue(5);
+    Spin(w, "Verifica")->setValue(5);
     Pagine(w)->setCurrentIndex(0);
     QVERIFY(Esegui(w));
     QCOMPARE(Pagine(w)->currentIndex(), 1);
-    QVERIFY(Azione(w, "BTNSistema")->isEnabled());
-    QVERIFY(Azione(w, "ToolbarButton974")->isEnabled());
-    QVERIFY(!Azione(w, "BTNStop")->isEnabled());
+    QVERIFY(Azione(w, "Sistema")->isEnabled());
+    QVERIFY(Azione(w, "Cerchio")->isEnabled());
+    QVERIFY(!Azione(w, "Interrompi")->isEnabled());
 
     Imposta(w, 1, QStringLiteral("Napoli"), QStringLiteral("Nessuna"));
     QVERIFY(Esegui(w));
-    QVERIFY(!Azione(w, "BTNSistema")->isEnabled());
+    QVERIFY(!Azione(w, "Sistema")->isEnabled());
   }
 
   // While the worker runs, the controls that would change its input are off, the
   // window keeps answering, and "Interrompi" stops a run over all wheels without rows.
   void InterrompiDuranteIlModo3() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(CartellaStorico()));
+    TFinestraPrincipale w(Cartella(CartellaStorico()));
     w.show();
     Imposta(w, 9, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
-    Spin(w, "SpinEdit3")->setValue(3000);
-    QSignalSpy fine(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
-    Azione(w, "ToolbarButton971")->trigger();
+    Spin(w, "Verifica")->setValue(3000);
+    QSignalSpy fine(&w, &TFinestraPrincipale::ElaborazioneTerminata);
+    Azione(w, "Esegui")->trigger();
     QVERIFY(w.InEsecuzione());
-    QVERIFY(!Azione(w, "ToolbarButton971")->isEnabled());
+    QVERIFY(!Azione(w, "Esegui")->isEnabled());
     QVERIFY(!PulsanteMetodo(w, 1)->isEnabled());
-    QVERIFY(!Combo(w, "ComboBox2")->isEnabled());
-    QVERIFY(!Spin(w, "SpinEdit3")->isEnabled());
-    QVERIFY(!Azione(w, "ToolbarButton974")->isEnabled());
+    QVERIFY(!Combo(w, "PrimaRuota")->isEnabled());
+    QVERIFY(!Spin(w, "Verifica")->isEnabled());
+    QVERIFY(!Azione(w, "Cerchio")->isEnabled());
     QVERIFY(!Azione(w, "NavInizio")->isEnabled());
-    QVERIFY(Azione(w, "BTNStop")->isEnabled());
+    QVERIFY(Azione(w, "Interrompi")->isEnabled());
     // A method button pressed now changes nothing.
     w.SelezionaMetodo(2);
     QCOMPARE(w.Metodo(), 9);
 
-    Azione(w, "BTNStop")->trigger();
-    QCOMPARE(Pannello0(w)->text(), QStringLiteral("Interruzione in corso, Attendere prego...."));
+    Azione(w, "Interrompi")->trigger();
+    QCOMPARE(RigaStato(w)->text(), QStringLiteral("Interruzione in corso, Attendere prego...."));
     QVERIFY(fine.wait(120000));
-    QCOMPARE(w.UltimoRisultato().Esito, TRisultatoElaborazione::TEsitoComando::Interrotta);
-    QVERIFY(GrigliaVuota(w.RigheGriglia()));
-    QVERIFY(Pannello0(w)->text().startsWith(QStringLiteral("Elaborazione interrotta")));
+    QCOMPARE(w.Sessione().Ultima()->Risultato.Esito, TRisultatoElaborazione::TEsitoComando::Interrotta);
+    QVERIFY(GrigliaVuota(w.Sessione().Righe()));
+    QVERIFY(RigaStato(w)->text().startsWith(QStringLiteral("Elaborazione interrotta")));
     QVERIFY(!Barra(w)->isVisible());
     QVERIFY(!w.InEsecuzione());
-    QVERIFY(Azione(w, "ToolbarButton971")->isEnabled());
+    QVERIFY(Azione(w, "Esegui")->isEnabled());
     QVERIFY(PulsanteMetodo(w, 1)->isEnabled());
-    QVERIFY(Combo(w, "ComboBox2")->isEnabled());
+    QVERIFY(Combo(w, "PrimaRuota")->isEnabled());
     QVERIFY(servizi.Messaggi.isEmpty());
 
     // The interrupted run has nothing to show: every results command says so instead of
     // opening an empty window.
-    for (const char* comando : {"ToolbarButton973", "ToolbarButton975", "ToolbarButton974",
-                                "BTNStampa"}) {
+    for (const char* comando : {"Dettagli", "Grafici", "Cerchio",
+                                "Stampa"}) {
       servizi.Azzera();
       Azione(w, comando)->trigger();
       QCOMPARE(servizi.Messaggi.size(), 1);
@@ -199,22 +201,65 @@ class TestEsecuzione : public QObject {
     }
   }
 
+  // Before any run, and after a refused one, every results command says there is nothing
+  // to show instead of opening a window on nothing or on the run before.
+  void ComandiSenzaRisultati() {
+    TRegistratore servizi;
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
+    w.show();
+    w.SelezionaMetodo(6);  // "Sistema" enabled too
+    Spin(w, "Verifica")->setValue(5);
+    const QString nessuna = QStringLiteral("Nessuna Statistica Elaborata !!");
+    const std::pair<const char*, QString> comandi[] = {
+        {"Dettagli", QStringLiteral("Non Risulta Elaborata nessuna Previsione !!")},
+        {"Grafici", nessuna}, {"Cerchio", nessuna}, {"Sistema", nessuna},
+        {"Stampa", nessuna}, {"ConfrontoCaso", nessuna}};
+    auto verifica = [&](const char* quando) {
+      for (const auto& [comando, messaggio] : comandi) {
+        servizi.Azzera();
+        QString aperta;
+        QTimer::singleShot(0, this, [&] {
+          if (QWidget* m = QApplication::activeModalWidget()) {
+            aperta = m->objectName();
+            m->close();
+          }
+        });
+        QVERIFY2(Azione(w, comando)->isEnabled(), comando);
+        Azione(w, comando)->trigger();
+        QApplication::processEvents();
+        const QString dove = QStringLiteral("%1, %2").arg(quando, comando);
+        QVERIFY2(aperta.isEmpty(), qPrintable(dove + QStringLiteral(": aperta ") + aperta));
+        QVERIFY2(servizi.Messaggi.size() == 1, qPrintable(dove));
+        QCOMPARE(servizi.Messaggi[0].Testo, messaggio);
+      }
+    };
+    verifica("prima di elaborare");
+    Imposta(w, 6, QStringLiteral("Napoli"), QStringLiteral("Nessuna"));
+    QVERIFY(Esegui(w));
+    QVERIFY(w.Sessione().RisultatiDisponibili());
+    Imposta(w, 6, QStringLiteral("Roma"), QStringLiteral("Roma"));
+    servizi.Azzera();
+    QVERIFY(Esegui(w));
+    QCOMPARE(servizi.Messaggi.size(), 1);  // the refusal
+    verifica("dopo un rifiuto");
+  }
+
   // Ctrl+P after the controls have changed prints the header of the run the grid shows,
   // not of the controls.
   void StampaDellUltimaElaborazione() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(CartellaStorico()));
+    TFinestraPrincipale w(Cartella(CartellaStorico()));
     w.show();
     Imposta(w, 2, QStringLiteral("Bari"), QStringLiteral("Nessuna"));
-    Spin(w, "SpinEdit2")->setValue(12);
+    Spin(w, "Gioco")->setValue(12);
     QVERIFY(Esegui(w));
-    const QString estrazione = Combo(w, "Combobox1")->currentText();
+    const QString estrazione = Combo(w, "SceltaEstrazione")->currentText();
 
     Imposta(w, 1, QStringLiteral("Roma"), QStringLiteral("Napoli"));
-    Spin(w, "SpinEdit2")->setValue(55);
-    Spin(w, "SpinEdit3")->setValue(7);
-    Combo(w, "Combobox1")->setCurrentIndex(3);
-    const TIntestazioneCicloAltre i = w.IntestazioneStampa();
+    Spin(w, "Gioco")->setValue(55);
+    Spin(w, "Verifica")->setValue(7);
+    Combo(w, "SceltaEstrazione")->setCurrentIndex(3);
+    const TIntestazioneCicloAltre i = IntestazionePrevisioni(*w.Sessione().Ultima());
     QCOMPARE(i.NomeMetodo, QStringLiteral("Ambata e Ambo Plus"));
     QCOMPARE(i.PrimaRuota, QStringLiteral("Bari"));
     QCOMPARE(i.SecondaRuota, QStringLiteral("Nessuna"));
@@ -222,42 +267,44 @@ class TestEsecuzione : public QObject {
     QCOMPARE(i.Verifica, 30);
     QCOMPARE(i.Estrazione, estrazione);
     QCOMPARE(i.AggiornateAl,
-             QString::fromStdString(DataInTesto(w.DatiArchivio()->DB.Estrazioni().back().ESTRAZ)));
+             QString::fromStdString(DataInTesto(w.Sessione().Dati()->DB.Estrazioni().back().ESTRAZ)));
   }
 
   // A typed date that is no selectable draw runs on the next one, and the window says so.
   void DataScrittaNonSelezionabile() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
     Imposta(w, 3, QStringLiteral("Bari"), QStringLiteral("Nessuna"));
-    Spin(w, "SpinEdit3")->setValue(5);
-    const QString voce = Combo(w, "Combobox1")->itemText(1);
+    Spin(w, "Verifica")->setValue(5);
+    const QString voce = Combo(w, "SceltaEstrazione")->itemText(1);
     const QDate data = QDate::fromString(voce.right(10), QStringLiteral("dd/MM/yyyy"));
     const QString scritta = data.addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
-    Combo(w, "Combobox1")->setEditText(scritta);
+    Combo(w, "SceltaEstrazione")->setEditText(scritta);
     QVERIFY(Esegui(w));
-    QCOMPARE(w.UltimoRisultato().Esito, TRisultatoElaborazione::TEsitoComando::Completata);
+    QCOMPARE(w.Sessione().Ultima()->Risultato.Esito, TRisultatoElaborazione::TEsitoComando::Completata);
     QCOMPARE(servizi.Messaggi.size(), 1);
     const QString atteso = QStringLiteral("\"%1\" non è tra le estrazioni selezionabili: "
                                           "elaborata l'estrazione %2.").arg(scritta, voce);
     QCOMPARE(servizi.Messaggi[0].Testo, atteso);
-    QCOMPARE(Pannello0(w)->text(), atteso);
-    QCOMPARE(w.IntestazioneStampa().Estrazione, voce);
+    QCOMPARE(RigaStato(w)->text(), atteso);
+    QCOMPARE(IntestazionePrevisioni(*w.Sessione().Ultima()).Estrazione, voce);
 
     // A draw of the list, or its date alone, runs without a word.
     servizi.Azzera();
-    Combo(w, "Combobox1")->setEditText(voce.right(10));
+    Combo(w, "SceltaEstrazione")->setEditText(voce.right(10));
     QVERIFY(Esegui(w));
     QVERIFY(servizi.Messaggi.isEmpty());
   }
 
   void ModoTutteScriveUndiciRigheInOrdine() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
     Imposta(w, 1, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
-    Spin(w, "SpinEdit3")->setValue(6);
+    Spin(w, "Verifica")->setValue(6);
+    // The grid grows row by row as the run writes them, then shows the result.
+    QAbstractItemModelTester verifica(Modello(w), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(Esegui(w));
     QCOMPARE(Modello(w)->RigheGriglia(), 12);
     const char* codici[] = {"BA ", "CA ", "FI ", "GE ", "MI ", "NA ", "PA ", "RM ", "TO ", "VE ", "NZ "};
@@ -267,18 +314,18 @@ class TestEsecuzione : public QObject {
   // A refused run keeps what the last completed run found; the viewer relies on it.
   void RifiutoConservaLUltimoRisultato() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
     Imposta(w, 2, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
-    Spin(w, "SpinEdit3")->setValue(6);
+    Spin(w, "Verifica")->setValue(6);
     QVERIFY(Esegui(w));
-    const TRisultatoElaborazione primo = w.UltimoRisultato();
+    const TRisultatoElaborazione primo = w.Sessione().Ultima()->Risultato;
     QCOMPARE(primo.NumeroBlocchi, 11);
 
     Imposta(w, 2, QStringLiteral("Roma"), QStringLiteral("Roma"));
     QVERIFY(Esegui(w));
     QCOMPARE(servizi.Messaggi.size(), 1);
-    const TRisultatoElaborazione& dopo = w.UltimoRisultato();
+    const TRisultatoElaborazione& dopo = w.Sessione().Ultima()->Risultato;
     QCOMPARE(dopo.Esito, TRisultatoElaborazione::TEsitoComando::Completata);
     QCOMPARE(dopo.NumeroBlocchi, primo.NumeroBlocchi);
     QCOMPARE(dopo.MigliorePrevisione, primo.MigliorePrevisione);
@@ -286,26 +333,26 @@ class TestEsecuzione : public QObject {
     QCOMPARE(dopo.Righe.size(), primo.Righe.size());
     // The refused run started a new outcome file, as every run does.
     QVERIFY(dopo.NomeFileEsiti != primo.NomeFileEsiti);
-    QCOMPARE(dopo.NomeFileEsiti, w.Elaborazione()->NomeFileEsiti());
+    QCOMPARE(dopo.NomeFileEsiti, w.Sessione().NomeFileEsiti());
   }
 
   // A reader of the outcome file hears of a new run while the old file is still there,
   // and of the closing before the file goes.
   void AvvioEChiusuraAvvisanoPrimaDiCancellare() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
-    Spin(w, "SpinEdit3")->setValue(5);
+    Spin(w, "Verifica")->setValue(5);
     QVERIFY(Esegui(w));
-    QString file = QString::fromStdString(w.Elaborazione()->NomeFileEsiti());
+    QString file = QString::fromStdString(w.Sessione().NomeFileEsiti());
     QList<bool> esisteva;
-    connect(&w, &TFRMZuvizOdavez::ElaborazioneInAvvio, this,
-            [&] { esisteva << (QFile::exists(file) && !w.InEsecuzione()); });
-    connect(&w, &TFRMZuvizOdavez::ChiusuraInCorso, this, [&] { esisteva << QFile::exists(file); });
+    connect(&w.Sessione(), &TSessione::EsecuzioneIniziata, this,
+            [&] { esisteva << QFile::exists(file); });
+    connect(&w, &TFinestraPrincipale::ChiusuraInCorso, this, [&] { esisteva << QFile::exists(file); });
     QVERIFY(Esegui(w));
     QCOMPARE(esisteva, QList<bool>{true});
     QVERIFY(!QFile::exists(file));
-    file = QString::fromStdString(w.Elaborazione()->NomeFileEsiti());
+    file = QString::fromStdString(w.Sessione().NomeFileEsiti());
     w.close();
     QCOMPARE(esisteva, (QList<bool>{true, true}));
     QVERIFY(!QFile::exists(file));
@@ -314,37 +361,37 @@ class TestEsecuzione : public QObject {
   // "Dettagli" after a run over all wheels opens the viewer on that run's outcome file.
   void DettagliDopoUnaElaborazione() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
     Pagine(w)->setCurrentIndex(1);
-    Azione(w, "ToolbarButton973")->trigger();  // no run yet: refused
+    Azione(w, "Dettagli")->trigger();  // no run yet: refused
     QCOMPARE(servizi.Messaggi.size(), 1);
     QCOMPARE(servizi.Messaggi[0].Testo, QStringLiteral("Non Risulta Elaborata nessuna Previsione !!"));
     Imposta(w, 1, QStringLiteral("Tutte"), QStringLiteral("Nessuna"));
-    Spin(w, "SpinEdit3")->setValue(8);
+    Spin(w, "Verifica")->setValue(8);
     QVERIFY(Esegui(w));
     int voci = -1;
     QTimer::singleShot(0, this, [&] {
       auto* finestra = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!finestra) return;
-      voci = Controllo<QComboBox>(*finestra, "ComboBox1")->count();
+      voci = Controllo<QComboBox>(*finestra, "SceltaRuota")->count();
       finestra->close();
     });
-    Azione(w, "ToolbarButton973")->trigger();
+    Azione(w, "Dettagli")->trigger();
     QCOMPARE(voci, 11);  // one entry per wheel of the run
     QCOMPARE(servizi.Messaggi.size(), 1);
   }
 
   void ChiusuraCancellaIlFileEsiti() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(ArchivioDiProva()));
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
     w.show();
-    Spin(w, "SpinEdit3")->setValue(5);
+    Spin(w, "Verifica")->setValue(5);
     QVERIFY(Esegui(w));
-    const QString file = QString::fromStdString(w.Elaborazione()->NomeFileEsiti());
+    const QString file = QString::fromStdString(w.Sessione().NomeFileEsiti());
     QVERIFY(!file.isEmpty());
     QVERIFY(QFile::exists(file));
-    Azione(w, "BtnEsci")->trigger();
+    Azione(w, "Esci")->trigger();
     QVERIFY(!w.isVisible());
     QVERIFY(!QFile::exists(file));
   }
@@ -352,17 +399,17 @@ class TestEsecuzione : public QObject {
   // Closing while a run works waits for it without freezing, then closes and cleans up.
   void ChiusuraDuranteUnaElaborazione() {
     TRegistratore servizi;
-    TFRMZuvizOdavez w(Cartella(CartellaStorico()));
+    TFinestraPrincipale w(Cartella(CartellaStorico()));
     w.show();
     Imposta(w, 4, QStringLiteral("Tutte"), QStringLiteral("Tutte"));
-    QSignalSpy fine(&w, &TFRMZuvizOdavez::ElaborazioneTerminata);
-    Azione(w, "ToolbarButton971")->trigger();
+    QSignalSpy fine(&w, &TFinestraPrincipale::ElaborazioneTerminata);
+    Azione(w, "Esegui")->trigger();
     w.close();
     QVERIFY(w.isVisible());
     QVERIFY(fine.wait(120000));
     QTRY_VERIFY(!w.isVisible());
-    QVERIFY(w.Elaborazione() == nullptr);
-    const QString file = QString::fromStdString(w.UltimoRisultato().NomeFileEsiti);
+    QVERIFY(!w.Sessione().ArchivioDisponibile());
+    const QString file = QString::fromStdString(w.Sessione().Ultima()->Risultato.NomeFileEsiti);
     QVERIFY(!file.isEmpty());
     QVERIFY(!QFile::exists(file));
   }

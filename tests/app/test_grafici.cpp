@@ -60,10 +60,10 @@ class TestGrafici : public QObject {
   void PrimeSediciPrevisioniSenzaRigheNonValide() {
     TFinestra f;
     QCOMPARE(f.W.windowTitle(), QStringLiteral("Grafici relativi alla Nuova Quintaria - 3 Cinquine Dinamiche"));
-    QCOMPARE(f.W.GraficoCorrente(), f.Chart("Chart1"));
-    QVERIFY(f.Chart("Chart1")->isVisible());
-    QVERIFY(!f.Chart("Chart2")->isVisible() && !f.Chart("Chart3")->isVisible());
-    QChart* barre = f.Chart("Chart1")->chart();
+    QCOMPARE(f.W.GraficoCorrente(), f.Chart("GraficoIstogrammi"));
+    QVERIFY(f.Chart("GraficoIstogrammi")->isVisible());
+    QVERIFY(!f.Chart("GraficoAree")->isVisible() && !f.Chart("GraficoLinee")->isVisible());
+    QChart* barre = f.Chart("GraficoIstogrammi")->chart();
     QCOMPARE(barre->title(), QStringLiteral("Ritardo Attuale e Storico delle previsioni"));
     const auto* serie = qobject_cast<QBarSeries*>(barre->series().at(0));
     QCOMPARE(serie->barSets().at(0)->label(), QStringLiteral("Rit.Sto."));
@@ -73,14 +73,14 @@ class TestGrafici : public QObject {
     // with its own mark, so entry 16 (row 17) is still the sixteenth point.
     QCOMPARE(f.W.TestiMarche(2).mid(0, 4), (QStringList{"11", "0", "14", "15"}));
     QCOMPARE(f.W.TestiMarche(1).last(), QStringLiteral("185"));
-    QCOMPARE(f.W.Series2GetMarkText(2), QStringLiteral("14"));
-    for (const char* nome : {"Chart2", "Chart3"})
+    QCOMPARE(f.W.MarcaAttualeIstogrammi(2), QStringLiteral("14"));
+    for (const char* nome : {"GraficoAree", "GraficoLinee"})
       for (QAbstractSeries* s : f.Chart(nome)->chart()->series()) QCOMPARE(s->name().isEmpty(), false);
   }
 
   void EvidenziazioneDelleBarre() {
     TFinestra f;
-    QChartView* vista = f.Chart("Chart1");
+    QChartView* vista = f.Chart("GraficoIstogrammi");
     // The bars the mouse is tested against are the bars drawn.
     const QImage immagine = vista->grab().toImage();
     for (int serie : {1, 2}) {
@@ -110,15 +110,15 @@ class TestGrafici : public QObject {
 
   void PuntoPiuVicinoSuAreeELinee_data() {
     QTest::addColumn<QString>("tipo");
-    QTest::newRow("Area") << "Area1";
-    QTest::newRow("Linee") << "Linea1";
+    QTest::newRow("Area") << "TipoAree";
+    QTest::newRow("Linee") << "TipoLinee";
   }
   void PuntoPiuVicinoSuAreeELinee() {
     QFETCH(QString, tipo);
     TFinestra f;
     f.W.findChild<QAction*>(tipo)->trigger();
     QChartView* vista = f.W.GraficoCorrente();
-    QCOMPARE(vista->objectName(), tipo == "Area1" ? QStringLiteral("Chart2") : QStringLiteral("Chart3"));
+    QCOMPARE(vista->objectName(), tipo == "TipoAree" ? QStringLiteral("GraficoAree") : QStringLiteral("GraficoLinee"));
     QVERIFY(vista->isVisible());
     // A few pixels off point 5 of the first series and below point 7 of the second:
     // each series takes its own nearest point.
@@ -129,43 +129,43 @@ class TestGrafici : public QObject {
     MuoviMouse(vista, q + QPoint(0, 4));
     QCOMPARE(f.W.PuntoEvidenziato2(), 7);
     QCOMPARE(f.W.TestiMarche(2).at(7), QStringLiteral("BA CA-9 45 78"));
-    QCOMPARE(f.W.TestiMarche(2).at(6), tipo == "Area1" ? QStringLiteral("140") : QStringLiteral("18"));
+    QCOMPARE(f.W.TestiMarche(2).at(6), tipo == "TipoAree" ? QStringLiteral("140") : QStringLiteral("18"));
     // Switching chart clears the highlight, also back to the same type.
-    f.W.Istogrammi1Click();
+    f.W.MostraIstogrammi();
     QCOMPARE(f.W.PuntoEvidenziato1(), -1);
     QCOMPARE(f.W.PuntoEvidenziato2(), -1);
-    QVERIFY(f.W.findChild<QAction*>("Istogrammi1")->isChecked());
+    QVERIFY(f.W.findChild<QAction*>("TipoIstogrammi")->isChecked());
     QVERIFY(!f.W.TestiMarche(2).contains(QStringLiteral("BA CA-9 45 78")));
   }
 
   void TastiEUscita() {
     TFinestra f;
-    QTest::keyClick(f.Chart("Chart1"), Qt::Key_Escape);
+    QTest::keyClick(f.Chart("GraficoIstogrammi"), Qt::Key_Escape);
     QVERIFY(f.W.isVisible());
-    f.W.findChild<QAction*>("ToolbarButton972")->trigger();
+    f.W.findChild<QAction*>("Esci")->trigger();
     QVERIFY(!f.W.isVisible());
   }
 
   void GrigliaSenzaPrevisioni() {
     TFinestra f({RigaProva(3, {BA}, {}), {}, {}, {}, {}, {}}, 3);
     QVERIFY(f.W.TestiMarche(1).isEmpty());
-    const auto* serie = qobject_cast<QBarSeries*>(f.Chart("Chart1")->chart()->series().at(0));
+    const auto* serie = qobject_cast<QBarSeries*>(f.Chart("GraficoIstogrammi")->chart()->series().at(0));
     QCOMPARE(serie->barSets().at(0)->count(), 0);
-    MuoviMouse(f.Chart("Chart1"), QPointF(200, 200));
-    f.W.Linea1Click();
-    MuoviMouse(f.Chart("Chart3"), QPointF(200, 200));
+    MuoviMouse(f.Chart("GraficoIstogrammi"), QPointF(200, 200));
+    f.W.MostraLinee();
+    MuoviMouse(f.Chart("GraficoLinee"), QPointF(200, 200));
     QCOMPARE(f.W.PuntoEvidenziato1(), -1);
   }
 
   void SalvaImmagine() {
     TFinestra f;
-    f.W.Area1Click();
+    f.W.MostraAree();
     QTemporaryDir cartella;
     const QString percorso = cartella.filePath("grafico.png");
     QVERIFY(f.W.SalvaImmagine(percorso));
     const QImage letta(percorso);
-    QCOMPARE(letta.size(), f.Chart("Chart2")->size() * f.W.devicePixelRatio());
-    QCOMPARE(letta.pixelColor(NellaVista(f.Chart("Chart2"), f.W.PosizionePunto(1, 3) + QPoint(0, 8))).red() > 150, true);
+    QCOMPARE(letta.size(), f.Chart("GraficoAree")->size() * f.W.devicePixelRatio());
+    QCOMPARE(letta.pixelColor(NellaVista(f.Chart("GraficoAree"), f.W.PosizionePunto(1, 3) + QPoint(0, 8))).red() > 150, true);
     QVERIFY(!f.W.SalvaImmagine(cartella.filePath("manca/grafico.png")));
   }
 
@@ -179,7 +179,7 @@ class TestGrafici : public QObject {
       if (!w) return;
       titolo = w->windowTitle();
       piede = w->TestoPiede();
-      w->findChild<QAction*>("ToolbarButton972")->trigger();
+      w->findChild<QAction*>("Esci")->trigger();
     });
     TFRMGrafici::Apri(Righe(), 3, "Bari e Cagliari", nullptr);
     QCOMPARE(titolo, QStringLiteral("Grafici relativi alla Nuova Quintaria - La cinquina esplosiva"));
@@ -188,7 +188,7 @@ class TestGrafici : public QObject {
   }
 
  private:
-  static QRectF barre(TFinestra& f) { return f.Chart("Chart1")->chart()->plotArea(); }
+  static QRectF barre(TFinestra& f) { return f.Chart("GraficoIstogrammi")->chart()->plotArea(); }
 };
 
 int main(int argc, char** argv) {

@@ -23,10 +23,6 @@ TCelleGriglia Celle(const char* ruote, const char* previsione, const char* freq,
   return {ruote, previsione, freq, att, sto};
 }
 
-TRisultatoElaborazione Risultato(std::vector<TRigaPrevisione> righe) {
-  return RisultatoProva(std::move(righe));
-}
-
 // The rows of method 2 the group tests use.
 TRigaPrevisione RigaMetodo2Bari() {
   return RigaProva(2, {BA}, {{60}, {60, 50, 40, 80, 70}, {15, 45, 35, 25}});
@@ -50,14 +46,17 @@ TPuntiFigura Figura(std::initializer_list<uint8_t> numeri) {
   return punti;
 }
 
-// A window never shown: the grid and the circle need no archive. The model tester checks
+// A window never shown: the grid and the circle need no archive, the session is handed
+// the rows of a run. The model tester checks
 // every change the grid's model announces.
 struct TFinestra {
   TRegistratore Servizi;
-  TFRMZuvizOdavez W{QString::fromStdString(NuovaCartellaTemporanea())};
+  TFinestraPrincipale W{QString::fromStdString(NuovaCartellaTemporanea())};
   TModelloGriglia& M = *Modello(W);
   QTableView& V = *Vista(W);
   QAbstractItemModelTester Verifica{&M, QAbstractItemModelTester::FailureReportingMode::QtTest};
+  // The rows of a completed run, as the session shows them.
+  void Mostra(std::vector<TRigaPrevisione> righe) { W.Sessione().Adotta(UltimaProva(std::move(righe))); }
 };
 
 }  // namespace
@@ -83,22 +82,20 @@ class TestGriglia : public QObject {
     QVERIFY(!(f.M.flags(f.M.index(0, 1)) & Qt::ItemIsEditable));
     QCOMPARE(f.V.editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(f.V.selectionBehavior(), QAbstractItemView::SelectRows);
-    // A row written beyond the seventh becomes the last one.
-    f.M.ScriviRiga(9, RigaProva(1, {BA}, {{1}}, 2, 3, 4));
+    // Nine rows of a run are nine rows of the grid; fewer than six leave empty rows.
+    f.Mostra(std::vector<TRigaPrevisione>(9, RigaProva(1, {BA}, {{1}}, 2, 3, 4)));
     QCOMPARE(f.M.RigheGriglia(), 10);
     QCOMPARE(f.M.data(f.M.index(8, 1)).toString(), QStringLiteral("1"));
-    f.M.Azzera();
+    f.Mostra({});
     QCOMPARE(f.M.RigheGriglia(), 7);
     QCOMPARE(f.M.Celle(1), TCelleGriglia{});
   }
 
   void OrdinamentoPerTitolo() {
     TFinestra f;
-    f.M.ScriviRiga(1, RigaProva(3, {BA}, {{1, 2}}, 3, 10, 40));
-    f.M.ScriviRiga(2, RigaProva(3, {CA}, {{3, 4}}, 7, 20, 30));
-    f.M.ScriviRiga(3, RigaProva(3, {FI}, {{5, 6}}, 3, 30, 20));
-    f.M.ScriviRiga(4, RigaProva(3, {GE}, {}));
-    f.W.ImpostaRigaCorrente(2);
+    f.Mostra({RigaProva(3, {BA}, {{1, 2}}, 3, 10, 40), RigaProva(3, {CA}, {{3, 4}}, 7, 20, 30),
+              RigaProva(3, {FI}, {{5, 6}}, 3, 30, 20), RigaProva(3, {GE}, {})});
+    f.W.Sessione().ImpostaRigaCorrente(2);
 
     ClicTitolo(f.V, 2);
     const std::vector<TCelleGriglia> attese = {
@@ -106,14 +103,14 @@ class TestGriglia : public QObject {
         Celle("FI ", "5 6", "3", "30", "20"), Celle("GE ", "Nessuna Previsione Valida", "0", "0", "0"),
         Celle("", "", "0", "0", "0"), Celle("", "", "0", "0", "0")};
     QCOMPARE(f.M.CelleDati(), attese);
-    QCOMPARE(f.W.RigaCorrente(), 2);  // only the content moves
+    QCOMPARE(f.W.Sessione().RigaCorrente(), 2);  // only the content moves
 
     ClicTitolo(f.V, 2);
     QCOMPARE(f.M.CelleDati(), attese);
 
     ClicTitolo(f.V, 0);
     ClicTitolo(f.V, 1);
-    f.W.GrigliaFixedCellClick(0, 3);  // a cell of the fixed column
+    f.W.Elaborazione().ClicTitolo(0, 3);  // a cell of the fixed column
     QCOMPARE(f.M.CelleDati(), attese);
 
     ClicTitolo(f.V, 4);
@@ -140,20 +137,19 @@ class TestGriglia : public QObject {
 
   void RifiutiDelComandoCerchio() {
     TFinestra f;
-    f.M.ScriviRiga(1, RigaProva(1, {BA}, {}));
-    f.W.ImpostaRigaCorrente(1);
-    Azione(f.W, "ToolbarButton974")->trigger();
+    f.W.Sessione().ImpostaRigaCorrente(1);
+    Azione(f.W, "Cerchio")->trigger();
     QCOMPARE(f.Servizi.Messaggi.size(), 1);
     QCOMPARE(f.Servizi.Messaggi[0].Testo, QStringLiteral("Nessuna Statistica Elaborata !!"));
 
-    f.W.MostraRisultato(Risultato({RigaProva(1, {BA}, {})}));
-    QCOMPARE(f.W.RigaCorrente(), 1);  // a finished run makes its first row current
-    f.W.ImpostaRigaCorrente(0);
-    Azione(f.W, "ToolbarButton974")->trigger();
+    f.Mostra({RigaProva(1, {BA}, {})});
+    QCOMPARE(f.W.Sessione().RigaCorrente(), 1);  // a finished run makes its first row current
+    f.W.Sessione().ImpostaRigaCorrente(0);
+    Azione(f.W, "Cerchio")->trigger();
     QCOMPARE(f.Servizi.Messaggi[1].Testo, QStringLiteral("Nessuna Previsione Selezionata !!"));
 
-    f.W.ImpostaRigaCorrente(1);
-    Azione(f.W, "ToolbarButton974")->trigger();
+    f.W.Sessione().ImpostaRigaCorrente(1);
+    Azione(f.W, "Cerchio")->trigger();
     QCOMPARE(f.Servizi.Messaggi[2].Testo, QStringLiteral("La previsione richiesta non è valida !!"));
 
     QCOMPARE(f.Servizi.Messaggi.size(), 3);
@@ -162,65 +158,65 @@ class TestGriglia : public QObject {
       QCOMPARE(m.Titolo, QStringLiteral("Attenzione !!"));
       QCOMPARE(m.Flags, 8240);
     }
-    QCOMPARE(f.W.Figura(), TPuntiFigura{});
+    QCOMPARE(f.W.Elaborazione().Figura(), TPuntiFigura{});
   }
 
   void UnGruppoSiDisegnaSubito() {
     TFinestra f;
     f.W.SelezionaMetodo(3);
-    f.W.MostraRisultato(Risultato({RigaProva(3, {BA}, {{80, 10, 45}})}));
-    Azione(f.W, "ToolbarButton974")->trigger();
+    f.Mostra({RigaProva(3, {BA}, {{80, 10, 45}})});
+    Azione(f.W, "Cerchio")->trigger();
     QVERIFY(f.Servizi.Messaggi.isEmpty());
-    QCOMPARE(f.W.Figura(), Figura({10, 45, 80}));
+    QCOMPARE(f.W.Elaborazione().Figura(), Figura({10, 45, 80}));
     QVERIFY(MenuGruppi(f.W)->actions().isEmpty());
 
     // A double click on an empty row does nothing, on a forecast it draws it.
-    f.W.AzzeraPuntiFigura();
-    f.W.ImpostaRigaCorrente(3);
-    f.W.GrigliaDblClick();
-    QCOMPARE(f.W.Figura(), TPuntiFigura{});
+    f.W.Elaborazione().AzzeraPuntiFigura();
+    f.W.Sessione().ImpostaRigaCorrente(3);
+    f.W.Elaborazione().DoppioClicGriglia();
+    QCOMPARE(f.W.Elaborazione().Figura(), TPuntiFigura{});
     QVERIFY(f.Servizi.Messaggi.isEmpty());
-    f.W.ImpostaRigaCorrente(1);
-    f.W.GrigliaDblClick();
-    QCOMPARE(f.W.Figura(), Figura({10, 45, 80}));
+    f.W.Sessione().ImpostaRigaCorrente(1);
+    f.W.Elaborazione().DoppioClicGriglia();
+    QCOMPARE(f.W.Elaborazione().Figura(), Figura({10, 45, 80}));
   }
 
   void MenuDeiGruppiDelMetodo2() {
     TFinestra f;
     f.W.SelezionaMetodo(2);
-    f.W.MostraRisultato(Risultato({RigaMetodo2Bari(), RigaMetodo2Cagliari()}));
-    Azione(f.W, "ToolbarButton974")->trigger();
+    f.Mostra({RigaMetodo2Bari(), RigaMetodo2Cagliari()});
+    Azione(f.W, "Cerchio")->trigger();
     QList<QAction*> voci = MenuGruppi(f.W)->actions();
     QCOMPARE(voci.size(), 3);
     QCOMPARE(voci[0]->text(), QStringLiteral("60"));
     QCOMPARE(voci[1]->text(), QStringLiteral("60 50 40 80 70"));
     QCOMPARE(voci[2]->text(), QStringLiteral("15 45 35 25"));
-    QCOMPARE(f.W.Figura(), TPuntiFigura{});  // nothing drawn until a group is picked
+    QCOMPARE(f.W.Elaborazione().Figura(), TPuntiFigura{});  // nothing drawn until a group is picked
     MenuGruppi(f.W)->hide();
 
     voci[1]->trigger();
-    QCOMPARE(f.W.Figura(), Figura({60, 50, 40, 80, 70}));
+    QCOMPARE(f.W.Elaborazione().Figura(), Figura({60, 50, 40, 80, 70}));
     voci[0]->trigger();
-    QCOMPARE(f.W.Figura(), Figura({60}));  // no line left from the group before
+    QCOMPARE(f.W.Elaborazione().Figura(), Figura({60}));  // no line left from the group before
     voci[2]->trigger();
-    QCOMPARE(f.W.Figura(), Figura({15, 45, 35, 25}));
+    QCOMPARE(f.W.Elaborazione().Figura(), Figura({15, 45, 35, 25}));
 
-    f.W.ImpostaRigaCorrente(2);
+    f.W.Sessione().ImpostaRigaCorrente(2);
     QVERIFY(MenuGruppi(f.W)->actions().isEmpty());
   }
 
   // Method 10 joins its groups with "-" alone; the menu offers each group all the same.
   void MetodoDieciSeparatoreSemplice() {
     TFinestra f;
-    f.W.MostraRisultato(Risultato({RigaProva(10, {BA}, {{76, 28}, {76, 68}, {76, 84}})}));
+    f.Mostra({RigaProva(10, {BA}, {{76, 28}, {76, 68}, {76, 84}})});
     QCOMPARE(f.M.Celle(1)[1], std::string("76 28-76 68-76 84"));
-    Azione(f.W, "ToolbarButton974")->trigger();
+    Azione(f.W, "Cerchio")->trigger();
     QList<QAction*> voci = MenuGruppi(f.W)->actions();
     QCOMPARE(voci.size(), 3);
     QCOMPARE(voci[1]->text(), QStringLiteral("76 68"));
     MenuGruppi(f.W)->hide();
     voci[1]->trigger();
-    QCOMPARE(f.W.Figura(), Figura({76, 68}));
+    QCOMPARE(f.W.Elaborazione().Figura(), Figura({76, 68}));
   }
 
   // A right click opens the group menu of the row under the mouse, even after the
@@ -228,18 +224,18 @@ class TestGriglia : public QObject {
   void ClicDestroSuUnAltraRiga() {
     TFinestra f;
     f.W.SelezionaMetodo(2);
-    f.W.MostraRisultato(Risultato({RigaMetodo2Bari(), RigaMetodo2Cagliari()}));
-    Azione(f.W, "ToolbarButton974")->trigger();
+    f.Mostra({RigaMetodo2Bari(), RigaMetodo2Cagliari()});
+    Azione(f.W, "Cerchio")->trigger();
     MenuGruppi(f.W)->hide();
     const QPoint riga2 = f.V.visualRect(f.M.index(1, 1)).center();
     emit f.V.customContextMenuRequested(riga2);
-    QCOMPARE(f.W.RigaCorrente(), 2);
+    QCOMPARE(f.W.Sessione().RigaCorrente(), 2);
     QList<QAction*> voci = MenuGruppi(f.W)->actions();
     QCOMPARE(voci.size(), 3);
     QCOMPARE(voci[1]->text(), QStringLiteral("2 3 4 5 6"));
     MenuGruppi(f.W)->hide();
     voci[2]->trigger();
-    QCOMPARE(f.W.Figura(), Figura({7, 8, 9, 10}));
+    QCOMPARE(f.W.Elaborazione().Figura(), Figura({7, 8, 9, 10}));
     // An empty row has no menu.
     emit f.V.customContextMenuRequested(f.V.visualRect(f.M.index(4, 1)).center());
     QVERIFY(MenuGruppi(f.W)->actions().isEmpty());
@@ -247,8 +243,8 @@ class TestGriglia : public QObject {
 
   void CopiaDelleRighe() {
     TFinestra f;
-    f.W.MostraRisultato(Risultato({RigaProva(3, {BA}, {{12, 45, 78}}), RigaProva(3, {CA}, {}),
-                                   RigaProva(3, {FI}, {{1, 2, 3}}, 7, 8, 9)}));
+    f.Mostra({RigaProva(3, {BA}, {{12, 45, 78}}), RigaProva(3, {CA}, {}),
+                                   RigaProva(3, {FI}, {{1, 2, 3}}, 7, 8, 9)});
     f.V.selectionModel()->select(f.M.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     f.V.setFocus();
     Controllo<QAction>(f.W, "CopiaGriglia")->trigger();
@@ -260,15 +256,15 @@ class TestGriglia : public QObject {
   // since changes nothing in what "Cerchio" draws.
   void GrigliaDiUnAltroMetodo() {
     TFinestra f;
-    f.W.MostraRisultato(Risultato({RigaProva(2, {BA}, {{60}, {60, 50, 40}})}));
+    f.Mostra({RigaProva(2, {BA}, {{60}, {60, 50, 40}})});
     f.W.SelezionaMetodo(1);
-    Azione(f.W, "ToolbarButton974")->trigger();
+    Azione(f.W, "Cerchio")->trigger();
     QVERIFY(f.Servizi.Messaggi.isEmpty());
     QList<QAction*> voci = MenuGruppi(f.W)->actions();
     QCOMPARE(voci.size(), 2);
     MenuGruppi(f.W)->hide();
     voci[1]->trigger();
-    QCOMPARE(f.W.Figura(), Figura({60, 50, 40}));
+    QCOMPARE(f.W.Elaborazione().Figura(), Figura({60, 50, 40}));
   }
 };
 

@@ -59,7 +59,7 @@ class TestImpostazioni : public QObject {
              QStringLiteral("Spunta i giorni della settimana in cui ci sono le estrazioni"));
     QCOMPARE(f.findChild<QCheckBox*>(QStringLiteral("Mercoledi"))->text(),
              QStringLiteral("     Mercoledì"));
-    auto* esci = f.findChild<QAction*>(QStringLiteral("dxBarButton1"));
+    auto* esci = f.findChild<QAction*>(QStringLiteral("Esci"));
     QCOMPARE(esci->text(), QStringLiteral("Esci"));
 
     // No file of the player's: the calendar shipped with the program (Friday ticked too),
@@ -105,7 +105,7 @@ class TestImpostazioni : public QObject {
     TFrmImpostazioni f(QString::fromStdString(cartella));
     f.show();
     Spunta(f, QStringLiteral("0000000"));
-    f.findChild<QAction*>(QStringLiteral("dxBarButton1"))->trigger();
+    f.findChild<QAction*>(QStringLiteral("Esci"))->trigger();
     f.close();
     QVERIFY(f.isVisible());
     QCOMPARE(servizi.Messaggi.size(), 2);

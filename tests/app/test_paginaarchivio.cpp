@@ -126,7 +126,7 @@ class TestPaginaArchivio : public QObject {
     QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("29/12/2007"));
     QVERIFY(b.Editor("BA1")->isReadOnly());
 
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
     QVERIFY(b.Dati.DB.InTransazione());
     QCOMPARE(b.Editor("EditData")->text(), QStringLiteral("01/01/2008"));
@@ -159,7 +159,7 @@ class TestPaginaArchivio : public QObject {
     TBanco b;
     QVERIFY(b.Attivo);
     const std::vector<TEstrazione> prima = b.Dati.DB.Estrazioni();
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     b.Servizi.Risposta = risposta;
     b.DigitaNumeri();
 
@@ -206,7 +206,7 @@ class TestPaginaArchivio : public QObject {
     QFETCH(QString, mostrato);
     TBanco b;
     QVERIFY(b.Attivo);
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     for (const char* nome : {"BA1", "NZ1"}) {
       b.Editor(nome)->setFocus();
       b.Digita(tasti);
@@ -220,7 +220,7 @@ class TestPaginaArchivio : public QObject {
   void UnaDataSbagliataVieneRifiutata() {
     TBanco b;
     QVERIFY(b.Attivo);
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     b.Editor("EditData")->setFocus();
     b.Editor("EditData")->clear();
     b.Digita(QStringLiteral("31/02/2008"));
@@ -296,7 +296,7 @@ class TestPaginaArchivio : public QObject {
     b.Azione("NavAnnulla")->trigger();
     b.Pagina.ImpostaEsecuzione(true);
     QCOMPARE(Abilitati(b), QString());
-    b.Pagina.dxBarDBNavInsert1Click();  // a run works: nothing changes
+    b.Pagina.Nuovo();  // a run works: nothing changes
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
     b.Pagina.ImpostaEsecuzione(false);
     b.Pagina.ImpostaArchivio(nullptr);
@@ -305,7 +305,7 @@ class TestPaginaArchivio : public QObject {
 
     TBanco vuoto(std::vector<TEstrazione>{});
     QCOMPARE(Abilitati(vuoto), QStringLiteral("Nuovo Ricarica CopiaIncolla Aggiorna"));
-    vuoto.Pagina.dxBarDBNavInsert1Click();
+    vuoto.Pagina.Nuovo();
     QCOMPARE(vuoto.Editor("EditData")->text(), QStringLiteral("06/01/1900"));
     QCOMPARE(vuoto.Editor("EditConcorso")->text(), QStringLiteral("1"));
   }
@@ -322,7 +322,7 @@ class TestPaginaArchivio : public QObject {
     QFETCH(int, risposta);
     TBanco b;
     QVERIFY(b.Attivo);
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     b.DigitaNumeri(Digitato, false);
     b.Azione("NavConferma")->trigger();
     QCOMPARE(b.Dati.DB.Estrazioni().size(), size_t(4));
@@ -342,7 +342,7 @@ class TestPaginaArchivio : public QObject {
 
   void NienteDaSalvareNienteDomande() {
     TBanco b;
-    b.Pagina.dxBarDBNavInsert1Click();  // an empty new draw and its transaction
+    b.Pagina.Nuovo();  // an empty new draw and its transaction
     QVERIFY(b.Pagina.ChiusuraConsentita());
     QVERIFY(b.Servizi.Messaggi.isEmpty());
     QVERIFY(!b.Dati.DB.InTransazione());
@@ -363,7 +363,7 @@ class TestPaginaArchivio : public QObject {
     QFETCH(int, risposta);
     TBanco b;
     QVERIFY(b.Attivo);
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     b.Digita(QStringLiteral("12"));
     b.Digita(QStringLiteral("34"));
     b.Servizi.Risposta = risposta;
@@ -386,7 +386,7 @@ class TestPaginaArchivio : public QObject {
   void ConfermaSuCaselleVuote() {
     TBanco b;
     QVERIFY(b.Attivo);
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     b.Azione("NavConferma")->trigger();
     QCOMPARE(b.Testi(), QStringList{QStringLiteral("Ruota di BARI: mancano i cinque numeri.")});
     QCOMPARE(b.Servizi.Messaggi[0].Flags, 8240);
@@ -414,7 +414,7 @@ class TestPaginaArchivio : public QObject {
     QFETCH(QString, via);
     TBanco b;
     QVERIFY(b.Attivo);
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     b.Servizi.Risposta = kRispostaSi;
     b.DigitaNumeri([](int k) { return k == 0 || k == 1 ? 81 : Digitato(k); },
                    via == QLatin1String("ultimo numero"));
@@ -456,7 +456,7 @@ class TestPaginaArchivio : public QObject {
     QApplication::setActiveWindow(&b.Pagina);
     QVERIFY(QTest::qWaitForWindowActive(&b.Pagina));
 
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     b.DigitaNumeri(Digitato, false);
     invio();
     QVERIFY(!b.Pagina.ChiusuraConsentita());
@@ -476,15 +476,15 @@ class TestPaginaArchivio : public QObject {
     QCOMPARE(richiesto.count(), 1);
     QVERIFY(b.Servizi.Messaggi.isEmpty());
 
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     b.DigitaNumeri(Digitato, false);
     // (Clicked from the keyboard's point of view: leaving NZ5 would ask its own question.)
     b.Servizi.Risposta = kRispostaAnnulla;
-    b.Pagina.LMDButton1Click();
+    b.Pagina.ChiediAggiornamento();
     QCOMPARE(richiesto.count(), 1);
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
     b.Servizi.Risposta = kRispostaSi;
-    b.Pagina.LMDButton1Click();
+    b.Pagina.ChiediAggiornamento();
     QCOMPARE(richiesto.count(), 2);
     QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
   }
@@ -498,7 +498,7 @@ class TestPaginaArchivio : public QObject {
     b.Dati.DB.Chiudi();  // reopened on the failing file layer
     ApriArchivio(b.Dati, b.Cartella, PasswordArchivio(), {});
     b.Pagina.ImpostaArchivio(&b.Dati);
-    b.Pagina.dxBarDBNavInsert1Click();
+    b.Pagina.Nuovo();
     guasto.Attiva(true);
     b.Servizi.Risposta = kRispostaSi;
     b.DigitaNumeri();
@@ -611,11 +611,11 @@ class TestPaginaArchivio : public QObject {
     TBanco b;
     std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
     b.Azione("CopiaIncolla")->trigger();
-    b.Pagina.ClipViewText(QStringLiteral("Estrazione del 05/01/2008\r\n") + Tabella());
+    b.Pagina.TestoCopiato(QStringLiteral("Estrazione del 05/01/2008\r\n") + Tabella());
     QCOMPARE(b.Testi(), QStringList{QString::fromUtf8(kMessaggioSelezioneNonValida)});
     QCOMPARE(b.Servizi.Messaggi[0].Flags, 8240);
     // The next copy is not retried.
-    b.Pagina.ClipViewText(Tabella());
+    b.Pagina.TestoCopiato(Tabella());
     QCOMPARE(b.Servizi.Messaggi.size(), 1);
     QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
     QCOMPARE(b.Modificato.count(), 0);
@@ -629,13 +629,13 @@ class TestPaginaArchivio : public QObject {
     std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
     b.Azione("CopiaIncolla")->trigger();
     b.Servizi.Risposta = kRispostaSi;
-    b.Pagina.ClipViewText(Tabella(QStringLiteral("\t")));
+    b.Pagina.TestoCopiato(Tabella(QStringLiteral("\t")));
     QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi i dati inseriti ?")});
     QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
 
     b.Servizi.Azzera();
     b.Azione("CopiaIncolla")->trigger();
-    b.Pagina.ClipViewText(Tabella().replace(QStringLiteral("NAZIONALE 51"), QStringLiteral("NAZIONALE 91")));
+    b.Pagina.TestoCopiato(Tabella().replace(QStringLiteral("NAZIONALE 51"), QStringLiteral("NAZIONALE 91")));
     QCOMPARE(b.Testi(), QStringList{QStringLiteral("Ruota di NAZIONALE: il numero 91 non è compreso "
                                                    "tra 1 e 90.\r\rAggiornamento non effettuabile !!")});
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
@@ -650,7 +650,7 @@ class TestPaginaArchivio : public QObject {
     std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
     b.Azione("CopiaIncolla")->trigger();
     b.Servizi.Risposta = kRispostaSi;
-    b.Pagina.ClipViewText(Tabella().replace(QStringLiteral("BARI 1 2 "), QStringLiteral("BARI 81 81 ")));
+    b.Pagina.TestoCopiato(Tabella().replace(QStringLiteral("BARI 1 2 "), QStringLiteral("BARI 81 81 ")));
     QCOMPARE(b.Testi(), (QStringList{QStringLiteral("Confermi i dati inseriti ?"),
                                      QStringLiteral("Ruota di BARI: il numero 81 è ripetuto.")}));
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
@@ -664,7 +664,7 @@ class TestPaginaArchivio : public QObject {
     std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
     b.Azione("CopiaIncolla")->trigger();
     b.Pagina.ImpostaEsecuzione(true);
-    b.Pagina.ClipViewText(Tabella());
+    b.Pagina.TestoCopiato(Tabella());
     QCOMPARE(b.Servizi.Messaggi.size(), 1);
     QVERIFY(b.Servizi.Messaggi[0].Testo.startsWith(QStringLiteral("Durante un'elaborazione")));
     QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
@@ -675,18 +675,18 @@ class TestPaginaArchivio : public QObject {
     TRegistratore servizi;
     const std::string cartella = CreaArchivio({Estrazione(2021, 2, 16, 20), Estrazione(2021, 3, 9, 28),
                                                Estrazione(2021, 3, 11, 29), Estrazione(2021, 3, 13, 30)});
-    TFRMZuvizOdavez w(Q(cartella));
+    TFinestraPrincipale w(Q(cartella));
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto* pagina = w.findChild<TPaginaArchivio*>();
-    auto* aggiornate = w.findChild<QLabel*>(QStringLiteral("RxLabel7"));
-    auto* scelta = w.findChild<QComboBox*>(QStringLiteral("Combobox1"));
+    auto* aggiornate = w.findChild<QLabel*>(QStringLiteral("AggiornateAl"));
+    auto* scelta = w.findChild<QComboBox*>(QStringLiteral("SceltaEstrazione"));
     QVERIFY(pagina && aggiornate && scelta);
     QCOMPARE(aggiornate->text(), QStringLiteral("13/03/2021"));
     QCOMPARE(scelta->itemText(0), QStringLiteral("20 - 16/02/2021"));
 
-    pagina->dxBarDBNavInsert1Click();
+    pagina->Nuovo();
     servizi.Risposta = kRispostaSi;
     for (int k = 0; k < 55; ++k) {
       QWidget* f = QApplication::focusWidget();
@@ -698,7 +698,7 @@ class TestPaginaArchivio : public QObject {
     QCOMPARE(scelta->itemText(0), QStringLiteral("31 - 16/03/2021"));
 
     servizi.Risposta = kRispostaSi;
-    pagina->dxBarDBNavDelete1Click();
+    pagina->Elimina();
     QCOMPARE(aggiornate->text(), QStringLiteral("13/03/2021"));
     QCOMPARE(scelta->itemText(0), QStringLiteral("20 - 16/02/2021"));
   }

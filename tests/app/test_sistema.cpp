@@ -42,7 +42,7 @@ bool Apri(const std::vector<TRigaPrevisione>& righe, int riga, TMetodo metodo,
     auto* w = qobject_cast<TFRMSistema*>(QApplication::activeModalWidget());
     if (!w) return;
     guarda(*w);
-    w->findChild<QAction*>("BtnEsci")->trigger();
+    w->findChild<QAction*>("Esci")->trigger();
   });
   const TRigaPrevisione* scelta =
       riga >= 1 && riga <= static_cast<int>(righe.size()) ? &righe[riga - 1] : nullptr;

@@ -51,7 +51,7 @@ QString Ruote(const TModelloEsiti& m) {
 
 struct TFinestra {
   TFinestra() {
-    Controllo<QTimer>(W, "Timer1")->setInterval(0);  // the 500 ms are not what is tested here
+    Controllo<QTimer>(W, "AttesaLettura")->setInterval(0);  // the 500 ms are not what is tested here
     // A reading of a million records must still be going when a test interrupts it: the
     // reader rests after every batch, and stops resting as soon as it is cancelled.
     W.ImpostaRitmoLettura([](const TInterruzione& interruzione) {
@@ -134,22 +134,22 @@ class TestVerificaEsiti : public QObject {
         EsitoProva(18, NA, NA, 2, {2}, {2}),
     });
     TFinestra f;
-    Controllo<QTimer>(f.W, "Timer1")->setInterval(500);
+    Controllo<QTimer>(f.W, "AttesaLettura")->setInterval(500);
     QVERIFY(f.Apri(Dati(file, 1)));
     QCOMPARE(f.W.windowTitle(), QStringLiteral("Verifica Uscite Previsione - L'Ambata Secca"));
-    QCOMPARE(Controllo<QLabel>(f.W, "RxLabel1")->text(), QStringLiteral("Posizione n.:17"));
-    QVERIFY(!Controllo<QComboBox>(f.W, "ComboBox1")->isEnabled());
-    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->count(), 0);
+    QCOMPARE(Controllo<QLabel>(f.W, "Posizione")->text(), QStringLiteral("Posizione n.:17"));
+    QVERIFY(!Controllo<QComboBox>(f.W, "SceltaRuota")->isEnabled());
+    QCOMPARE(Controllo<QComboBox>(f.W, "SceltaRuota")->count(), 0);
     QCOMPARE(f.M.rowCount(), 14);
     // Reading starts on the timer, half a second after showing.
-    QVERIFY(Controllo<QTimer>(f.W, "Timer1")->isActive());
+    QVERIFY(Controllo<QTimer>(f.W, "AttesaLettura")->isActive());
     QVERIFY(!f.W.LetturaInCorso());
     QVERIFY(f.AttendiFine());
     QCOMPARE(Riga(f.M, 0), (QStringList{"45-05/05/2007", "12.45", "NA", "3", "Ambo", "12.45"}));
     QCOMPARE(f.M.rowCount(), 14);
     QCOMPARE(f.M.RigheLette(), 1);
     QCOMPARE(Riga(f.M, 1), QStringList(6, QString()));
-    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 1"));
+    QCOMPARE(Controllo<QLabel>(f.W, "RigaStato")->text(), QStringLiteral("Previsione lette: 1"));
     QCOMPARE(f.M.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Estraz."));
     QCOMPARE(f.M.headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 128, 0));
     QCOMPARE(f.M.headerData(5, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
@@ -166,7 +166,7 @@ class TestVerificaEsiti : public QObject {
     QVERIFY(f.AttendiFine());
     QCOMPARE(f.M.rowCount(), 20);
     QCOMPARE(f.M.Testo(19, 3), QStringLiteral("20"));
-    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 20"));
+    QCOMPARE(Controllo<QLabel>(f.W, "RigaStato")->text(), QStringLiteral("Previsione lette: 20"));
   }
 
   // Millions of rows never reach the table at once: the first thousand do, the rest as it
@@ -208,31 +208,31 @@ class TestVerificaEsiti : public QObject {
     d.MigliorePerBlocco[54] = 9;
     TFinestra f;
     QVERIFY(f.Apri(d));
-    QVERIFY(Controllo<QComboBox>(f.W, "ComboBox1")->isEnabled());
-    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->count(), 55);
-    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->itemText(0), QStringLiteral("BA - CA"));
-    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->itemText(10), QStringLiteral("CA - FI"));
-    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->itemText(54), QStringLiteral("VE - NZ"));
-    QCOMPARE(Controllo<QLabel>(f.W, "RxLabel1")->text(), QStringLiteral("Posizione n.: 5"));
+    QVERIFY(Controllo<QComboBox>(f.W, "SceltaRuota")->isEnabled());
+    QCOMPARE(Controllo<QComboBox>(f.W, "SceltaRuota")->count(), 55);
+    QCOMPARE(Controllo<QComboBox>(f.W, "SceltaRuota")->itemText(0), QStringLiteral("BA - CA"));
+    QCOMPARE(Controllo<QComboBox>(f.W, "SceltaRuota")->itemText(10), QStringLiteral("CA - FI"));
+    QCOMPARE(Controllo<QComboBox>(f.W, "SceltaRuota")->itemText(54), QStringLiteral("VE - NZ"));
+    QCOMPARE(Controllo<QLabel>(f.W, "Posizione")->text(), QStringLiteral("Posizione n.: 5"));
     QVERIFY(f.AttendiFine());
     QCOMPARE(Ruote(f.M), QStringLiteral("BC"));
     QCOMPARE(f.M.rowCount(), 13);
-    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 2 - Lettura terminata"));
+    QCOMPARE(Controllo<QLabel>(f.W, "RigaStato")->text(), QStringLiteral("Previsione lette: 2 - Lettura terminata"));
 
-    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 54);
+    Scegli(*Controllo<QComboBox>(f.W, "SceltaRuota"), 54);
     QCOMPARE(f.W.BloccoCorrente(), 54);
-    QCOMPARE(Controllo<QLabel>(f.W, "RxLabel1")->text(), QStringLiteral("Posizione n.: 9"));
+    QCOMPARE(Controllo<QLabel>(f.W, "Posizione")->text(), QStringLiteral("Posizione n.: 9"));
     QVERIFY(f.AttendiFine());
     QCOMPARE(Ruote(f.M), QStringLiteral("VN"));
     QCOMPARE(f.M.Testo(1, 3), QStringLiteral("6"));
 
-    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 1);  // BA - FI: nothing
+    Scegli(*Controllo<QComboBox>(f.W, "SceltaRuota"), 1);  // BA - FI: nothing
     QVERIFY(f.AttendiFine());
     QCOMPARE(f.M.RigheLette(), 0);
-    QCOMPARE(Controllo<QLabel>(f.W, "RxLabel1")->text(), QStringLiteral("Posizione n.: 0"));
-    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 0 - Lettura terminata"));
+    QCOMPARE(Controllo<QLabel>(f.W, "Posizione")->text(), QStringLiteral("Posizione n.: 0"));
+    QCOMPARE(Controllo<QLabel>(f.W, "RigaStato")->text(), QStringLiteral("Previsione lette: 0 - Lettura terminata"));
 
-    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 0);
+    Scegli(*Controllo<QComboBox>(f.W, "SceltaRuota"), 0);
     QVERIFY(f.AttendiFine());
     QCOMPARE(Ruote(f.M), QStringLiteral("BC"));
   }
@@ -244,9 +244,9 @@ class TestVerificaEsiti : public QObject {
     d.MigliorePerBlocco[10] = 7;
     TFinestra f;
     QVERIFY(f.Apri(d));
-    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->count(), 11);
-    QCOMPARE(Controllo<QComboBox>(f.W, "ComboBox1")->itemText(5), QStringLiteral("NA"));
-    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 10);
+    QCOMPARE(Controllo<QComboBox>(f.W, "SceltaRuota")->count(), 11);
+    QCOMPARE(Controllo<QComboBox>(f.W, "SceltaRuota")->itemText(5), QStringLiteral("NA"));
+    Scegli(*Controllo<QComboBox>(f.W, "SceltaRuota"), 10);
     QVERIFY(f.AttendiFine());
     QCOMPARE(Ruote(f.M), QStringLiteral("N"));
   }
@@ -260,13 +260,13 @@ class TestVerificaEsiti : public QObject {
     TFinestra f;
     QVERIFY(f.Apri(d));
     QTRY_VERIFY_WITH_TIMEOUT(f.M.RigheLette() > 0, 10000);
-    Scegli(*Controllo<QComboBox>(f.W, "ComboBox1"), 1);
+    Scegli(*Controllo<QComboBox>(f.W, "SceltaRuota"), 1);
     QCOMPARE(f.M.RigheLette(), 0);
     QVERIFY(f.AttendiFine());
     QCOMPARE(f.Fine.size(), 1);  // the reading replaced never ends for the window
     QTest::qWait(200);
     QCOMPARE(Ruote(f.M), QStringLiteral("FFFFF"));
-    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 5 - Lettura terminata"));
+    QCOMPARE(Controllo<QLabel>(f.W, "RigaStato")->text(), QStringLiteral("Previsione lette: 5 - Lettura terminata"));
   }
 
   // Opening again (another run) while the one-block reading of the last opening runs.
@@ -279,14 +279,14 @@ class TestVerificaEsiti : public QObject {
     QVERIFY(f.Apri(Dati(grande, 1, 1)));
     QTRY_VERIFY_WITH_TIMEOUT(f.M.RigheLette() > 0, 10000);
     QVERIFY(f.W.LetturaInCorso());
-    f.W.BtnEsciClick();
+    f.W.Esci();
     QVERIFY(!f.W.LetturaInCorso());
     QVERIFY(f.Apri(Dati(ScriviFileEsiti(piccolo), 1, 1)));
     QCOMPARE(f.M.RigheLette(), 0);
     QVERIFY(f.AttendiFine());
     QTest::qWait(200);
     QCOMPARE(Ruote(f.M), QStringLiteral("NNNNNNNNNN"));
-    QCOMPARE(Controllo<QLabel>(f.W, "Pannello0")->text(), QStringLiteral("Previsione lette: 10"));
+    QCOMPARE(Controllo<QLabel>(f.W, "RigaStato")->text(), QStringLiteral("Previsione lette: 10"));
   }
 
   // The main window stops the reading before a run deletes the file.
@@ -311,18 +311,18 @@ class TestVerificaEsiti : public QObject {
     QVERIFY(f.Apri(Dati(ScriviFileEsiti({EsitoProva(17, 0, BA, 1, {1}, {1})}), 1)));
     QTest::keyClick(&f.W, Qt::Key_Escape);
     QVERIFY(f.W.isVisible());
-    Controllo<QAction>(f.W, "BtnEsci")->trigger();
+    Controllo<QAction>(f.W, "Esci")->trigger();
     QVERIFY(!f.W.isVisible());
   }
 
   // Shown modally by Apri, as "Dettagli" does.
   void ApriModale() {
     TFinestra f;
-    Controllo<QTimer>(f.W, "Timer1")->setInterval(500);
+    Controllo<QTimer>(f.W, "AttesaLettura")->setInterval(500);
     int righe = -1;
     QTimer::singleShot(1500, &f.W, [&] {
       righe = f.M.RigheLette();
-      f.W.BtnEsciClick();
+      f.W.Esci();
     });
     QVERIFY(f.W.Apri(Dati(ScriviFileEsiti({EsitoProva(17, 0, BA, 1, {1}, {1})}), 1), true));
     QCOMPARE(righe, 1);
@@ -345,7 +345,7 @@ class TestVerificaEsiti : public QObject {
       stampante.setOutputFileName(pdf);
       return true;
     });
-    Controllo<QAction>(f.W, "dxBarButton3")->trigger();
+    Controllo<QAction>(f.W, "Stampa")->trigger();
     InstallaDialogoStampante({});
     const auto pagine = ParolePdf(pdf);
     QCOMPARE(pagine.size(), 1);

@@ -51,32 +51,32 @@ TEST(Selezione, SceltaDelMeseNeiDueModi) {
   }
 }
 
-TEST(Selezione, GroupEstrazioniClickRicostruisceElencoEVista) {
+TEST(Selezione, SelezionaEstrazioniRicostruisceElencoEVista) {
   TDatiArchivio dati;
   ApriArchivio(dati, ArchivioDelleScelte(), PasswordArchivio(), {});
 
   const std::vector<std::string> quindici = {"10 - 15/06/2021", "6 - 17/04/2021", "2 - 16/01/2021"};
   const std::vector<std::string> ultima = {"2 - 29/02/2024", "2 - 28/02/2023", "5 - 29/03/2021",
                                            "2 - 29/02/2000"};
-  EXPECT_EQ(GroupEstrazioniClick(dati, TSelezione::QuindiciDelMese), quindici);
+  EXPECT_EQ(SelezionaEstrazioni(dati, TSelezione::QuindiciDelMese), quindici);
   EXPECT_EQ(dati.ElencoEstrazioni,
             std::vector<std::string>(quindici.rbegin(), quindici.rend()));  // oldest first
   EXPECT_EQ(dati.TBEstratti.NumeroRecord(), 3);
 
   // Switching the mode rebuilds at once; the view follows the list.
-  EXPECT_EQ(GroupEstrazioniClick(dati, TSelezione::UltimaDelMese), ultima);
+  EXPECT_EQ(SelezionaEstrazioni(dati, TSelezione::UltimaDelMese), ultima);
   EXPECT_EQ(dati.TBEstratti.NumeroRecord(), 4);
   dati.TBEstratti.Ultimo();
   EXPECT_EQ(dati.TBEstratti.Corrente().ESTRAZ, CodificaData(2024, 2, 29));
-  EXPECT_EQ(GroupEstrazioniClick(dati, TSelezione::QuindiciDelMese), quindici);
+  EXPECT_EQ(SelezionaEstrazioni(dati, TSelezione::QuindiciDelMese), quindici);
 }
 
 TEST(Selezione, ArchivioSenzaMesiValidiDaElencoVuoto) {
   TDatiArchivio dati;
   ApriArchivio(dati, CreaArchivio({Estrazione(2021, 5, 22, 1), Estrazione(2021, 6, 3, 2)}),
                PasswordArchivio(), {});
-  EXPECT_TRUE(GroupEstrazioniClick(dati, TSelezione::QuindiciDelMese).empty());
-  EXPECT_TRUE(GroupEstrazioniClick(dati, TSelezione::UltimaDelMese).empty());
+  EXPECT_TRUE(SelezionaEstrazioni(dati, TSelezione::QuindiciDelMese).empty());
+  EXPECT_TRUE(SelezionaEstrazioni(dati, TSelezione::UltimaDelMese).empty());
   EXPECT_TRUE(dati.ElencoEstrazioni.empty());
 }
 
@@ -84,13 +84,13 @@ TEST(Selezione, ArchivioRealeNeiDueModi) {
   TDatiArchivio dati;
   ApriArchivio(dati, CartellaStorico(), PasswordArchivio(), {});
 
-  const auto quindici = GroupEstrazioniClick(dati, TSelezione::QuindiciDelMese);
+  const auto quindici = SelezionaEstrazioni(dati, TSelezione::QuindiciDelMese);
   ASSERT_EQ(quindici.size(), 950u);
   EXPECT_EQ(quindici.front(), "131 - 17/08/2026");
   EXPECT_EQ(quindici.back(), "7 - 18/02/1939");  // January 1939 has no draw from the 15th to the 20th
   EXPECT_EQ(IndiciSelezionabili(dati.DB, TSelezione::QuindiciDelMese).size(), 950u);
 
-  const auto ultima = GroupEstrazioniClick(dati, TSelezione::UltimaDelMese);
+  const auto ultima = SelezionaEstrazioni(dati, TSelezione::UltimaDelMese);
   ASSERT_EQ(ultima.size(), 993u);
   EXPECT_EQ(std::vector<std::string>(ultima.begin(), ultima.begin() + 3),
             (std::vector<std::string>{"122 - 31/07/2026", "104 - 30/06/2026", "87 - 30/05/2026"}));
@@ -137,7 +137,7 @@ TEST(Selezione, CalcolaEstrazioni) {
                CreaArchivio({Estrazione(1997, 1, 15, 1), Estrazione(1997, 2, 15, 2),
                              Estrazione(1997, 3, 15, 3)}),
                PasswordArchivio(), {});
-  GroupEstrazioniClick(dati, TSelezione::QuindiciDelMese);
+  SelezionaEstrazioni(dati, TSelezione::QuindiciDelMese);
   dati.TBEstratti.Primo();
   dati.TBEstratti.Successivo();
   const int prima = dati.TBEstratti.IndiceCorrente();

@@ -69,7 +69,7 @@ class TAutoma : public QObject {
     }
     if (!Scelto) {
       QWidget* primo = Finestra("FRMPrimoAvvio");
-      if (!primo && Finestra("FRMZuvizOdavez")) {
+      if (!primo && Finestra("FinestraPrincipale")) {
         Scelto = true;  // the folder already held an archive
         Scrivi(QStringLiteral("primo-avvio: nessuno"));
       }
@@ -100,20 +100,20 @@ class TAutoma : public QObject {
       if (incluso) incluso->click();
       return;
     }
-    QWidget* principale = Finestra("FRMZuvizOdavez");
+    QWidget* principale = Finestra("FinestraPrincipale");
     if (!principale) return;
     auto* data = principale->findChild<QLineEdit*>(QStringLiteral("EditData"));
     if (!data || data->text().isEmpty()) return;
     Scrivi(QStringLiteral("progresso: %1/%2").arg(Massimo).arg(MassimoBarra));
     Scrivi(QStringLiteral("ultima: ") + data->text());
-    if (auto* aggiornate = principale->findChild<QLabel*>(QStringLiteral("RxLabel7")))
+    if (auto* aggiornate = principale->findChild<QLabel*>(QStringLiteral("AggiornateAl")))
       Scrivi(QStringLiteral("aggiornate: ") + aggiornate->text());
     Salva(principale, "principale.png");
     // The commands that read the files shipped with the program: the help page and the
     // results page's address. Without a browser they say on standard error what they could
     // not open.
     QStringList comandi;
-    if (auto* guida = principale->findChild<QAction*>(QStringLiteral("dxBarButton20"))) {
+    if (auto* guida = principale->findChild<QAction*>(QStringLiteral("Help"))) {
       guida->trigger();
       comandi << QStringLiteral("guida");
     }

@@ -1,0 +1,88 @@
+// The "Elaborazione" page: the forecast grid over the session's rows, the cyclometric
+// circle with the group menu, and the settings a run takes (the draw, the selection
+// rules, the wheels, the play and verification windows). It reads and follows the
+// session; the main window asks it for the settings when "Esegui" is pressed.
+#pragma once
+
+#include <vector>
+
+#include <QWidget>
+
+#include "elaboration/elaborazione.h"
+#include "engine/metodi.h"
+#include "views/geometriacerchio.h"
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPainter;
+class QSpinBox;
+class QTableView;
+class TModelloGriglia;
+class TPaintBox;
+class TSessione;
+
+class TPaginaElaborazione : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TPaginaElaborazione(TSessione& sessione, QWidget* genitore = nullptr);
+
+  // The page's settings for a run of `metodo`.
+  TImpostazioniElaborazione Impostazioni(TMetodo metodo) const;
+  // The page of a fresh start: first items of both selections, no figure, the draws of
+  // the archive just opened.
+  void Azzera();
+  // Rebuilds the list of selectable draws under the rule chosen, and the date of the
+  // latest draw (ignored without an archive or while a run works).
+  void AggiornaEstrazioni();
+  // After a completed run: a date typed in the chooser that is none of its draws ran on
+  // the draw the rule picks, and the player is told which.
+  void AvvisoEstrazioneScelta();
+
+  // --- The grid and the circle ---------------------------------------------------------
+  // "Cerchio": the current row's forecast on the circle, at once for one group, through
+  // the group menu for more.
+  void MostraCerchio();
+  // A click on a title (riga 0) sorts the rows on that column.
+  void ClicTitolo(int colonna, int riga);
+  // A double click on a row with a forecast is "Cerchio".
+  void DoppioClicGriglia();
+  void VisualizzaCerchio(const TNumeri13& numeri);
+  void AzzeraPuntiFigura();
+  const TPuntiFigura& Figura() const { return PuntiFigura; }
+
+ private:
+  QWidget* CreaGriglia();
+  QWidget* CreaImpostazioni();
+  void InizioEsecuzione();
+  void RigaCorrenteCambiata(int riga);
+  void SelezionaRigaCorrente();
+  void DisegnaGruppo(QAction* voce);
+  void AzzeraVociMenu();
+  void RiempiVociMenu(const TRigaPrevisione& riga);
+  void MenuContestuale(const QPoint& punto);
+  void CopiaRighe();
+  void DisegnaFigura(QPainter& canvas);
+
+  TSessione& Sessione;
+  int MargineCerchio = 25;
+  TPuntiFigura PuntiFigura{};
+  TGeometriaCerchio Geometria;
+  std::vector<TNumeri13> GruppiMenu;  // the groups the group menu offers, by item
+
+  TModelloGriglia* Modello = nullptr;
+  QTableView* Griglia = nullptr;
+  QMenu* MenuGruppi = nullptr;
+  TPaintBox* TelaCerchio = nullptr;
+  QWidget* PannelloImpostazioni = nullptr;
+  QLabel* AggiornateAl = nullptr;
+  QComboBox* SceltaEstrazione = nullptr;
+  QButtonGroup* SelezioneEstrazione = nullptr;
+  QButtonGroup* SelezioneVincite = nullptr;
+  QComboBox* PrimaRuota = nullptr;
+  QComboBox* SecondaRuota = nullptr;
+  QSpinBox* Gioco = nullptr;
+  QSpinBox* Verifica = nullptr;
+};
