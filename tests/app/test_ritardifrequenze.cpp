@@ -12,10 +12,12 @@
 #include <memory>
 
 #include "archive/archivio.h"
+#include "archive/vista.h"
 #include "elaboration/istantanea.h"
 #include "finestratest.h"
 #include "letturapdf.h"
 #include "ritardiprova.h"
+#include "sessione/sessione.h"
 #include "supporto.h"
 #include "views/modelloritardi.h"
 #include "views/ritardifrequenze.h"
@@ -165,6 +167,26 @@ class TestRitardiFrequenze : public QObject {
     QVERIFY2(testo.contains(QStringLiteral("Pagina 1 di %1").arg(pagine.size())), qPrintable(testo));
     QVERIFY2(testo.contains(QStringLiteral("1 volta su 18")), qPrintable(testo));
     QVERIFY2(testo.contains(QStringLiteral("Bari 20 3 3 0 0,11 0,8424")), qPrintable(testo));
+  }
+
+  // Opened by its command on the session: one window, following the archive.
+  void OpensOnTheSessionAndFollowsIt() {
+    TSessione s(QString::fromStdString(CreaArchivio(EstrazioniRitardi())));
+    QString errore;
+    QVERIFY(s.ApriArchivio(&errore));
+    QWidget genitore;
+    TFRMRitardiFrequenze::Apri(s, &genitore);
+    auto* w = genitore.findChild<TFRMRitardiFrequenze*>();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(Combo(*w, "SceltaEstrazione")->count(), 3);
+    s.Dati()->DB.Inserisci(Estrazione(2020, 1, 11, 4, {14, 15, 16, 17, 18}));
+    s.SegnalaArchivioCambiato();
+    QCOMPARE(Combo(*w, "SceltaEstrazione")->currentText(), QStringLiteral("4 - 11/01/2020"));
+    TFRMRitardiFrequenze::Apri(s, &genitore);
+    QCOMPARE(genitore.findChildren<TFRMRitardiFrequenze*>().size(), 1);
+    s.ChiudiArchivio();
+    QCOMPARE(Combo(*w, "SceltaEstrazione")->count(), 0);
+    QCOMPARE(w->Frase(), QStringLiteral("Nessuna estrazione in archivio."));
   }
 
   void FitsA800x600Screen() {
