@@ -30,6 +30,7 @@
 #include "sessione/sessione.h"
 #include "views/barraadattiva.h"
 #include "views/confrontocaso.h"
+#include "views/ritardifrequenze.h"
 #include "views/disposizionefluida.h"
 #include "views/grafici.h"
 #include "views/icone.h"
@@ -157,6 +158,10 @@ void TFinestraPrincipale::CreaComandi() {
                                          "con quelle di archivi estratti a caso"),
                           TIcona::Grafici, {}, TRichiede::Risultati,
                           [this, &s] { TFRMConfrontoCaso::Apri(s, this); }));
+  b->addAction(c.Aggiungi("RitardiFrequenze", QStringLiteral("Ritardi e frequenze"),
+                          QStringLiteral("Ritardi e frequenze dei numeri, accanto a quanto dà il caso"),
+                          TIcona::Grafici, Qt::CTRL | Qt::Key_R, TRichiede::Archivio,
+                          [this, &s] { TFRMRitardiFrequenze::Apri(s, this); }));
   b->addWidget(Distanziatore(b));
   b->addSeparator();
   // F1 is a window shortcut of its own (it also beeps), so "Help" carries no key.

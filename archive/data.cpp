@@ -63,8 +63,18 @@ int GiornoSettimana(TData data) {
 
 std::string DataInTesto(TData data) {
   const TGiornoCivile g = DecodificaData(data);
-  char testo[16];
-  std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", g.Giorno, g.Mese, g.Anno);
+  if (g.Anno < 0 || g.Anno > 9999) {
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", g.Giorno, g.Mese, g.Anno);
+    return testo;
+  }
+  // Written digit by digit: tables of tens of thousands of rows write a date on each.
+  std::string testo = "00/00/0000";
+  testo[0] = static_cast<char>('0' + g.Giorno / 10);
+  testo[1] = static_cast<char>('0' + g.Giorno % 10);
+  testo[3] = static_cast<char>('0' + g.Mese / 10);
+  testo[4] = static_cast<char>('0' + g.Mese % 10);
+  for (int i = 9, a = g.Anno; i >= 6; --i, a /= 10) testo[static_cast<size_t>(i)] = static_cast<char>('0' + a % 10);
   return testo;
 }
 

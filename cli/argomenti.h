@@ -48,7 +48,7 @@ std::string MotivoFileUscitaNonScrivibile(const std::string& file);
 // Exit statuses, as "quintaria-cli aiuto" documents them.
 inline constexpr int kStatoErrore = 1;       // the command failed; nothing half-written
 inline constexpr int kStatoUso = 2;          // a bad command line
-inline constexpr int kStatoRifiutata = 3;    // elabora: the run refused the choice
+inline constexpr int kStatoRifiutata = 3;    // elabora, ritardi: nothing to work on for that choice
 inline constexpr int kStatoConflitti = 4;    // importa: draws in conflict were left as they were
 
 // The commands; each returns the exit status.
@@ -60,3 +60,4 @@ int ComandoEsiti(const std::vector<std::string>& argomenti);
 int ComandoSistema(const std::vector<std::string>& argomenti);
 int ComandoProposta(const std::vector<std::string>& argomenti);
 int ComandoIncolla(const std::vector<std::string>& argomenti);
+int ComandoRitardi(const std::vector<std::string>& argomenti);

@@ -19,6 +19,7 @@
 #include "cli/argomenti.h"
 #include "cli/selezione.h"
 #include "cli/stampapdf.h"
+#include "cli/tabella.h"
 #include "elaboration/caso.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
@@ -41,40 +42,6 @@ std::vector<std::vector<std::string>> Tabella(const std::vector<TRigaPrevisione>
     tabella.push_back(std::move(celle));
   }
   return tabella;
-}
-
-void StampaAllineata(const std::vector<std::string>& titoli,
-                     const std::vector<std::vector<std::string>>& righe) {
-  const size_t colonne = titoli.size();
-  std::vector<size_t> larghezze(colonne);
-  for (size_t c = 0; c < colonne; ++c) {
-    larghezze[c] = titoli[c].size();
-    for (const auto& riga : righe) larghezze[c] = std::max(larghezze[c], riga[c].size());
-  }
-  auto stampa = [&](const std::vector<std::string>& celle) {
-    std::string linea;
-    for (size_t c = 0; c < colonne; ++c) {
-      std::string cella = celle[c];
-      if (c + 1 < colonne) cella.resize(larghezze[c] + 2, ' ');
-      linea += cella;
-    }
-    while (!linea.empty() && linea.back() == ' ') linea.pop_back();
-    std::printf("%s\n", linea.c_str());
-  };
-  stampa(titoli);
-  for (const auto& riga : righe) stampa(riga);
-}
-
-std::string Csv(const std::vector<std::string>& titoli,
-                const std::vector<std::vector<std::string>>& righe) {
-  std::string testo;
-  auto linea = [&testo](const std::vector<std::string>& celle) {
-    for (size_t c = 0; c < celle.size(); ++c) (testo += c ? "," : "") += CellaCsv(celle[c]);
-    testo += '\n';
-  };
-  linea(titoli);
-  for (const auto& riga : righe) linea(riga);
-  return testo;
 }
 
 // "45 secondi", "12 minuti", "3 ore e 20 minuti": a remaining time as a person says it.
@@ -309,10 +276,7 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   std::vector<std::string> titoli = kTitoli;
   if (confronto) titoli.insert(titoli.end(), std::begin(kTitoliCaso), std::end(kTitoliCaso));
   const auto tabella = Tabella(risultato.Righe, confronto ? &*confronto : nullptr);
-  if (a.Flag("csv"))
-    std::fputs(Csv(titoli, tabella).c_str(), stdout);
-  else
-    StampaAllineata(titoli, tabella);
+  Scrivi(a.Flag("csv") ? TabellaCsv(titoli, tabella) : TestoAllineato(titoli, tabella));
   if (const auto pdf = a.Opzione("pdf")) ScriviPdfElaborazione(*pdf, impostazioni, risultato, dati.DB);
   return 0;
 }

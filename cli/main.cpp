@@ -26,6 +26,8 @@ constexpr const char* kUso =
     "  quintaria-cli incolla    [--cartella DIR] [FILE]\n"
     "  quintaria-cli esporta    [--cartella DIR] [FILE]   (l'archivio nel formato del file "
     "storico ufficiale)\n"
+    "  quintaria-cli ritardi    [--cartella DIR] [--ruota NOME|Tutte] [--data GG/MM/AAAA]\n"
+    "                           [--dal GG/MM/AAAA] [--ambi [--primi N]] [--tabellone] [--csv]\n"
     "  quintaria-cli --version | -v\n"
     "\n"
     "Le opzioni si scrivono --opzione valore oppure --opzione=valore.\n"
@@ -41,12 +43,20 @@ constexpr const char* kUso =
     "lo stesso seme dà gli stessi numeri. Le frequenze passate non dicono nulla delle\n"
     "prossime estrazioni.\n"
     "\n"
+    "ritardi elenca per ogni ruota ritardo, ritardo massimo, frequenza (dalla data di --dal),\n"
+    "data dell'ultima uscita, frequenza attesa e probabilità che il caso lasci un numero\n"
+    "così in ritardo; --ambi lo fa per gli ambi (i più in ritardo prima, --primi N per\n"
+    "ruota), --tabellone mette i ritardi dei 90 numeri contro le ruote. --data sceglie\n"
+    "l'ultima estrazione fino a quella data (predefinita: l'ultima). A ogni estrazione un\n"
+    "numero esce 1 volta su 18 su ogni ruota, qualunque sia il suo ritardo.\n"
+    "\n"
     "Stato di uscita:\n"
     "  0  comando riuscito\n"
     "  1  errore (archivio, file, disco): il messaggio ne dice la causa\n"
     "  2  riga di comando errata\n"
     "  3  elabora: elaborazione rifiutata (ruote incompatibili, nessuna estrazione da\n"
-    "     elaborare dalla data indicata)\n"
+    "     elaborare dalla data indicata); ritardi: nessuna estrazione fino alla data\n"
+    "     indicata (o della ruota scelta), --dal dopo l'estrazione scelta\n"
     "  4  importa: estrazioni in conflitto con l'archivio, lasciate come erano\n"
     "     (le altre sono state aggiunte)\n";
 }  // namespace
@@ -71,6 +81,7 @@ int main(int argc, char** argv) {
     if (comando == "proposta") return ComandoProposta(argomenti);
     if (comando == "incolla") return ComandoIncolla(argomenti);
     if (comando == "esporta") return ComandoEsporta(argomenti);
+    if (comando == "ritardi") return ComandoRitardi(argomenti);
     if (comando == "--version" || comando == "-v" || comando == "versione") {
       std::printf("quintaria-cli %s\n", QUINTARIA_VERSIONE);
       return 0;

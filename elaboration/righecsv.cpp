@@ -10,6 +10,26 @@ std::string CellaCsv(const std::string& cella) {
   return testo + '"';
 }
 
+std::string TabellaCsv(const std::vector<std::string>& titoli,
+                       const std::vector<std::vector<std::string>>& righe) {
+  std::string testo;
+  auto linea = [&testo](const std::vector<std::string>& celle) {
+    for (size_t c = 0; c < celle.size(); ++c) {
+      if (c) testo += ',';
+      // Most cells need no quotes: appended as they are, without a copy.
+      if (celle[c].find_first_of(",\"") == std::string::npos)
+        testo += celle[c];
+      else
+        testo += CellaCsv(celle[c]);
+    }
+    testo += '\n';
+  };
+  testo.reserve(64 * (righe.size() + 1));
+  linea(titoli);
+  for (const auto& riga : righe) linea(riga);
+  return testo;
+}
+
 std::string TestoCsv(const std::vector<TRigaPrevisione>& righe) {
   std::string testo = "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\n";
   for (const TRigaPrevisione& riga : righe) {
