@@ -224,14 +224,7 @@ void TFRMZuvizOdavez::BTNSistemaClick() {
 TIntestazioneCicloAltre TFRMZuvizOdavez::IntestazioneStampa() const {
   TIntestazioneCicloAltre intestazione;
   if (const auto& ultima = SessioneApplicazione->Ultima()) {
-    const TRiepilogoElaborazione& imp = ultima->Impostazioni;
-    intestazione.NomeMetodo = QString::fromUtf8(NomeMetodo(imp.Metodo));
-    intestazione.AggiornateAl = Testo(DataInTesto(imp.AggiornateAl));
-    intestazione.Estrazione = Testo(TestoEstrazione(imp));
-    intestazione.Gioco = imp.Gioco;
-    intestazione.PrimaRuota = Testo(TestoScelta(imp.Prima));
-    intestazione.SecondaRuota = Testo(TestoScelta(imp.Seconda));
-    intestazione.Verifica = imp.Verifica;
+    intestazione = TStampaCicloAltre::Intestazione(ultima->Impostazioni);
   } else {
     // Before any run the page's settings are all there is to repeat.
     intestazione.NomeMetodo = QString::fromUtf8(NomeMetodo(MetodoSelezionato));

@@ -19,27 +19,17 @@ namespace {
 constexpr int kLarghezzaBarra = 300;
 }  // namespace
 
-void TFRMZuvizOdavez::ImpostaImpostazioni(const TImpostazioniElaborazione& imp) {
-  SelezionaMetodo(imp.Metodo);
-  ComboBox2->setCurrentText(QString::fromStdString(imp.PrimaRuota));
-  ComboBox3->setCurrentText(QString::fromStdString(imp.SecondaRuota));
-  if (!imp.Estrazione.empty()) Combobox1->setEditText(QString::fromStdString(imp.Estrazione));
-  SpinEdit3->setValue(imp.Verifica);
-  SpinEdit2->setValue(imp.Gioco);
-  const int selezione = imp.Selezione == TSelezione::UltimaDelMese ? 1 : 0;
-  if (GroupEstrazioni->checkedId() != selezione) {
-    GroupEstrazioni->button(selezione)->setChecked(true);
-    GroupEstrazioniClick();
-  }
-  GroupVincite->button(imp.Vincite == TVincite::Multiple ? 1 : 0)->setChecked(true);
-}
-
-TImpostazioniElaborazione TFRMZuvizOdavez::ImpostazioniCorrenti() const {
+std::optional<TImpostazioniElaborazione> TFRMZuvizOdavez::ImpostazioniCorrenti(
+    QString* avviso) const {
   TImpostazioniElaborazione imp;
   imp.Metodo = MetodoSelezionato;
-  imp.PrimaRuota = ComboBox2->currentText().toStdString();
-  imp.SecondaRuota = ComboBox3->currentText().toStdString();
-  imp.Estrazione = Combobox1->currentText().toStdString();
+  const std::string rifiuto =
+      LeggiScelte(ComboBox2->currentText().toStdString(), ComboBox3->currentText().toStdString(),
+                  Combobox1->currentText().toStdString(), imp);
+  if (!rifiuto.empty()) {
+    if (avviso) *avviso = QString::fromStdString(rifiuto);
+    return std::nullopt;
+  }
   imp.Verifica = SpinEdit3->value();
   imp.Gioco = SpinEdit2->value();
   imp.Selezione = GroupEstrazioni->checkedId() == 1 ? TSelezione::UltimaDelMese
@@ -49,7 +39,16 @@ TImpostazioniElaborazione TFRMZuvizOdavez::ImpostazioniCorrenti() const {
 }
 
 void TFRMZuvizOdavez::ToolbarButton971Click() {
-  if (SessioneApplicazione->Avvia(ImpostazioniCorrenti())) ApplicaStatoEsecuzione();
+  QString avviso;
+  const auto impostazioni = ImpostazioniCorrenti(&avviso);
+  if (!impostazioni) {
+    // A chooser's typed text that names no wheel or date: refused before anything of the
+    // last run is touched.
+    Avvisa(avviso);
+    emit ElaborazioneTerminata();
+    return;
+  }
+  if (SessioneApplicazione->Avvia(*impostazioni)) ApplicaStatoEsecuzione();
 }
 
 // The session has taken its snapshot and is about to run: nothing of the last run stays
@@ -91,12 +90,10 @@ void TFRMZuvizOdavez::FineEsecuzione(const TFineElaborazione& fine) {
 void TFRMZuvizOdavez::AvvisoEstrazioneScelta() {
   const auto& ultima = SessioneApplicazione->Ultima();
   if (!ultima) return;
+  const auto& chiesta = ultima->Richiesta.Estrazione;
+  if (!chiesta || chiesta->Data == ultima->Impostazioni.Data) return;
   const QString scritta = Combobox1->currentText().trimmed();
   const QString eseguita = QString::fromStdString(TestoEstrazione(ultima->Impostazioni));
-  if (Combobox1->findText(scritta, Qt::MatchExactly) >= 0 ||
-      EstrazioneSelezionata(scritta.toStdString()) == ultima->Impostazioni.Data) {
-    return;
-  }
   const QString testo = QStringLiteral("\"%1\" non è tra le estrazioni selezionabili: elaborata "
                                        "l'estrazione %2.")
                             .arg(scritta, eseguita);

@@ -500,7 +500,7 @@ void TFRMZuvizOdavez::ConfrontoColCasoClick() {
   }
   if (!FRMConfrontoCaso) FRMConfrontoCaso = new TFRMConfrontoCaso(this);
   if (!FRMConfrontoCaso->InCorso()) {
-    FRMConfrontoCaso->ImpostaCorsa({ultima->Archivio, ultima->Richiesta, ultima->Risultato.Righe});
+    FRMConfrontoCaso->ImpostaCorsa({ultima->Archivio, ultima->Impostazioni, ultima->Risultato.Righe});
     FRMConfrontoCaso->Avvia();
   }
   FRMConfrontoCaso->show();

@@ -88,9 +88,9 @@ class TFRMZuvizOdavez : public QMainWindow {
   int RigaCorrente() const;
   void ImpostaRigaCorrente(int riga);
 
-  // The settings a run would take now, and the same put into the controls.
-  TImpostazioniElaborazione ImpostazioniCorrenti() const;
-  void ImpostaImpostazioni(const TImpostazioniElaborazione& impostazioni);
+  // The settings a run would take now, read from the controls; nothing, with the Italian
+  // sentence that refuses them, when a chooser's typed text names no wheel or date.
+  std::optional<TImpostazioniElaborazione> ImpostazioniCorrenti(QString* avviso = nullptr) const;
   // The six values "Stampa" prints above the grid: those of the last run carried out,
   // or of the controls before any run.
   TIntestazioneCicloAltre IntestazioneStampa() const;

@@ -107,7 +107,6 @@ bool TSessione::Avvia(const TImpostazioniElaborazione& impostazioni) {
   // The run reads its own copy of the draws, taken here on the interface thread: an edit
   // of the archive made before or after cannot race with it.
   auto istantanea = std::make_shared<const TIstantaneaArchivio>(DatiArchivio->DB);
-  RiepilogoInCorso = RiepilogoElaborazione(*istantanea, impostazioni);
   RichiestaInCorso = impostazioni;
   IstantaneaInCorso = istantanea;
   Lavoro.Avvia(
@@ -138,8 +137,9 @@ void TSessione::Termina(TFineElaborazione fine) {
     FileEsiti = fine.Risultato.NomeFileEsiti;
     // A refused run keeps the last run; only its new, empty outcome file takes the place
     // of the one it deleted.
-    if (!fine.Rifiutata() && RiepilogoInCorso) {
-      UltimaElaborazione = TUltimaElaborazione{*RiepilogoInCorso, fine.Risultato, RichiestaInCorso,
+    const auto riepilogo = RiepilogoElaborazione(*IstantaneaInCorso, RichiestaInCorso, fine.Risultato);
+    if (!fine.Rifiutata() && riepilogo) {
+      UltimaElaborazione = TUltimaElaborazione{*riepilogo, fine.Risultato, RichiestaInCorso,
                                                IstantaneaInCorso};
     } else if (fine.Rifiutata() && UltimaElaborazione) {
       UltimaElaborazione->Risultato.NomeFileEsiti = FileEsiti;

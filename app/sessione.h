@@ -23,7 +23,7 @@
 struct TUltimaElaborazione {
   TRiepilogoElaborazione Impostazioni;
   TRisultatoElaborazione Risultato;
-  TImpostazioniElaborazione Richiesta;  // the settings as handed to the core
+  TImpostazioniElaborazione Richiesta;  // the request as handed to the core
   // The draws the run read: what comes after it (the comparison with chance) works on
   // the same archive even if the archive has been edited since.
   std::shared_ptr<const TIstantaneaArchivio> Archivio;
@@ -67,9 +67,6 @@ class TSessione : public QObject {
   void Interrompi();  // "Interrompi"
   bool InEsecuzione() const { return Lavoro.InCorso(); }
   bool InterruzioneRichiesta() const { return Lavoro.InterruzioneRichiesta(); }
-  // The typed settings of the run in progress (or of the last one started); nothing when
-  // the run is going to refuse them.
-  const std::optional<TRiepilogoElaborazione>& InCorso() const { return RiepilogoInCorso; }
   // The last run carried out (completed or interrupted); a refused run leaves it.
   const std::optional<TUltimaElaborazione>& Ultima() const { return UltimaElaborazione; }
   // The outcome file of the last command (a refused one leaves a new, empty file).
@@ -95,7 +92,6 @@ class TSessione : public QObject {
   QString CartellaApplicazione;
   std::unique_ptr<TDatiArchivio> DatiArchivio;
   std::shared_ptr<TElaborazione> Elaborazione;
-  std::optional<TRiepilogoElaborazione> RiepilogoInCorso;
   TImpostazioniElaborazione RichiestaInCorso;
   std::shared_ptr<const TIstantaneaArchivio> IstantaneaInCorso;
   std::optional<TUltimaElaborazione> UltimaElaborazione;

@@ -39,23 +39,22 @@ QString Orario(qint64 millisecondi) {
       .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString DescrizioneCorsa(const TImpostazioniElaborazione& imp) {
-  QString ruote = QString::fromStdString(imp.PrimaRuota);
-  if (imp.PrimaRuota == "Tutte")
-    ruote = imp.SecondaRuota == "Tutte" ? QStringLiteral("tutte le coppie")
-                                        : QStringLiteral("tutte, una per volta");
-  else if (imp.SecondaRuota != "Nessuna")
-    ruote += QStringLiteral(" e ") + QString::fromStdString(imp.SecondaRuota);
+QString DescrizioneCorsa(const TRiepilogoElaborazione& imp) {
+  using T = TSceltaRuota::TTipo;
+  QString ruote = QString::fromStdString(TestoScelta(imp.Prima));
+  if (imp.Prima.Tipo == T::Tutte)
+    ruote = imp.Seconda.Tipo == T::Tutte ? QStringLiteral("tutte le coppie")
+                                         : QStringLiteral("tutte, una per volta");
+  else if (imp.Seconda.Tipo == T::Ruota)
+    ruote += QStringLiteral(" e ") + QString::fromStdString(TestoScelta(imp.Seconda));
   const QString metodo = MetodoValido(imp.Metodo)
                              ? QString::fromUtf8(DescrizioneMetodo(imp.Metodo).Didascalia)
                              : QString::number(imp.Metodo);
-  const size_t lunghezza = imp.Estrazione.size();
-  const QString data = QString::fromStdString(lunghezza >= 10 ? imp.Estrazione.substr(lunghezza - 10)
-                                                              : imp.Estrazione);
+  const QString data = QString::fromStdString(DataInTesto(imp.Data));
   return QStringLiteral("<b>%1</b> &middot; ruote: %2 &middot; estrazione del %3 &middot; %4 "
                         "previsioni verificate, in gioco per %5 estrazioni &middot; %6")
       .arg(metodo.toHtmlEscaped(), ruote.toHtmlEscaped(), data.toHtmlEscaped())
-      .arg(imp.Verifica)
+      .arg(EstrazioniVerificate(imp))
       .arg(imp.Gioco)
       .arg(imp.Vincite == TVincite::Multiple ? QStringLiteral("Vincite Multiple")
                                              : QStringLiteral("Vincite Singole"));
@@ -224,7 +223,7 @@ void TFRMConfrontoCaso::Avvia(int simulazioni, uint64_t seme) {
   Grafico->removeAllSeries();
   TestoFrase->clear();
   TestoBlocchi->clear();
-  Intestazione->setText(DescrizioneCorsa(CorsaInCorso.Impostazioni));
+  Intestazione->setText(DescrizioneCorsa(CorsaInCorso.Riepilogo));
   TestoAvanzamento->setText(
       QStringLiteral("Confronto col caso in corso: la stessa elaborazione su %1 archivi con le "
                      "stesse date e numeri estratti a caso...")
@@ -238,7 +237,7 @@ void TFRMConfrontoCaso::Avvia(int simulazioni, uint64_t seme) {
   Cronometro.start();
   // The worker holds its own references: the values cannot go while it reads them.
   Lavoro = std::jthread([stato = Stato, archivio = CorsaInCorso.Archivio,
-                         impostazioni = CorsaInCorso.Impostazioni,
+                         impostazioni = RichiestaDi(CorsaInCorso.Riepilogo),
                          osservate = FrequenzeOsservate(CorsaInCorso.Righe), simulazioni, seme] {
     TImpostazioniCaso caso;
     caso.Simulazioni = simulazioni;

@@ -19,6 +19,7 @@
 #include "elaboration/caso.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/istantanea.h"
+#include "elaboration/riepilogo.h"
 
 class QChart;
 class QChartView;
@@ -29,10 +30,10 @@ class QStackedWidget;
 class QTableView;
 class TModelloConfrontoCaso;
 
-// A completed run, as values.
+// A completed run, as values: the comparison repeats it on its draw.
 struct TCorsaDaConfrontare {
   std::shared_ptr<const TIstantaneaArchivio> Archivio;
-  TImpostazioniElaborazione Impostazioni;
+  TRiepilogoElaborazione Riepilogo;
   std::vector<TRigaPrevisione> Righe;
 };
 

@@ -60,7 +60,7 @@ class TestEsecuzione : public QObject {
     Spin(w, "SpinEdit3")->setValue(12);
     Spin(w, "SpinEdit2")->setValue(6);
     Combo(w, "Combobox1")->setCurrentIndex(2);
-    const TImpostazioniElaborazione impostazioni = w.ImpostazioniCorrenti();
+    const TImpostazioniElaborazione impostazioni = *w.ImpostazioniCorrenti();
 
     QVERIFY(Esegui(w));
     QVERIFY(servizi.Messaggi.isEmpty());
