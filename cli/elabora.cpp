@@ -64,18 +64,6 @@ void StampaAllineata(const std::vector<std::string>& titoli,
   for (const auto& riga : righe) stampa(riga);
 }
 
-std::string Csv(const std::vector<std::string>& titoli,
-                const std::vector<std::vector<std::string>>& righe) {
-  std::string testo;
-  auto linea = [&testo](const std::vector<std::string>& celle) {
-    for (size_t c = 0; c < celle.size(); ++c) (testo += c ? "," : "") += CellaCsv(celle[c]);
-    testo += '\n';
-  };
-  linea(titoli);
-  for (const auto& riga : righe) linea(riga);
-  return testo;
-}
-
 // How far the comparison with chance has got, on a terminal.
 void AvanzamentoCaso(double frazione, int completate, int totale) {
   constexpr int kLarghezza = 30;
@@ -251,13 +239,14 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
                                  *caso, avanzamentoCaso);
     if (terminale) std::fputs("\r\033[K", stderr);
   }
-  std::vector<std::string> titoli = kTitoli;
-  if (confronto) titoli.insert(titoli.end(), std::begin(kTitoliCaso), std::end(kTitoliCaso));
-  const auto tabella = Tabella(risultato.Righe, confronto ? &*confronto : nullptr);
-  if (a.Flag("csv"))
-    std::fputs(Csv(titoli, tabella).c_str(), stdout);
-  else
-    StampaAllineata(titoli, tabella);
+  const TRisultatoCaso* figure = confronto ? &*confronto : nullptr;
+  if (a.Flag("csv")) {
+    std::fputs(TestoCsv(risultato.Righe, figure).c_str(), stdout);
+  } else {
+    std::vector<std::string> titoli = kTitoli;
+    if (figure) titoli.insert(titoli.end(), std::begin(kTitoliCaso), std::end(kTitoliCaso));
+    StampaAllineata(titoli, Tabella(risultato.Righe, figure));
+  }
   if (const auto pdf = a.Opzione("pdf"))
     ScriviPdfElaborazione(*pdf, *RiepilogoElaborazione(istantanea, impostazioni, risultato),
                           risultato);

@@ -69,21 +69,6 @@ inline void Oppure16(uint8_t* destinazione, const uint8_t* maschera) {
 #endif
 }
 
-// Whether any of the first n bytes is not 0, in a block readable up to the next multiple
-// of 16 bytes whose bytes past n are 0.
-inline bool QualcheByteNonNullo(const uint8_t* byte, int n) {
-#if defined(__SSE2__)
-  __m128i tutti = _mm_setzero_si128();
-  for (int base = 0; base < n; base += 16)
-    tutti = _mm_or_si128(tutti, _mm_loadu_si128(reinterpret_cast<const __m128i*>(byte + base)));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(tutti, _mm_setzero_si128())) != 0xFFFF;
-#else
-  unsigned tutti = 0;
-  for (int i = 0; i < n; ++i) tutti |= byte[i];
-  return tutti != 0;
-#endif
-}
-
 // Calls visita(indice, valore) for each non-zero byte among the first n of a block that
 // is readable up to the next multiple of 16 bytes.
 template <typename F>

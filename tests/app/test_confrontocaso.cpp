@@ -1,6 +1,7 @@
 // "Confronto col caso": the window on values, its figures against the core's, its
 // interruption, and the command of the main window that opens it.
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -70,6 +71,8 @@ class TestConfrontoCaso : public QObject {
     const TFissaggio f = Corsa("Tutte");
     QCOMPARE(f.Corsa.Righe.size(), size_t{11});
     TFRMConfrontoCaso finestra;
+    QAbstractItemModelTester tester(Controllo<QTableView>(finestra, "TabellaCaso")->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     finestra.ImpostaCorsa(f.DaConfrontare());
     QSignalSpy fine(&finestra, &TFRMConfrontoCaso::ConfrontoTerminato);
     finestra.show();
