@@ -10,9 +10,9 @@
 #include <QAbstractTableModel>
 #include <QString>
 
-#include "archive/archivio.h"
 #include "archive/calendario.h"
 #include "archive/regola.h"
+#include "archive/vista.h"
 
 // A draw the rule refuses: the sentence names the wheel or the date at fault.
 class TErroreRegola : public TErroreArchivio {

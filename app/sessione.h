@@ -13,7 +13,7 @@
 #include <QString>
 #include <QThreadPool>
 
-#include "archive/archivio.h"
+#include "archive/vista.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/riepilogo.h"
 #include "lavoro/lavoro.h"

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "archive/archivio.h"
 #include "archive/data.h"
 #include "archive/ini.h"
+#include "archive/vista.h"
 
 inline constexpr const char* kFileGiorniEstrazione = "GiorniEstrazione.ini";
 inline constexpr const char* kSezioneGiorni = "Giorni";

@@ -1,7 +1,7 @@
 // Opening the whole real archive (decrypt, load, list of draws) and lookups by date.
 #include <benchmark/benchmark.h>
 
-#include "archive/archivio.h"
+#include "archive/vista.h"
 #include "supporto.h"
 
 namespace {

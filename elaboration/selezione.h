@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archivio.h"
+#include "archive/vista.h"
 
 enum class TSelezione { QuindiciDelMese = 0, UltimaDelMese = 1 };
 

@@ -11,9 +11,9 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "archive/archivio.h"
 #include "archive/importa.h"
 #include "archive/regola.h"
+#include "archive/vista.h"
 
 namespace fs = std::filesystem;
 

@@ -21,10 +21,10 @@
 #include "app/finestraprincipale.h"
 #include "app/modelloarchivio.h"
 #include "app/paginaarchivio.h"
-#include "archive/ini.h"
 #include "archive/appunti.h"
-#include "archive/archivio.h"
 #include "archive/guasto.h"
+#include "archive/ini.h"
+#include "archive/vista.h"
 #include "registratore.h"
 #include "supporto.h"
 

@@ -1,5 +1,5 @@
 // The encrypted store: layout, protection, opening errors, transactions, write failures.
-#include "archive/archivio.h"
+#include "archive/vista.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <functional>
 
-#include "archive/archivio.h"
 #include "archive/estrazione.h"
+#include "archive/vista.h"
 #include "supporto.h"
 #include "uccisioni.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "archive/archivio.h"
+#include "archive/vista.h"
 #include "supporto.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The whole real archive, imported once, opened through the start-up sequence.
 #include <gtest/gtest.h>
 
-#include "archive/archivio.h"
+#include "archive/vista.h"
 #include "supporto.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The cursors over the archive: order, lookups, filter, bookmarks, fields, editing.
 #include <gtest/gtest.h>
 
-#include "archive/archivio.h"
+#include "archive/vista.h"
 #include "supporto.h"
 
 namespace {
