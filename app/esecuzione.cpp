@@ -43,9 +43,9 @@ void TFRMZuvizOdavez::ToolbarButton971Click() {
   const auto impostazioni = ImpostazioniCorrenti(&avviso);
   if (!impostazioni) {
     // A chooser's typed text that names no wheel or date: refused before anything of the
-    // last run is touched.
+    // last run is touched. The command still ends as a run does, after the click returns.
     Avvisa(avviso);
-    emit ElaborazioneTerminata();
+    QMetaObject::invokeMethod(this, [this] { emit ElaborazioneTerminata(); }, Qt::QueuedConnection);
     return;
   }
   if (SessioneApplicazione->Avvia(*impostazioni)) ApplicaStatoEsecuzione();
