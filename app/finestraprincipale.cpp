@@ -460,11 +460,23 @@ void TFinestraPrincipale::CambioPagina() {
   if (FinestraMostrata) GestoreComandi->Aggiorna();
 }
 
-TImpostazioniElaborazione TFinestraPrincipale::ImpostazioniCorrenti() const {
-  return PaginaElaborazione->Impostazioni(MetodoSelezionato);
+std::optional<TImpostazioniElaborazione> TFinestraPrincipale::ImpostazioniCorrenti(
+    QString* avviso) const {
+  return PaginaElaborazione->Impostazioni(MetodoSelezionato, avviso);
 }
 
-void TFinestraPrincipale::Esegui() { SessioneApplicazione->Avvia(ImpostazioniCorrenti()); }
+void TFinestraPrincipale::Esegui() {
+  QString avviso;
+  const auto impostazioni = ImpostazioniCorrenti(&avviso);
+  if (!impostazioni) {
+    // A chooser's typed text that names no wheel or date: refused before anything of the
+    // last run is touched. The command still ends as a run does, after the click returns.
+    Avvisa(avviso);
+    QMetaObject::invokeMethod(this, [this] { emit ElaborazioneTerminata(); }, Qt::QueuedConnection);
+    return;
+  }
+  SessioneApplicazione->Avvia(*impostazioni);
+}
 
 void TFinestraPrincipale::Interrompi() {
   if (!InEsecuzione()) return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QMainWindow>
 
@@ -49,8 +50,9 @@ class TFinestraPrincipale : public QMainWindow {
   bool Mostrata() const { return FinestraMostrata; }
   TMetodo Metodo() const { return MetodoSelezionato; }
   const QString& Cartella() const;
-  // The settings a run would take now.
-  TImpostazioniElaborazione ImpostazioniCorrenti() const;
+  // The settings a run would take now, read from the controls; nothing, with the Italian
+  // sentence that refuses them, when a chooser's typed text names no wheel or date.
+  std::optional<TImpostazioniElaborazione> ImpostazioniCorrenti(QString* avviso = nullptr) const;
 
  signals:
   // The run has ended and the window shows how.

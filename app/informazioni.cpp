@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 #include "app/piattaforma.h"
 #include "engine/comuni.h"
@@ -78,12 +77,6 @@ TFRMInformazioni::TFRMInformazioni(QWidget* genitore) : QDialog(genitore) {
       "color: #5a3a00; background: #fff4e5; border: 1px solid #f0c080; padding: 4px;"));
   layout->addWidget(avviso);
   layout->addWidget(pulsanti);
-
-  connect(&MisuraVelocita, &QFutureWatcher<double>::finished, this, [this] {
-    const double mhz = VelocitaNominale(Arrotonda(0, MisuraVelocita.result()));
-    LabelProcessore->setText(Modello + QLatin1Char(' ') + QString::number(mhz, 'g', 12) +
-                             QStringLiteral(" MHZ"));
-  });
 }
 
 void TFRMInformazioni::showEvent(QShowEvent* evento) {
@@ -97,9 +90,15 @@ void TFRMInformazioni::FormShow() {
                         QStringLiteral(QUINTARIA_VERSIONE));
   LabelMemoria->setText(QString::number(MemoriaDisponibileKB()) + QStringLiteral(" KB"));
   Modello = ModelloProcessore();
-  if (MisuraVelocita.isRunning()) return;
+  if (MisuraVelocita.InCorso()) return;
   LabelProcessore->setText(Modello + QStringLiteral(" ..."));
-  MisuraVelocita.setFuture(QtConcurrent::run([] { return GetCpuSpeed(); }));
+  MisuraVelocita.Avvia(
+      [](TInterruzione&, const TPosta<TFRMInformazioni>&) { return GetCpuSpeed(); },
+      [this](double velocita) {
+        const double mhz = VelocitaNominale(Arrotonda(0, velocita));
+        LabelProcessore->setText(Modello + QLatin1Char(' ') + QString::number(mhz, 'g', 12) +
+                                 QStringLiteral(" MHZ"));
+      });
 }
 
 void TFRMInformazioni::keyPressEvent(QKeyEvent* evento) {

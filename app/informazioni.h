@@ -2,7 +2,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QFutureWatcher>
+
+#include "lavoro/lavoro.h"
 
 class QLabel;
 
@@ -26,6 +27,6 @@ class TFRMInformazioni : public QDialog {
   // Values are read afresh on every showing; the processor clock takes a second of busy
   // waiting, so it is measured away from the window, which shows the rest at once.
   void FormShow();
-  QFutureWatcher<double> MisuraVelocita;
   QString Modello;
+  TLavoro<TFRMInformazioni, double> MisuraVelocita{this};
 };

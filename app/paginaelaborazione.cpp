@@ -207,12 +207,17 @@ QWidget* TPaginaElaborazione::CreaImpostazioni() {
   return p;
 }
 
-TImpostazioniElaborazione TPaginaElaborazione::Impostazioni(TMetodo metodo) const {
+std::optional<TImpostazioniElaborazione> TPaginaElaborazione::Impostazioni(TMetodo metodo,
+                                                                          QString* avviso) const {
   TImpostazioniElaborazione imp;
   imp.Metodo = metodo;
-  imp.PrimaRuota = PrimaRuota->currentText().toStdString();
-  imp.SecondaRuota = SecondaRuota->currentText().toStdString();
-  imp.Estrazione = SceltaEstrazione->currentText().toStdString();
+  const std::string rifiuto =
+      LeggiScelte(PrimaRuota->currentText().toStdString(), SecondaRuota->currentText().toStdString(),
+                  SceltaEstrazione->currentText().toStdString(), imp);
+  if (!rifiuto.empty()) {
+    if (avviso) *avviso = QString::fromStdString(rifiuto);
+    return std::nullopt;
+  }
   imp.Verifica = Verifica->value();
   imp.Gioco = Gioco->value();
   imp.Selezione = SelezioneEstrazione->checkedId() == 1 ? TSelezione::UltimaDelMese
@@ -250,12 +255,10 @@ void TPaginaElaborazione::AggiornaEstrazioni() {
 void TPaginaElaborazione::AvvisoEstrazioneScelta() {
   const auto& ultima = Sessione.Ultima();
   if (!ultima) return;
+  const auto& chiesta = ultima->Richiesta.Estrazione;
+  if (!chiesta || chiesta->Data == ultima->Impostazioni.Data) return;
   const QString scritta = SceltaEstrazione->currentText().trimmed();
   const QString eseguita = Testo(TestoEstrazione(ultima->Impostazioni));
-  if (SceltaEstrazione->findText(scritta, Qt::MatchExactly) >= 0 ||
-      EstrazioneSelezionata(scritta.toStdString()) == ultima->Impostazioni.Data) {
-    return;
-  }
   const QString testo = QStringLiteral("\"%1\" non è tra le estrazioni selezionabili: elaborata "
                                        "l'estrazione %2.")
                             .arg(scritta, eseguita);

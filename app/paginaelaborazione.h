@@ -4,6 +4,7 @@
 // session; the main window asks it for the settings when "Esegui" is pressed.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QWidget>
@@ -30,7 +31,8 @@ class TPaginaElaborazione : public QWidget {
   explicit TPaginaElaborazione(TSessione& sessione, QWidget* genitore = nullptr);
 
   // The page's settings for a run of `metodo`.
-  TImpostazioniElaborazione Impostazioni(TMetodo metodo) const;
+  std::optional<TImpostazioniElaborazione> Impostazioni(TMetodo metodo,
+                                                       QString* avviso = nullptr) const;
   // The page of a fresh start: first items of both selections, no figure, the draws of
   // the archive just opened.
   void Azzera();

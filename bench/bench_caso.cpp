@@ -19,9 +19,9 @@ TImpostazioniElaborazione Impostazioni(TMetodo metodo, const std::string& prima,
                                        const std::string& seconda) {
   TImpostazioniElaborazione i;
   i.Metodo = metodo;
-  i.PrimaRuota = prima;
-  i.SecondaRuota = seconda;
-  i.Estrazione = "131 - 17/08/2026";
+  i.Prima = *LeggiSceltaRuota(prima, false);
+  i.Seconda = *LeggiSceltaRuota(seconda, true);
+  i.Estrazione = LeggiEstrazione("131 - 17/08/2026");
   return i;
 }
 

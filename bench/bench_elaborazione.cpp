@@ -48,13 +48,13 @@ TImpostazioniElaborazione Impostazioni(int n, int w, TVincite vincite, TMetodo m
                                         const char* seconda = "Tutte") {
   TImpostazioniElaborazione i;
   i.Metodo = metodo;
-  i.PrimaRuota = prima;
-  i.SecondaRuota = seconda;
+  i.Prima = *LeggiSceltaRuota(prima, false);
+  i.Seconda = *LeggiSceltaRuota(seconda, true);
   i.Verifica = n;
   i.Gioco = w;
   i.Vincite = vincite;
   const auto indici = IndiciSelezionabili(Storico(), i.Selezione);
-  i.Estrazione = VoceElenco(Storico().Estrazioni()[indici.back()]);
+  i.Estrazione = LeggiEstrazione(VoceElenco(Storico().Estrazioni()[indici.back()]));
   return i;
 }
 

@@ -55,9 +55,9 @@ const TFileGrande& FileGrande() {
   archivio.Apri(CartellaStorico(), PasswordArchivio());
   TImpostazioniElaborazione impostazioni;
   impostazioni.Metodo = 1;
-  impostazioni.PrimaRuota = "Tutte";
-  impostazioni.SecondaRuota = "Tutte";
-  impostazioni.Estrazione = "131 - 17/08/2026";
+  impostazioni.Prima = TSceltaRuota::Tutte();
+  impostazioni.Seconda = TSceltaRuota::Tutte();
+  impostazioni.Estrazione = LeggiEstrazione("131 - 17/08/2026");
   impostazioni.Verifica = 3000;
   impostazioni.Gioco = 100;
   impostazioni.Vincite = TVincite::Multiple;

@@ -20,9 +20,9 @@ const TDatiGrafici& Dati() {
     archivio.Apri(CartellaStorico(), PasswordArchivio());
     TImpostazioniElaborazione i;
     i.Metodo = 9;
-    i.PrimaRuota = i.SecondaRuota = "Tutte";
+    i.Prima = i.Seconda = TSceltaRuota::Tutte();
     const auto indici = IndiciSelezionabili(archivio, i.Selezione);
-    i.Estrazione = VoceElenco(archivio.Estrazioni()[indici.back()]);
+    i.Estrazione = LeggiEstrazione(VoceElenco(archivio.Estrazioni()[indici.back()]));
     std::vector<TRigaPrevisione> righe;
     for (const TRigaPrevisione& r : TElaborazione(archivio).Esegui(i, {}, nullptr).Righe)
       righe.push_back(r);

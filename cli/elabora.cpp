@@ -23,6 +23,7 @@
 #include "elaboration/caso.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/fileesiti.h"
+#include "elaboration/riepilogo.h"
 #include "elaboration/righecsv.h"
 
 namespace {
@@ -161,10 +162,10 @@ class TBarraTerminale {
 
 // A chooser's text: a wheel, "Tutte", or for the second chooser "Nessuna" (its default).
 // A word that names none is a bad command line, as in "previsioni".
-std::string RuotaScelta(const TArgomenti& a, const std::string& opzione, bool seconda) {
+TSceltaRuota RuotaScelta(const TArgomenti& a, const std::string& opzione, bool seconda) {
   const std::string nome = seconda ? a.Opzione(opzione).value_or("Nessuna")
                                    : a.Obbligatoria(opzione);
-  if (RuotaDaNome(nome) || nome == "Tutte" || (seconda && nome == "Nessuna")) return nome;
+  if (const auto scelta = LeggiSceltaRuota(nome, seconda)) return *scelta;
   std::string ammesse;
   for (const char* r : NomiRuote) ammesse += std::string(r) + ", ";
   throw TErroreComando("Ruota sconosciuta per --" + opzione + ": " + Citazione(nome) +
@@ -181,8 +182,8 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   TImpostazioniElaborazione impostazioni;
   a.Obbligatoria("metodo");
   impostazioni.Metodo = static_cast<TMetodo>(a.Intero("metodo", 1, 1, 11));
-  impostazioni.PrimaRuota = RuotaScelta(a, "prima", false);
-  impostazioni.SecondaRuota = RuotaScelta(a, "seconda", true);
+  impostazioni.Prima = RuotaScelta(a, "prima", false);
+  impostazioni.Seconda = RuotaScelta(a, "seconda", true);
   impostazioni.Verifica = a.Intero("verifica", 30, 1, 3000);
   impostazioni.Gioco = a.Intero("gioco", 10, 1, 100);
   impostazioni.Selezione = SelezioneDaArgomenti(a);
@@ -204,10 +205,15 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   } else if (a.Opzione("seme")) {
     throw TErroreComando("--seme vale solo insieme a --caso K (il numero di archivi casuali).");
   }
+  // Without --estrazione the run takes the latest selectable draw, as the window's chooser
+  // offers it first.
   const auto estrazione = a.Opzione("estrazione");
-  if (estrazione && !TestoInData(*estrazione))
-    throw TErroreComando("La data di --estrazione deve essere una data vera nel formato "
-                         "GG/MM/AAAA (per esempio 17/08/2026).");
+  if (estrazione) {
+    impostazioni.Estrazione = LeggiEstrazione(*estrazione);
+    if (!impostazioni.Estrazione)
+      throw TErroreComando("La data di --estrazione deve essere una data vera nel formato "
+                           "GG/MM/AAAA (per esempio 17/08/2026).");
+  }
 
   // The outcome file is opened before any work, so a name that cannot be written (a
   // folder, a missing or read-only folder) is refused at once. The run writes its records
@@ -230,25 +236,6 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   if (voci.empty())
     throw std::runtime_error(std::string("Nessuna estrazione selezionabile con la selezione \"") +
                              NomeSelezione(impostazioni.Selezione) + "\": niente da elaborare.");
-  if (!estrazione) {
-    impostazioni.Estrazione = voci.front();
-  } else {
-    const auto voce = std::find_if(voci.begin(), voci.end(), [&](const std::string& v) {
-      return v.size() >= 10 && v.compare(v.size() - 10, 10, *estrazione) == 0;
-    });
-    if (voce != voci.end()) {
-      impostazioni.Estrazione = *voce;
-    } else {
-      // As a date typed into the window's chooser: the run starts from the nearest
-      // selectable draw at or after it.
-      std::fprintf(stderr,
-                   "Avviso: il %s non è tra le estrazioni selezionabili con la selezione "
-                   "\"%s\"; si elabora dalla prima selezionabile da quella data in poi.\n",
-                   estrazione->c_str(), NomeSelezione(impostazioni.Selezione));
-      impostazioni.Estrazione = *estrazione;
-    }
-  }
-
   TAvanzamento avanzamento;
   std::unique_ptr<TBarraTerminale> barra;
   if (::isatty(STDERR_FILENO)) {
@@ -263,6 +250,15 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   const TRisultatoElaborazione risultato = elaborazione.Esegui(
       istantanea, impostazioni, avanzamento, nullptr, fileEsiti ? &esiti : nullptr);
   barra.reset();
+  // A date typed on the command line, as in the window's chooser, need not be a selectable
+  // draw: the run started from the nearest one after it, or found none.
+  if (estrazione && (!risultato.Estrazione ||
+                     risultato.Estrazione->Data != impostazioni.Estrazione->Data)) {
+    std::fprintf(stderr,
+                 "Avviso: il %s non è tra le estrazioni selezionabili con la selezione "
+                 "\"%s\"; si elabora dalla prima selezionabile da quella data in poi.\n",
+                 estrazione->c_str(), NomeSelezione(impostazioni.Selezione));
+  }
   if (risultato.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata) {
     std::fprintf(stderr, "%s\n", risultato.Avviso.c_str());
     return kStatoRifiutata;
@@ -277,6 +273,8 @@ int ComandoElabora(const std::vector<std::string>& argomenti) {
   if (confronto) titoli.insert(titoli.end(), std::begin(kTitoliCaso), std::end(kTitoliCaso));
   const auto tabella = Tabella(risultato.Righe, confronto ? &*confronto : nullptr);
   Scrivi(a.Flag("csv") ? TabellaCsv(titoli, tabella) : TestoAllineato(titoli, tabella));
-  if (const auto pdf = a.Opzione("pdf")) ScriviPdfElaborazione(*pdf, impostazioni, risultato, dati.DB);
+  if (const auto pdf = a.Opzione("pdf"))
+    ScriviPdfElaborazione(*pdf, *RiepilogoElaborazione(istantanea, impostazioni, risultato),
+                          risultato);
   return 0;
 }

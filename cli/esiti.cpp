@@ -12,15 +12,7 @@
 
 namespace {
 
-void StampaCsv(const TCelleEsito& celle) {
-  std::string linea;
-  for (size_t c = 0; c < celle.size(); ++c) {
-    if (c) linea += ',';
-    linea += CellaCsv(celle[c]);
-  }
-  linea += '\n';
-  std::fputs(linea.c_str(), stdout);
-}
+void StampaCsv(const TCelleEsito& celle) { std::fputs(LineaCsv(celle).c_str(), stdout); }
 
 void StampaAllineata(const std::vector<TCelleEsito>& righe) {
   std::array<size_t, kColonneEsiti> larghezze{};

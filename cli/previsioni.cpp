@@ -13,11 +13,16 @@
 #include "archive/estrazione.h"
 #include "archive/messaggi.h"
 #include "cli/argomenti.h"
+#include "elaboration/richiesta.h"
 
 namespace {
 
-TRuota RuotaDaArgomento(const std::string& nome) {
-  if (auto ruota = RuotaDaNome(nome)) return *ruota;
+// One wheel of the draw, or for the second option also "Nessuna" (none); the forecasts of
+// one draw have no "Tutte".
+std::optional<TRuota> RuotaDaArgomento(const std::string& nome, bool seconda) {
+  const auto scelta = LeggiSceltaRuota(nome, seconda);
+  if (scelta && scelta->EUnaRuota()) return scelta->Ruota;
+  if (scelta && scelta->Tipo == TSceltaRuota::TTipo::Nessuna) return std::nullopt;
   std::string ammesse;
   for (const char* r : NomiRuote) ammesse += (ammesse.empty() ? "" : ", ") + std::string(r);
   throw TErroreComando("Ruota sconosciuta: " + Citazione(nome) + " (ammesse: " + ammesse + ").");
@@ -40,14 +45,10 @@ int ComandoPrevisioni(const std::vector<std::string>& argomenti) {
   const auto data = TestoInData(testoData);
   if (!data)
     throw TErroreComando("Data non valida: " + Citazione(testoData) + " (usare GG/MM/AAAA).");
-  const TRuota prima = RuotaDaArgomento(a.Obbligatoria("prima"));
-  const std::string nomeSeconda = a.Opzione("seconda").value_or("Nessuna");
-  std::optional<TRuota> seconda;
-  if (nomeSeconda != "Nessuna") {
-    seconda = RuotaDaArgomento(nomeSeconda);
-    if (*seconda == prima)
-      throw TErroreComando("La seconda ruota deve essere diversa dalla prima.");
-  }
+  const TRuota prima = *RuotaDaArgomento(a.Obbligatoria("prima"), false);
+  const std::optional<TRuota> seconda =
+      RuotaDaArgomento(a.Opzione("seconda").value_or("Nessuna"), true);
+  if (seconda == prima) throw TErroreComando("La seconda ruota deve essere diversa dalla prima.");
 
   TArchivio archivio;
   archivio.Apri(cartella, PasswordArchivio());

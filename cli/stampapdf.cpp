@@ -9,8 +9,6 @@
 
 #include "cli/argomenti.h"
 
-#include "archive/data.h"
-#include "engine/metodi.h"
 #include "elaboration/grigliaprevisioni.h"
 #include "report/stampereport.h"
 
@@ -41,18 +39,10 @@ void ControllaDestinazionePdf(const std::string& file) {
                          ". L'elaborazione non è stata avviata.");
 }
 
-void ScriviPdfElaborazione(const std::string& file, const TImpostazioniElaborazione& impostazioni,
-                           const TRisultatoElaborazione& risultato, const TArchivio& archivio) {
+void ScriviPdfElaborazione(const std::string& file, const TRiepilogoElaborazione& riepilogo,
+                           const TRisultatoElaborazione& risultato) {
   ApplicazioneGrafica();
-  TIntestazioneCicloAltre intestazione;
-  intestazione.NomeMetodo = QString::fromUtf8(NomeMetodo(impostazioni.Metodo));
-  if (!archivio.Estrazioni().empty())
-    intestazione.AggiornateAl = QString::fromStdString(DataInTesto(archivio.Estrazioni().back().ESTRAZ));
-  intestazione.Estrazione = QString::fromStdString(impostazioni.Estrazione);
-  intestazione.Gioco = impostazioni.Gioco;
-  intestazione.PrimaRuota = QString::fromStdString(impostazioni.PrimaRuota);
-  intestazione.SecondaRuota = QString::fromStdString(impostazioni.SecondaRuota);
-  intestazione.Verifica = impostazioni.Verifica;
+  const TIntestazioneCicloAltre intestazione = TStampaCicloAltre::Intestazione(riepilogo);
 
   // The grid as the window shows it: the rows of the run, then empty rows up to six.
   std::vector<TCelleGriglia> righe;

@@ -81,12 +81,12 @@ std::vector<std::optional<int32_t>> FrequenzeOsservate(const std::vector<TRigaPr
 
 std::array<bool, kNumeroRuote> RuoteLette(const TImpostazioniElaborazione& impostazioni) {
   std::array<bool, kNumeroRuote> ruote{};
-  if (impostazioni.PrimaRuota == "Tutte") {
+  if (impostazioni.Prima.Tipo == TSceltaRuota::TTipo::Tutte) {
     ruote.fill(true);
     return ruote;
   }
-  for (const std::string* nome : {&impostazioni.PrimaRuota, &impostazioni.SecondaRuota})
-    if (const auto r = RuotaDaNome(*nome)) ruote[*r] = true;
+  for (const TSceltaRuota& scelta : {impostazioni.Prima, impostazioni.Seconda})
+    if (scelta.EUnaRuota()) ruote[scelta.Ruota] = true;
   return ruote;
 }
 

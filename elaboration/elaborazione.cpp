@@ -15,8 +15,6 @@
 #include "elaboration/scrittoreesiti.h"
 
 namespace {
-constexpr const char* kTutte = "Tutte";
-constexpr const char* kNessuna = "Nessuna";
 // Tasks computed ahead of the one being handed over: draws of the verification loop (each
 // holds its records until then), blocks of the final pass.
 constexpr int kFinestraEstrazioni = 16;
@@ -60,67 +58,60 @@ void TEsecuzione::Rifiuta(std::string avviso) {
 }
 
 TRisultatoElaborazione TEsecuzione::Esegui() {
-  // Position on the selected draw: the nearest draw of the view at or after its date.
+  // Position on the selected draw: the nearest draw of the view at or after its date, or
+  // the latest when none was chosen.
   Vista = &Archivio.Selezionabili(Impostazioni.Selezione);
   if (Vista->empty()) {
     Rifiuta("Nessuna estrazione da elaborare: l'archivio non ha estrazioni per la selezione "
             "scelta.");
     return Risultato;
   }
-  const auto data = EstrazioneSelezionata(Impostazioni.Estrazione);
-  if (!data) {
-    Rifiuta("La data dell'estrazione \"" + Impostazioni.Estrazione +
-            "\" non è valida: sceglierla dall'elenco.");
-    return Risultato;
+  if (!Impostazioni.Estrazione) {
+    PosizioneSelezionata = static_cast<int>(Vista->size()) - 1;
+    DataSelezionata = Archivio.Data(Vista->back());
+  } else {
+    DataSelezionata = Impostazioni.Estrazione->Data;
+    PosizioneSelezionata = static_cast<int>(
+        std::partition_point(Vista->begin(), Vista->end(),
+                             [&](int i) { return Archivio.Data(i) < DataSelezionata; }) -
+        Vista->begin());
+    if (PosizioneSelezionata == static_cast<int>(Vista->size())) {
+      Rifiuta("Non c'è un'estrazione da elaborare dal " + DataInTesto(DataSelezionata) +
+              " in poi: sceglierla dall'elenco.");
+      return Risultato;
+    }
   }
-  DataSelezionata = *data;
-  PosizioneSelezionata = static_cast<int>(
-      std::partition_point(Vista->begin(), Vista->end(),
-                           [&](int i) { return Archivio.Data(i) < DataSelezionata; }) -
-      Vista->begin());
-  if (PosizioneSelezionata == static_cast<int>(Vista->size())) {
-    Rifiuta("Non c'è un'estrazione da elaborare dal " + DataInTesto(DataSelezionata) +
-            " in poi: sceglierla dall'elenco.");
-    return Risultato;
-  }
-  const TData dataBarra = DataBarraAvanzamento(Impostazioni.Estrazione)
-                              .value_or(Archivio.Data(Vista->back()));
-  MassimoBarra = CalcolaEstrazioni(Archivio.Data(Vista->back()), DecodificaData(dataBarra).Anno);
+  const int selezionata = (*Vista)[PosizioneSelezionata];
+  Risultato.Estrazione = TEstrazioneScelta{Archivio.Data(selezionata), Archivio.Concorso(selezionata)};
+  MassimoBarra = CalcolaEstrazioni(Archivio.Data(Vista->back()), DecodificaData(DataSelezionata).Anno);
 
   // The decision table, rows tested in order.
-  const std::string& prima = Impostazioni.PrimaRuota;
-  const std::string& seconda = Impostazioni.SecondaRuota;
-  if (prima != kTutte && seconda == kTutte) {
+  using T = TSceltaRuota::TTipo;
+  const TSceltaRuota& prima = Impostazioni.Prima;
+  const TSceltaRuota& seconda = Impostazioni.Seconda;
+  if (prima.Tipo == T::Nessuna)
+    throw TErroreElaborazione("La prima ruota non può essere \"Nessuna\": sceglierla dall'elenco.");
+  if (prima.Tipo != T::Tutte && seconda.Tipo == T::Tutte) {
     Rifiuta("Bisogna selezionare tutte le ruote su entrambe le scelte");
     return Risultato;
   }
-  if (prima != kTutte && seconda == prima) {
+  if (prima.Tipo != T::Tutte && seconda == prima) {
     Rifiuta("Non è possibile selezionare la stessa ruota su tutte e due le scelte !!");
     return Risultato;
   }
-  const auto primaRuota = RuotaDaNome(prima);
-  const auto secondaRuota = RuotaDaNome(seconda);
-  if (prima != kTutte && !primaRuota) {
-    Rifiuta("La ruota \"" + prima + "\" non esiste: sceglierla dall'elenco.");
-    return Risultato;
-  }
-  if (seconda != kTutte && seconda != kNessuna && !secondaRuota) {
-    Rifiuta("La ruota \"" + seconda + "\" non esiste: sceglierla dall'elenco.");
-    return Risultato;
-  }
-  if (prima == kTutte && seconda != kTutte && seconda != kNessuna) {
+  if (prima.Tipo == T::Tutte && seconda.Tipo == T::Ruota) {
     // A single wheel against all of them selects no mode: say so instead of an empty grid.
     Rifiuta("Bisogna selezionare tutte le ruote su entrambe le scelte");
     return Risultato;
   }
 
   RuoteSelezionate = {};
-  if (primaRuota) RuoteSelezionate[*primaRuota] = true;
-  if (secondaRuota) RuoteSelezionate[*secondaRuota] = true;
-  if (prima != kTutte)
-    seconda == kNessuna ? ElaboraUnaAllaVolta() : ElaboraDuePerVolta();
+  if (prima.EUnaRuota()) RuoteSelezionate[prima.Ruota] = true;
+  if (seconda.EUnaRuota()) RuoteSelezionate[seconda.Ruota] = true;
+  if (prima.Tipo != T::Tutte)
+    seconda.Tipo == T::Nessuna ? ElaboraUnaAllaVolta() : ElaboraDuePerVolta();
   else
-    seconda == kNessuna ? ElaboraUnaPerTutte() : ElaboraTutte();
+    seconda.Tipo == T::Nessuna ? ElaboraUnaPerTutte() : ElaboraTutte();
 
   Risultato.Modo = Modo;
   Risultato.NumeroBlocchi = NumeroBlocchi;
@@ -230,6 +221,7 @@ void TEsecuzione::CicloVerifica() {
         return true;
       },
       [] {});
+  Risultato.Verificate = j;
   if (scrittore) scrittore->Completa();
   Chiama(Avanzamento.NascondiBarra);
   if (!Interrotta) PassaggioFinale();

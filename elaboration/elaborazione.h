@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,21 +20,9 @@
 #include "elaboration/cartellatemporanea.h"  // GeneraNome
 #include "elaboration/grigliaprevisioni.h"
 #include "elaboration/istantanea.h"
+#include "elaboration/richiesta.h"
 #include "elaboration/selezione.h"
 #include "engine/previsioni.h"
-
-enum class TVincite { Singole = 0, Multiple = 1 };
-
-struct TImpostazioniElaborazione {
-  TMetodo Metodo = 1;
-  std::string PrimaRuota = "Bari";        // "Bari" .. "Venezia", "Tutte", "Nazionale"
-  std::string SecondaRuota = "Nessuna";   // also "Nessuna"
-  std::string Estrazione;                 // text of the draw chooser ("131 - 17/08/2026")
-  int Verifica = 30;                      // N, 1..3000
-  int Gioco = 10;                         // W, 1..100
-  TSelezione Selezione = TSelezione::QuindiciDelMese;
-  TVincite Vincite = TVincite::Singole;
-};
 
 // The 48-byte record of the outcome file (little-endian on disk).
 struct TEsito {
@@ -71,11 +60,17 @@ struct TRisultatoElaborazione {
   int MigliorePrevisione = 0;
   std::array<uint8_t, kBlocchiMassimi> MigliorePerBlocco{};
   std::string NomeFileEsiti;
+  // The draw the run was made on, as the rule picked it from the request; none when the
+  // run refused before it had one.
+  std::optional<TEstrazioneScelta> Estrazione;
+  // Monthly draws whose forecasts were verified: N + 1, or fewer when the archive has
+  // fewer before the draw or the run was interrupted.
+  int Verificate = 0;
   // (forecast, following draw, wheel) tests made: what the run's cost is measured by.
   uint64_t Confronti = 0;
 };
 
-// Failures that end a command (outcome file not writable, full disk, bad draw text):
+// Failures that end a command (outcome file not writable, full disk, settings out of range):
 // an Italian message; the outcome file is closed.
 class TErroreElaborazione : public std::runtime_error {
  public:

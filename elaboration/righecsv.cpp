@@ -30,14 +30,28 @@ std::string TabellaCsv(const std::vector<std::string>& titoli,
   return testo;
 }
 
-std::string TestoCsv(const std::vector<TRigaPrevisione>& righe) {
-  std::string testo = "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.\n";
-  for (const TRigaPrevisione& riga : righe) {
-    for (size_t c = 0; c < kColonneGriglia; ++c) {
-      if (c) testo += ',';
-      testo += CellaCsv(riga.Celle()[c]);
+std::string LineaCsv(std::span<const std::string> celle) {
+  std::string linea;
+  for (size_t c = 0; c < celle.size(); ++c) {
+    if (c) linea += ',';
+    linea += CellaCsv(celle[c]);
+  }
+  return linea + '\n';
+}
+
+std::string TestoCsv(const std::vector<TRigaPrevisione>& righe, const TRisultatoCaso* caso) {
+  std::string testo = "Ruote,Previsioni,Freq.,Rit.Att.,Rit.Sto.";
+  if (caso)
+    for (const char* titolo : kTitoliCaso) (testo += ',') += titolo;
+  testo += '\n';
+  for (size_t r = 0; r < righe.size(); ++r) {
+    const TCelleGriglia celle = righe[r].Celle();
+    std::vector<std::string> linea(celle.begin(), celle.end());
+    if (caso) {
+      const auto figure = CelleCaso(caso->Blocchi[r], '.');
+      linea.insert(linea.end(), figure.begin(), figure.end());
     }
-    testo += '\n';
+    testo += LineaCsv(linea);
   }
   return testo;
 }

@@ -50,20 +50,6 @@ std::vector<std::string> SelezionaEstrazioni(TDatiArchivio& dati, TSelezione sel
   return {dati.ElencoEstrazioni.rbegin(), dati.ElencoEstrazioni.rend()};
 }
 
-std::optional<TData> EstrazioneSelezionata(const std::string& testoScelta) {
-  // Blanks as the chooser trims them: every control character and the space.
-  size_t inizio = 0, fine = testoScelta.size();
-  while (inizio < fine && static_cast<unsigned char>(testoScelta[inizio]) <= ' ') ++inizio;
-  while (fine > inizio && static_cast<unsigned char>(testoScelta[fine - 1]) <= ' ') --fine;
-  const std::string_view testo(testoScelta.data() + inizio, fine - inizio);
-  return TestoInData(testo.size() > 10 ? testo.substr(testo.size() - 10) : testo);
-}
-
-std::optional<TData> DataBarraAvanzamento(const std::string& testoScelta) {
-  const std::string_view testo(testoScelta);
-  return TestoInData(testo.size() > 10 ? testo.substr(testo.size() - 10) : testo);
-}
-
 int CalcolaEstrazioni(TData ultima, int annoInizio) {
   const int ultimoAnno = DecodificaData(ultima).Anno;
   int conteggio = 0;

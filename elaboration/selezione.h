@@ -25,11 +25,6 @@ std::vector<std::string> SelezionaEstrazioni(TDatiArchivio& dati, TSelezione sel
 // elaboration view as a run walks it, without a cursor shared with the window.
 std::vector<int> IndiciSelezionabili(const TArchivio& archivio, TSelezione selezione);
 
-// The selected draw: the chooser text trimmed, its last ten characters read as dd/MM/yyyy.
-std::optional<TData> EstrazioneSelezionata(const std::string& testoScelta);
-// The progress bar reads the same last ten characters without trimming.
-std::optional<TData> DataBarraAvanzamento(const std::string& testoScelta);
-
 // Rough draw count that sizes a progress bar (not an exact count). The view's position
 // is kept; an empty view gives 0.
 int CalcolaEstrazioni(TVistaArchivio& TBEstratti, int annoInizio);

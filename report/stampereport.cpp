@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "archive/data.h"
+#include "engine/metodi.h"
+
 namespace {
 
 TGeometriaReport CreaGeometriaVerifica() {
@@ -68,6 +71,18 @@ TContenutoReport TStampaVerifica::Contenuto(const QString& nomeMetodo, const QSt
   c.NumeroRighe = righe;
   c.Cella = std::move(cella);
   return c;
+}
+
+TIntestazioneCicloAltre TStampaCicloAltre::Intestazione(const TRiepilogoElaborazione& riepilogo) {
+  TIntestazioneCicloAltre i;
+  i.NomeMetodo = QString::fromUtf8(NomeMetodo(riepilogo.Metodo));
+  i.AggiornateAl = QString::fromStdString(DataInTesto(riepilogo.AggiornateAl));
+  i.Estrazione = QString::fromStdString(TestoEstrazione(riepilogo));
+  i.Gioco = riepilogo.Gioco;
+  i.PrimaRuota = QString::fromStdString(TestoScelta(riepilogo.Prima));
+  i.SecondaRuota = QString::fromStdString(TestoScelta(riepilogo.Seconda));
+  i.Verifica = EstrazioniVerificate(riepilogo);
+  return i;
 }
 
 const TGeometriaReport& TStampaCicloAltre::Geometria() {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "elaboration/grigliaprevisioni.h"
+#include "elaboration/riepilogo.h"
 #include "report/stampa.h"
 
 class TStampaVerifica {
@@ -26,17 +27,21 @@ class TStampaVerifica {
 
 // The settings of the run the forecast report repeats in its header.
 struct TIntestazioneCicloAltre {
-  QString NomeMetodo;    // the name of the run's method
+  QString NomeMetodo;    // the method's name
   QString AggiornateAl;  // the date of the latest draw the run read
-  QString Estrazione;    // the run's draw, as the chooser lists it
-  int Gioco = 10;        // "Previsione in gioco per estrazioni:"
-  QString PrimaRuota;    // "Prima Ruota:"
-  QString SecondaRuota;  // "Seconda Ruota:"
-  int Verifica = 30;     // "Verifica Vincite per Previsioni:"
+  QString Estrazione;    // the draw run, as the chooser lists it: "131 - 17/08/2026"
+  int Gioco = 10;        // W, "Previsione in gioco per estrazioni:"
+  QString PrimaRuota;    // as the chooser shows it: "Bari", "Tutte"
+  QString SecondaRuota;  // also "Nessuna"
+  int Verifica = 30;     // "Vincite verificate per previsioni:"
 };
 
 class TStampaCicloAltre {
  public:
+  // The header of a run carried out, for the window's "Stampa" and "elabora --pdf" alike:
+  // the draw the run picked (not the text that asked for it) and the monthly draws it
+  // really verified.
+  static TIntestazioneCicloAltre Intestazione(const TRiepilogoElaborazione& riepilogo);
   // A4 portrait: "LA QUINTARIA DEL 2004 - " and the method, six header lines, five columns.
   static const TGeometriaReport& Geometria();
   // `righe` are the grid's data rows in their current order, empty rows included; they

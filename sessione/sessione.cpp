@@ -140,7 +140,6 @@ bool TSessione::Avvia(const TImpostazioniElaborazione& impostazioni) {
   // The run reads the snapshot, never the live archive: an edit made before or after
   // cannot race with it.
   auto istantanea = Istantanea();
-  RiepilogoInCorso = RiepilogoElaborazione(*istantanea, impostazioni);
   RichiestaInCorso = impostazioni;
   IstantaneaInCorso = istantanea;
   Disponibili = false;
@@ -177,8 +176,9 @@ void TSessione::Termina(TFineElaborazione fine) {
     FileEsiti = fine.Risultato.NomeFileEsiti;
     // A refused run keeps the last run; only its new, empty outcome file takes the place
     // of the one it deleted.
-    if (!fine.Rifiutata() && RiepilogoInCorso) {
-      UltimaElaborazione = TUltimaElaborazione{*RiepilogoInCorso, fine.Risultato, RichiestaInCorso,
+    const auto riepilogo = RiepilogoElaborazione(*IstantaneaInCorso, RichiestaInCorso, fine.Risultato);
+    if (!fine.Rifiutata() && riepilogo) {
+      UltimaElaborazione = TUltimaElaborazione{*riepilogo, fine.Risultato, RichiestaInCorso,
                                                IstantaneaInCorso};
       // The rows already arrived one by one; taking them again from the result keeps the
       // grid exact whatever happened to the queue.

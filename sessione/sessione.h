@@ -25,7 +25,7 @@
 struct TUltimaElaborazione {
   TRiepilogoElaborazione Impostazioni;
   TRisultatoElaborazione Risultato;
-  TImpostazioniElaborazione Richiesta;  // the settings as handed to the core
+  TImpostazioniElaborazione Richiesta;  // the request as handed to the core
   // The draws the run read: what comes after it (the comparison with chance) works on
   // the same archive even if the archive has been edited since.
   std::shared_ptr<const TIstantaneaArchivio> Archivio;
@@ -135,7 +135,6 @@ class TSessione : public QObject {
   std::shared_ptr<TElaborazione> Elaborazione;
   mutable std::shared_ptr<const TIstantaneaArchivio> IstantaneaCorrente;
   mutable uint64_t VersioneIstantanea = 0;
-  std::optional<TRiepilogoElaborazione> RiepilogoInCorso;
   TImpostazioniElaborazione RichiestaInCorso;
   std::shared_ptr<const TIstantaneaArchivio> IstantaneaInCorso;
   std::optional<TUltimaElaborazione> UltimaElaborazione;

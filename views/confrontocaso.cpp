@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <map>
 
-#include <QAbstractTableModel>
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
@@ -27,10 +26,11 @@
 #include "sessione/sessione.h"
 #include "views/risultati.h"
 #include "views/servizi.h"
+#include "views/modelloconfrontocaso.h"
 
 namespace {
 
-constexpr int kIntervalloOrologio = 150;  // ms between two looks at the worker
+constexpr int kIntervalloOrologio = 150;  // ms between two updates of the clock
 constexpr int kPrioritaLavoro = 5;        // nice value of the worker threads
 constexpr int kMillesimi = 1000;
 
@@ -42,74 +42,28 @@ QString Orario(qint64 millisecondi) {
       .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString DescrizioneCorsa(const TImpostazioniElaborazione& imp) {
-  QString ruote = QString::fromStdString(imp.PrimaRuota);
-  if (imp.PrimaRuota == "Tutte")
-    ruote = imp.SecondaRuota == "Tutte" ? QStringLiteral("tutte le coppie")
-                                        : QStringLiteral("tutte, una per volta");
-  else if (imp.SecondaRuota != "Nessuna")
-    ruote += QStringLiteral(" e ") + QString::fromStdString(imp.SecondaRuota);
+QString DescrizioneCorsa(const TRiepilogoElaborazione& imp) {
+  using T = TSceltaRuota::TTipo;
+  QString ruote = QString::fromStdString(TestoScelta(imp.Prima));
+  if (imp.Prima.Tipo == T::Tutte)
+    ruote = imp.Seconda.Tipo == T::Tutte ? QStringLiteral("tutte le coppie")
+                                         : QStringLiteral("tutte, una per volta");
+  else if (imp.Seconda.Tipo == T::Ruota)
+    ruote += QStringLiteral(" e ") + QString::fromStdString(TestoScelta(imp.Seconda));
   const QString metodo = MetodoValido(imp.Metodo)
                              ? QString::fromUtf8(DescrizioneMetodo(imp.Metodo).Didascalia)
                              : QString::number(imp.Metodo);
-  const size_t lunghezza = imp.Estrazione.size();
-  const QString data = QString::fromStdString(lunghezza >= 10 ? imp.Estrazione.substr(lunghezza - 10)
-                                                              : imp.Estrazione);
+  const QString data = QString::fromStdString(DataInTesto(imp.Data));
   return QStringLiteral("<b>%1</b> &middot; ruote: %2 &middot; estrazione del %3 &middot; %4 "
                         "previsioni verificate, in gioco per %5 estrazioni &middot; %6")
       .arg(metodo.toHtmlEscaped(), ruote.toHtmlEscaped(), data.toHtmlEscaped())
-      .arg(imp.Verifica)
+      .arg(EstrazioniVerificate(imp))
       .arg(imp.Gioco)
       .arg(imp.Vincite == TVincite::Multiple ? QStringLiteral("Vincite Multiple")
                                              : QStringLiteral("Vincite Singole"));
 }
 
 }  // namespace
-
-// One row per block: the run's own cells, then the three figures of chance.
-class TModelloConfrontoCaso : public QAbstractTableModel {
- public:
-  using QAbstractTableModel::QAbstractTableModel;
-
-  void Imposta(const std::vector<TRigaPrevisione>& righe, const TRisultatoCaso& caso) {
-    beginResetModel();
-    Righe = righe;
-    Caso = caso;
-    endResetModel();
-  }
-  int rowCount(const QModelIndex& genitore = {}) const override {
-    return genitore.isValid() ? 0 : static_cast<int>(std::min(Righe.size(), Caso.Blocchi.size()));
-  }
-  int columnCount(const QModelIndex& genitore = {}) const override {
-    return genitore.isValid() ? 0 : 6;
-  }
-  QVariant data(const QModelIndex& indice, int ruolo) const override {
-    if (!indice.isValid()) return {};
-    if (ruolo == Qt::TextAlignmentRole)
-      return QVariant::fromValue(indice.column() == 1 ? Qt::AlignLeft | Qt::AlignVCenter
-                                                      : Qt::AlignCenter);
-    if (ruolo != Qt::DisplayRole) return {};
-    const auto& riga = Righe[static_cast<size_t>(indice.row())];
-    const TConfrontoBlocco& blocco = Caso.Blocchi[static_cast<size_t>(indice.row())];
-    const auto figure = CelleCaso(blocco, ',');
-    switch (indice.column()) {
-      case 0: return QString::fromStdString(TestoCellaPrevisione(riga, 0)).trimmed();
-      case 1: return QString::fromStdString(TestoCellaPrevisione(riga, 1));
-      case 2: return QString::fromStdString(TestoCellaPrevisione(riga, 2));
-      default: return QString::fromStdString(figure[static_cast<size_t>(indice.column() - 3)]);
-    }
-  }
-  QVariant headerData(int sezione, Qt::Orientation orientamento, int ruolo) const override {
-    if (orientamento != Qt::Horizontal || ruolo != Qt::DisplayRole) return {};
-    static const char* const titoli[6] = {"Ruote", "Previsioni", "Freq.",
-                                          kTitoliCaso[0], kTitoliCaso[1], kTitoliCaso[2]};
-    return sezione >= 0 && sezione < 6 ? QString::fromUtf8(titoli[sezione]) : QVariant();
-  }
-
- private:
-  std::vector<TRigaPrevisione> Righe;
-  TRisultatoCaso Caso;
-};
 
 TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
   setObjectName(QStringLiteral("FRMConfrontoCaso"));
@@ -205,7 +159,7 @@ TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
   colonna->addLayout(rigaChiudi);
 
   Orologio.setInterval(kIntervalloOrologio);
-  connect(&Orologio, &QTimer::timeout, this, &TFRMConfrontoCaso::Aggiorna);
+  connect(&Orologio, &QTimer::timeout, this, &TFRMConfrontoCaso::AggiornaOrologio);
   connect(PulsanteInterrompi, &QPushButton::clicked, this, &TFRMConfrontoCaso::Interrompi);
   connect(PulsanteChiudi, &QPushButton::clicked, this, &QDialog::close);
   connect(Tabella->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -230,7 +184,7 @@ void TFRMConfrontoCaso::Apri(const TSessione& sessione, QWidget* genitore) {
   }
   if (!finestra->InCorso()) {
     const TUltimaElaborazione& ultima = *sessione.Ultima();
-    finestra->ImpostaCorsa({ultima.Archivio, ultima.Richiesta, ultima.Risultato.Righe});
+    finestra->ImpostaCorsa({ultima.Archivio, ultima.Impostazioni, ultima.Risultato.Righe});
     finestra->Avvia();
   }
   finestra->show();
@@ -244,12 +198,14 @@ void TFRMConfrontoCaso::Avvia(int simulazioni, uint64_t seme) {
   if (InCorso() || !Corsa.Archivio) return;
   CorsaInCorso = Corsa;
   Simulazioni = simulazioni;
+  Frazione = 0;
+  Completate = 0;
   Ultimo = {};
   Modello->Imposta({}, {});
   Grafico->removeAllSeries();
   TestoFrase->clear();
   TestoBlocchi->clear();
-  Intestazione->setText(DescrizioneCorsa(CorsaInCorso.Impostazioni));
+  Intestazione->setText(DescrizioneCorsa(CorsaInCorso.Riepilogo));
   TestoAvanzamento->setText(
       QStringLiteral("Confronto col caso in corso: la stessa elaborazione su %1 archivi con le "
                      "stesse date e numeri estratti a caso...")
@@ -259,96 +215,88 @@ void TFRMConfrontoCaso::Avvia(int simulazioni, uint64_t seme) {
   PulsanteInterrompi->setEnabled(true);
   Pagine->setCurrentIndex(0);
 
-  Stato = std::make_shared<TStato>();
   Cronometro.start();
-  // The worker holds its own references: the values cannot go while it reads them.
-  Lavoro = std::jthread([stato = Stato, archivio = CorsaInCorso.Archivio,
-                         impostazioni = CorsaInCorso.Impostazioni,
-                         osservate = FrequenzeOsservate(CorsaInCorso.Righe), simulazioni, seme] {
-    TImpostazioniCaso caso;
-    caso.Simulazioni = simulazioni;
-    caso.Seme = seme;
-    // The window's thread must win the processor over the comparison.
-    caso.AvvioLavoratore = [] {
-      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioritaLavoro);
-    };
-    try {
-      stato->Risultato = ConfrontaColCaso(
-          *archivio, impostazioni, osservate, caso,
-          [&stato](double frazione, int completate) {
-            stato->Frazione = frazione;
-            stato->Completate = completate;
-          },
-          &stato->Interruzione);
-    } catch (const std::exception& e) {
-      stato->Errore = e.what();
-    }
-    stato->Finito = true;
-  });
+  // The task gets values only: the run it repeats, pinned to the draw it was made on.
+  Lavoro.Avvia(
+      [archivio = CorsaInCorso.Archivio, impostazioni = RichiestaDi(CorsaInCorso.Riepilogo),
+       osservate = FrequenzeOsservate(CorsaInCorso.Righe), simulazioni,
+       seme](TInterruzione& interruzione, const TPosta<TFRMConfrontoCaso>& posta) {
+        TImpostazioniCaso caso;
+        caso.Simulazioni = simulazioni;
+        caso.Seme = seme;
+        // The window's thread must win the processor over the comparison.
+        caso.AvvioLavoratore = [] {
+          setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPrioritaLavoro);
+        };
+        TFineConfronto fine;
+        try {
+          fine.Risultato = ConfrontaColCaso(
+              *archivio, impostazioni, osservate, caso,
+              [&posta](double frazione, int completate) {
+                posta([frazione, completate](TFRMConfrontoCaso& finestra) {
+                  finestra.Frazione = frazione;
+                  finestra.Completate = completate;
+                });
+              },
+              &interruzione.Flag());
+        } catch (const std::exception& e) {
+          fine.Errore = e.what();
+        }
+        return fine;
+      },
+      [this](TFineConfronto fine) { Concludi(fine); });
   Orologio.start();
 }
 
 void TFRMConfrontoCaso::Interrompi() {
-  if (!InCorso()) return;
-  Stato->Interruzione = true;
+  if (!InCorso() || !Lavoro.Interrompi()) return;
   PulsanteInterrompi->setEnabled(false);
   TestoAvanzamento->setText(QStringLiteral("Interruzione in corso, attendere prego..."));
 }
 
 void TFRMConfrontoCaso::Ferma() {
   Orologio.stop();
-  if (!InCorso()) return;
-  Stato->Interruzione = true;
-  Lavoro.join();
-  Lavoro = {};
+  Lavoro.Attendi();
 }
 
 void TFRMConfrontoCaso::closeEvent(QCloseEvent* evento) {
   if (InCorso()) {
-    Interrompi();
+    // Stopped and joined here: the task's own end is not handed over, so say it now.
     Ferma();
-    Concludi();
+    TFineConfronto fine;
+    fine.Risultato.Interrotto = true;
+    Concludi(fine);
   }
   QDialog::closeEvent(evento);
 }
 
-void TFRMConfrontoCaso::Aggiorna() {
-  if (!Stato) return;
-  if (Stato->Finito) {
-    Orologio.stop();
-    Lavoro.join();
-    Lavoro = {};
-    Concludi();
-    return;
-  }
-  const double frazione = Stato->Frazione;
-  Progresso->setValue(static_cast<int>(frazione * kMillesimi));
+void TFRMConfrontoCaso::AggiornaOrologio() {
+  Progresso->setValue(static_cast<int>(Frazione * kMillesimi));
   const qint64 trascorso = Cronometro.elapsed();
   QString stima = QStringLiteral("Tempo trascorso: %1").arg(Orario(trascorso));
   // A projection needs a little of the work done to mean anything.
-  if (frazione >= 0.02)
-    stima += QStringLiteral("   Stimato: %1").arg(Orario(static_cast<qint64>(trascorso / frazione)));
+  if (Frazione >= 0.02)
+    stima += QStringLiteral("   Stimato: %1").arg(Orario(static_cast<qint64>(trascorso / Frazione)));
   TestoStima->setText(stima);
-  if (!Stato->Interruzione) {
+  if (!Lavoro.InterruzioneRichiesta()) {
     TestoAvanzamento->setText(QStringLiteral("Confronto col caso in corso: %1 archivi su %2 "
                                              "elaborati.")
-                                  .arg(Stato->Completate.load())
+                                  .arg(Completate)
                                   .arg(Simulazioni));
   }
 }
 
-void TFRMConfrontoCaso::Concludi() {
-  const std::shared_ptr<TStato> stato = std::exchange(Stato, nullptr);
-  if (!stato) return;
+void TFRMConfrontoCaso::Concludi(const TFineConfronto& fine) {
+  Orologio.stop();
   PulsanteInterrompi->setEnabled(false);
-  if (!stato->Errore.empty()) {
-    TestoAvanzamento->setText(QString::fromStdString(stato->Errore));
-  } else if (stato->Risultato.Interrotto || !stato->Finito) {
+  if (!fine.Errore.empty()) {
+    TestoAvanzamento->setText(QString::fromStdString(fine.Errore));
+  } else if (fine.Risultato.Interrotto) {
     TestoAvanzamento->setText(
         QStringLiteral("Confronto interrotto: nessun risultato. L'elaborazione e i suoi "
                        "risultati restano come erano."));
   } else {
-    Ultimo = stato->Risultato;
+    Ultimo = fine.Risultato;
     Modello->Imposta(CorsaInCorso.Righe, Ultimo);
     TestoBlocchi->setText(
         QString::fromStdString(FraseMoltiBlocchi(static_cast<int>(Ultimo.Blocchi.size()))));

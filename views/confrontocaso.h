@@ -1,15 +1,13 @@
 // "Confronto col caso": a completed run against the same run on archives drawn by chance.
-// The window works on values handed to it (the run's archive snapshot, settings and rows),
-// runs the comparison on a thread of its own with progress, an estimate and "Interrompi",
+// The window works on values handed to it (the run's archive snapshot, summary and rows),
+// runs the comparison as a background task with progress, an estimate and "Interrompi",
 // then shows one row per block, the simulated "Freq." of the selected row as a histogram
 // with the run's own marked, and one plain sentence.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QDialog>
@@ -19,6 +17,8 @@
 #include "elaboration/caso.h"
 #include "elaboration/elaborazione.h"
 #include "elaboration/istantanea.h"
+#include "elaboration/riepilogo.h"
+#include "lavoro/lavoro.h"
 
 class QChart;
 class QChartView;
@@ -30,11 +30,18 @@ class QTableView;
 class TModelloConfrontoCaso;
 class TSessione;
 
-// A completed run, as values.
+// A completed run, as values: the comparison repeats it on its draw.
 struct TCorsaDaConfrontare {
   std::shared_ptr<const TIstantaneaArchivio> Archivio;
-  TImpostazioniElaborazione Impostazioni;
+  TRiepilogoElaborazione Riepilogo;
   std::vector<TRigaPrevisione> Righe;
+};
+
+// How the comparison task ended: its figures (none when stopped), or the failure that
+// stopped it.
+struct TFineConfronto {
+  TRisultatoCaso Risultato;
+  std::string Errore;
 };
 
 inline constexpr int kSimulazioniFinestra = 100;
@@ -45,7 +52,7 @@ class TFRMConfrontoCaso : public QDialog {
 
  public:
   explicit TFRMConfrontoCaso(QWidget* genitore = nullptr);
-  ~TFRMConfrontoCaso() override;  // stops and joins a comparison at work
+  ~TFRMConfrontoCaso() override;  // stops a comparison at work and waits for it
 
   // "Confronto col caso" on the session's last completed run, in the one window
   // `genitore` keeps: started unless a comparison is at work, then brought to the front.
@@ -57,7 +64,7 @@ class TFRMConfrontoCaso : public QDialog {
   // Starts the comparison in the background and shows its progress; ignored while one works.
   void Avvia(int simulazioni = kSimulazioniFinestra, uint64_t seme = kSemeFinestra);
   void Interrompi();
-  bool InCorso() const { return Lavoro.joinable(); }
+  bool InCorso() const { return Lavoro.InCorso(); }
   // The figures shown (empty before the first completed comparison, or after a stop).
   const TRisultatoCaso& Risultato() const { return Ultimo; }
   // The selected row (0-based) and its sentence.
@@ -72,29 +79,20 @@ class TFRMConfrontoCaso : public QDialog {
   void closeEvent(QCloseEvent* evento) override;  // closing stops the work
 
  private:
-  // What the worker shares with the window: it writes, the window's timer reads.
-  struct TStato {
-    std::atomic<bool> Interruzione{false};
-    std::atomic<bool> Finito{false};
-    std::atomic<double> Frazione{0};
-    std::atomic<int> Completate{0};
-    TRisultatoCaso Risultato;  // read once Finito is true
-    std::string Errore;
-  };
-
-  void Aggiorna();  // the timer: progress, estimate, the end
-  void Concludi();
+  void AggiornaOrologio();  // progress, elapsed time and estimate, a few times a second
+  void Concludi(const TFineConfronto& fine);
   void MostraGrafico(int riga);
-  void Ferma();
+  void Ferma();  // cancels the task and waits for it; its end is not handed over
 
   TCorsaDaConfrontare Corsa;
   TCorsaDaConfrontare CorsaInCorso;  // the values the comparison at work reads
   TRisultatoCaso Ultimo;
-  std::shared_ptr<TStato> Stato;
-  std::jthread Lavoro;
+  double Frazione = 0;  // the task's last report
+  int Completate = 0;
   QTimer Orologio;
   QElapsedTimer Cronometro;
   int Simulazioni = kSimulazioniFinestra;
+  TLavoro<TFRMConfrontoCaso, TFineConfronto> Lavoro{this};
 
   // Tests find them by object name.
   QLabel* Intestazione = nullptr;

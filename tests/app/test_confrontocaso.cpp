@@ -1,6 +1,7 @@
 // "Confronto col caso": the window on values, its figures against the core's, its
 // interruption, and the command of the main window that opens it.
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -33,18 +34,22 @@ struct TFissaggio {
   std::shared_ptr<const TIstantaneaArchivio> Archivio;
   TImpostazioniElaborazione Impostazioni;
   TRisultatoElaborazione Corsa;
+  TCorsaDaConfrontare DaConfrontare() const {
+    return {Archivio, *RiepilogoElaborazione(*Archivio, Impostazioni, Corsa), Corsa.Righe};
+  }
 };
 
-TFissaggio Corsa(const std::string& prima, const std::string& seconda = "Nessuna", TMetodo metodo = 1) {
+TFissaggio Corsa(const std::string& prima, const std::string& seconda = "Nessuna", TMetodo metodo = 1,
+                 int verifica = 12) {
   static TArchivio archivio;
   if (!archivio.Connesso()) archivio.Apri(ArchivioDiProva(), PasswordArchivio());
   TFissaggio f;
   f.Archivio = std::make_shared<const TIstantaneaArchivio>(archivio);
   f.Impostazioni.Metodo = metodo;
-  f.Impostazioni.PrimaRuota = prima;
-  f.Impostazioni.SecondaRuota = seconda;
-  f.Impostazioni.Estrazione = VoceElenco(archivio.Estrazioni()[f.Archivio->Selezionabili(TSelezione::QuindiciDelMese).back()]);
-  f.Impostazioni.Verifica = 12;
+  f.Impostazioni.Prima = *LeggiSceltaRuota(prima, false);
+  f.Impostazioni.Seconda = *LeggiSceltaRuota(seconda, true);
+  f.Impostazioni.Estrazione = LeggiEstrazione(VoceElenco(archivio.Estrazioni()[f.Archivio->Selezionabili(TSelezione::QuindiciDelMese).back()]));
+  f.Impostazioni.Verifica = verifica;
   TElaborazione elaborazione;
   TFileEsiti scarto;
   scarto.ApriDestinazione("/dev/null");
@@ -66,7 +71,9 @@ class TestConfrontoCaso : public QObject {
     const TFissaggio f = Corsa("Tutte");
     QCOMPARE(f.Corsa.Righe.size(), size_t{11});
     TFRMConfrontoCaso finestra;
-    finestra.ImpostaCorsa({f.Archivio, f.Impostazioni, f.Corsa.Righe});
+    QAbstractItemModelTester tester(Controllo<QTableView>(finestra, "TabellaCaso")->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    finestra.ImpostaCorsa(f.DaConfrontare());
     QSignalSpy fine(&finestra, &TFRMConfrontoCaso::ConfrontoTerminato);
     finestra.show();
     finestra.Avvia(30, 4);
@@ -110,11 +117,25 @@ class TestConfrontoCaso : public QObject {
     QVERIFY(Controllo<QLabel>(finestra, "NotaBlocchiCaso")->text().startsWith(QStringLiteral("Con 11 righe")));
   }
 
+  // The heading names the draw run and the forecasts really verified: the 23 monthly
+  // draws the archive has before it, not the 3000 asked for.
+  void IntestazioneDellaCorsaFatta() {
+    const TFissaggio f = Corsa("Bari", "Nessuna", 1, 3000);
+    TFRMConfrontoCaso finestra;
+    finestra.ImpostaCorsa(f.DaConfrontare());
+    QSignalSpy fine(&finestra, &TFRMConfrontoCaso::ConfrontoTerminato);
+    finestra.Avvia(2, 1);
+    const QString testo = Controllo<QLabel>(finestra, "IntestazioneCaso")->text();
+    QVERIFY2(testo.contains(QStringLiteral("estrazione del 15/12/2020 &middot; 23 previsioni verificate")),
+             qPrintable(testo));
+    QVERIFY(fine.wait(60000));
+  }
+
   void InterrompiNonMostraNullaENonCambiaNulla() {
     TRegistratore servizi;
     const TFissaggio f = Corsa("Tutte", "Tutte", 10);
     TFRMConfrontoCaso finestra;
-    finestra.ImpostaCorsa({f.Archivio, f.Impostazioni, f.Corsa.Righe});
+    finestra.ImpostaCorsa(f.DaConfrontare());
     QSignalSpy fine(&finestra, &TFRMConfrontoCaso::ConfrontoTerminato);
     finestra.show();
     finestra.Avvia(3000, 1);
@@ -136,7 +157,7 @@ class TestConfrontoCaso : public QObject {
     finestra.close();
     QVERIFY(!finestra.InCorso());
     const TFissaggio piccola = Corsa("Roma");
-    finestra.ImpostaCorsa({piccola.Archivio, piccola.Impostazioni, piccola.Corsa.Righe});
+    finestra.ImpostaCorsa(piccola.DaConfrontare());
     fine.clear();
     finestra.Avvia(10, 1);
     QVERIFY(fine.wait(60000));
@@ -152,7 +173,7 @@ class TestConfrontoCaso : public QObject {
     QAction* comando = Azione(w, "ConfrontoCaso");
     QVERIFY(!comando->isEnabled());
     Spin(w, "Verifica")->setValue(12);
-    const TImpostazioniElaborazione impostazioni = w.ImpostazioniCorrenti();
+    const TImpostazioniElaborazione impostazioni = *w.ImpostazioniCorrenti();
     QSignalSpy finita(&w, &TFinestraPrincipale::ElaborazioneTerminata);
     Azione(w, "Esegui")->trigger();
     QVERIFY(finita.wait(60000));

@@ -62,7 +62,7 @@ class TestEsecuzione : public QObject {
     Spin(w, "Verifica")->setValue(12);
     Spin(w, "Gioco")->setValue(6);
     Combo(w, "SceltaEstrazione")->setCurrentIndex(2);
-    const TImpostazioniElaborazione impostazioni = w.ImpostazioniCorrenti();
+    const TImpostazioniElaborazione impostazioni = *w.ImpostazioniCorrenti();
 
     QVERIFY(Esegui(w));
     QVERIFY(servizi.Messaggi.isEmpty());

@@ -164,10 +164,10 @@ TEST(ProcessoFiglio, DISABLED_Elabora) {
   TArchivio archivio;
   archivio.Apri(cartella, PasswordArchivio());
   TImpostazioniElaborazione imp;
-  imp.PrimaRuota = imp.SecondaRuota = "Tutte";
+  imp.Prima = imp.Seconda = TSceltaRuota::Tutte();
   imp.Verifica = 3000;
   const auto vista = IndiciSelezionabili(archivio, imp.Selezione);
-  imp.Estrazione = VoceElenco(archivio.Estrazioni()[vista.back()]);
+  imp.Estrazione = LeggiEstrazione(VoceElenco(archivio.Estrazioni()[vista.back()]));
   TElaborazione elaborazione(archivio);
   elaborazione.Esegui(imp, {}, nullptr);
   for (;;) ::pause();

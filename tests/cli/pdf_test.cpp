@@ -72,6 +72,18 @@ std::string TestoNelRiquadro(const TPagina& pagina, double sinistra, double alto
   return testo;
 }
 
+// The PDF's text with one blank between words, whatever the layout put there.
+std::string TestoSemplice(const std::string& pdf, const std::string& cartella) {
+  EXPECT_EQ(Esegui("pdftotext -layout '" + pdf + "' '" + cartella + "/testo'"), 0);
+  std::string semplice;
+  for (char c : Leggi(cartella + "/testo")) {
+    const char d = (c == '\n' || c == '\f') ? ' ' : c;
+    if (d == ' ' && (semplice.empty() || semplice.back() == ' ')) continue;
+    semplice += d;
+  }
+  return semplice;
+}
+
 std::vector<std::string> Campi(const std::string& riga) {
   std::vector<std::string> campi;
   std::stringstream s(riga);
@@ -88,15 +100,7 @@ TEST(ElaboraPdf, StampaDellePrevisioni) {
   ASSERT_EQ(Esegui(cli + "--pdf '" + pdf + "' >/dev/null 2>'" + cartella + "/err'"), 0)
       << Leggi(cartella + "/err");
   EXPECT_EQ(Leggi(cartella + "/err"), "");
-  ASSERT_EQ(Esegui("pdftotext -layout '" + pdf + "' '" + cartella + "/testo'"), 0);
-  std::string testo = Leggi(cartella + "/testo");
-  // One blank between words, whatever the layout put there.
-  std::string semplice;
-  for (char c : testo) {
-    const char d = (c == '\n' || c == '\f') ? ' ' : c;
-    if (d == ' ' && (semplice.empty() || semplice.back() == ' ')) continue;
-    semplice += d;
-  }
+  const std::string semplice = TestoSemplice(pdf, cartella);
   for (const char* atteso :
        {"LA QUINTARIA DEL 2004 - La cinquina esplosiva", "Estrazioni Aggiornate al: 21/08/2026",
         "Previsione per l'estrazione del: 131 - 17/08/2026",
@@ -120,6 +124,23 @@ TEST(ElaboraPdf, StampaDellePrevisioni) {
     EXPECT_NE(errore.find("non è stata avviata"), std::string::npos) << errore;
     EXPECT_EQ(Leggi(cartella + "/out"), "");
   }
+}
+
+// The header says what was run: a typed date that is no draw names the draw the run
+// picked, and N above the archive's monthly draws gives the draws there were (949 before
+// 17/08/2026, the 950th).
+TEST(ElaboraPdf, IntestazioneDellaCorsaFatta) {
+  ASSERT_EQ(Esegui("command -v pdftotext >/dev/null"), 0) << "pdftotext (poppler-utils) manca";
+  const std::string cartella = NuovaCartellaTemporanea();
+  const std::string pdf = cartella + "/previsioni.pdf";
+  ASSERT_EQ(Esegui(std::string("'") + QUINTARIA_CLI + "' elabora --cartella '" + CartellaStorico() +
+                   "' --metodo 1 --prima Roma --estrazione 16/08/2026 --verifica 3000 --pdf '" +
+                   pdf + "' >/dev/null 2>/dev/null"),
+            0);
+  const std::string semplice = TestoSemplice(pdf, cartella);
+  for (const char* atteso : {"Previsione per l'estrazione del: 131 - 17/08/2026",
+                             "Vincite verificate per previsioni: 949", "Prima Ruota: Roma"})
+    EXPECT_NE(semplice.find(atteso), std::string::npos) << atteso << "\n" << semplice;
 }
 
 // Every pair of wheels with "13 Ambi Secchi": forecasts of up to 71 characters, wider than

@@ -23,9 +23,9 @@ TImpostazioniElaborazione Impostazioni(TMetodo metodo, const std::string& prima 
                                        const std::string& seconda = "Nessuna") {
   TImpostazioniElaborazione imp;
   imp.Metodo = metodo;
-  imp.PrimaRuota = prima;
-  imp.SecondaRuota = seconda;
-  imp.Estrazione = "131 - 17/08/2026";
+  imp.Prima = *LeggiSceltaRuota(prima, false);
+  imp.Seconda = *LeggiSceltaRuota(seconda, true);
+  imp.Estrazione = LeggiEstrazione("131 - 17/08/2026");
   return imp;
 }
 

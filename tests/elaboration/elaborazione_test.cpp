@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "elaboration/elaborazione.h"
+#include "elaboration/riepilogo.h"
 #include "elaboration/ritardi.h"
 #include "ingenua.h"
 #include "supporto.h"
@@ -28,13 +29,12 @@ long Dimensione(const std::string& percorso) {
   return ::stat(percorso.c_str(), &s) == 0 ? static_cast<long>(s.st_size) : -1;
 }
 
+// The settings as "Esegui" reads them from the choosers' texts.
 TImpostazioniElaborazione Impostazioni(TMetodo metodo, const char* prima, const char* seconda,
                                        const char* estrazione) {
   TImpostazioniElaborazione i;
   i.Metodo = metodo;
-  i.PrimaRuota = prima;
-  i.SecondaRuota = seconda;
-  i.Estrazione = estrazione;
+  EXPECT_EQ(LeggiScelte(prima, seconda, estrazione, i), "");
   return i;
 }
 
@@ -267,12 +267,6 @@ TEST(Elaborazione, ScelteRifiutateLascianoUnFileVuoto) {
       {&archivio, "Tutte", "Roma", "2 - 15/02/2020", tutte},
       {&archivio, "Roma", "Roma", "2 - 15/02/2020",
        "Non è possibile selezionare la stessa ruota su tutte e due le scelte !!"},
-      {&archivio, "Barri", "Nessuna", "2 - 15/02/2020",
-       "La ruota \"Barri\" non esiste: sceglierla dall'elenco."},
-      {&archivio, "Tutte", "nessuna", "2 - 15/02/2020",
-       "La ruota \"nessuna\" non esiste: sceglierla dall'elenco."},
-      {&archivio, "Bari", "Nessuna", "2 - 15/02/20",
-       "La data dell'estrazione \"2 - 15/02/20\" non è valida: sceglierla dall'elenco."},
       {&archivio, "Bari", "Nessuna", "16/02/2020",
        "Non c'è un'estrazione da elaborare dal 16/02/2020 in poi: sceglierla dall'elenco."},
       {&senzaMesi, "Bari", "Nessuna", "",
@@ -299,6 +293,47 @@ TEST(Elaborazione, ScelteRifiutateLascianoUnFileVuoto) {
       EXPECT_FALSE(Esiste(precedente));
     }
   }
+}
+
+// The run picks its draw from the request once and says which, with the monthly draws
+// whose forecasts it verified: N + 1 at most, fewer when the archive has fewer before it.
+TEST(Elaborazione, EstrazioneEseguitaEVerificate) {
+  TArchivio archivio;
+  archivio.Apri(CreaArchivio({Estrazione(2020, 1, 15, 1), Estrazione(2020, 2, 15, 2),
+                              Estrazione(2020, 2, 18, 3), Estrazione(2020, 3, 16, 4),
+                              Estrazione(2020, 4, 15, 5)}),
+                PasswordArchivio());
+  const TIstantaneaArchivio istantanea(archivio);
+  const struct {
+    const char* estrazione;  // "" chooses none
+    int n;
+    TEstrazioneScelta eseguita;
+    int verificate, nellIntestazione;
+  } casi[] = {
+      {"", 30, {CodificaData(2020, 4, 15), 5}, 3, 3},
+      {"5 - 15/04/2020", 1, {CodificaData(2020, 4, 15), 5}, 2, 1},
+      {"16/02/2020", 30, {CodificaData(2020, 3, 16), 4}, 2, 2},  // a typed date, no draw
+      {"1 - 15/01/2020", 30, {CodificaData(2020, 1, 15), 1}, 0, 0},
+  };
+  for (const auto& c : casi) {
+    auto imp = Impostazioni(1, "Bari", "Nessuna", c.estrazione);
+    imp.Verifica = c.n;
+    TElaborazione elaborazione(archivio);
+    const auto risultato = elaborazione.Esegui(istantanea, imp, {}, nullptr);
+    ASSERT_EQ(risultato.Esito, TRisultatoElaborazione::TEsitoComando::Completata) << c.estrazione;
+    EXPECT_EQ(risultato.Estrazione, c.eseguita) << c.estrazione;
+    EXPECT_EQ(risultato.Verificate, c.verificate) << c.estrazione;
+    const auto riepilogo = RiepilogoElaborazione(istantanea, imp, risultato);
+    ASSERT_TRUE(riepilogo);
+    EXPECT_EQ(TestoEstrazione(*riepilogo), TestoEstrazione(c.eseguita));
+    EXPECT_EQ(EstrazioniVerificate(*riepilogo), c.nellIntestazione) << c.estrazione;
+    EXPECT_EQ(riepilogo->AggiornateAl, CodificaData(2020, 4, 15));
+  }
+  // Refused before a draw is picked: nothing to summarise.
+  const auto dopo = TElaborazione(archivio).Esegui(
+      istantanea, Impostazioni(1, "Bari", "Nessuna", "16/04/2020"), {}, nullptr);
+  EXPECT_FALSE(dopo.Estrazione);
+  EXPECT_FALSE(RiepilogoElaborazione(istantanea, {}, dopo));
 }
 
 TEST(Elaborazione, VitaDelFileDegliEsiti) {
@@ -473,8 +508,8 @@ TEST(Elaborazione, ErroreDiScritturaChiudeIlFile) {
   TArchivio archivio;
   archivio.Apri(CreaArchivio(ArchivioCasuale(7, 3)), PasswordArchivio());
   const auto indici = IndiciSelezionabili(archivio, TSelezione::QuindiciDelMese);
-  auto imp = Impostazioni(10, "Tutte", "Tutte", "");
-  imp.Estrazione = VoceElenco(archivio.Estrazioni()[indici.back()]);
+  auto imp =
+      Impostazioni(10, "Tutte", "Tutte", VoceElenco(archivio.Estrazioni()[indici.back()]).c_str());
   imp.Vincite = TVincite::Multiple;
   CartellaTemporaneaProcesso();  // made here, so the child's files land where we clean up
   EXPECT_EXIT(EseguiConDiscoPieno(archivio, imp), ::testing::ExitedWithCode(0), "");

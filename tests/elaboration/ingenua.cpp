@@ -26,39 +26,32 @@ std::vector<int> Mensili(const std::vector<TEstrazione>& e, TSelezione selezione
   return indici;
 }
 
-int Ruota(const std::string& nome) {
-  static const char* nomi[] = {"Bari",   "Cagliari", "Firenze", "Genova",  "Milano",   "Napoli",
-                               "Palermo", "Roma",    "Torino",  "Venezia", "Nazionale"};
-  for (int r = 0; r < 11; ++r)
-    if (nome == nomi[r]) return r;
-  throw std::invalid_argument("ruota: " + nome);
-}
 }  // namespace
 
 TElaborazioneIngenua ElaboraIngenua(const TArchivio& archivio,
                                     const TImpostazioniElaborazione& imp) {
   const auto& e = archivio.Estrazioni();
   const auto mensili = Mensili(e, imp.Selezione);
-  const std::string data = imp.Estrazione.substr(imp.Estrazione.size() - 10);
   int sel = -1;
   for (int k = 0; k < static_cast<int>(mensili.size()); ++k)
-    if (DataInTesto(e[mensili[k]].ESTRAZ) == data) sel = k;
+    if (imp.Estrazione && e[mensili[k]].ESTRAZ == imp.Estrazione->Data) sel = k;
   if (sel < 0) throw std::invalid_argument("estrazione non selezionabile");
 
   // Blocks as lists of wheels; in runs of one block the wheel list is sorted.
   std::vector<std::vector<int>> blocchi;
   bool precedente = false;  // second group from the previous draw of the same wheel
-  if (imp.PrimaRuota == "Tutte" && imp.SecondaRuota == "Nessuna") {
+  using T = TSceltaRuota::TTipo;
+  if (imp.Prima.Tipo == T::Tutte && imp.Seconda.Tipo == T::Nessuna) {
     for (int r = 0; r < 11; ++r) blocchi.push_back({r});
     precedente = true;
-  } else if (imp.PrimaRuota == "Tutte") {
+  } else if (imp.Prima.Tipo == T::Tutte) {
     for (int a = 0; a < 10; ++a)
       for (int c = a + 1; c < 11; ++c) blocchi.push_back({a, c});
-  } else if (imp.SecondaRuota == "Nessuna") {
-    blocchi.push_back({Ruota(imp.PrimaRuota)});
+  } else if (imp.Seconda.Tipo == T::Nessuna) {
+    blocchi.push_back({imp.Prima.Ruota});
     precedente = true;
   } else {
-    int a = Ruota(imp.PrimaRuota), c = Ruota(imp.SecondaRuota);
+    int a = imp.Prima.Ruota, c = imp.Seconda.Ruota;
     if (a > c) std::swap(a, c);
     blocchi.push_back({a, c});
   }
@@ -218,19 +211,18 @@ std::string DifferenzaRecord(const std::vector<std::array<uint8_t, kDimensioneEs
 TImpostazioniElaborazione TCasoIngenuo::Impostazioni(std::string estrazione) const {
   TImpostazioniElaborazione imp;
   imp.Metodo = Metodo;
-  imp.PrimaRuota = Prima;
-  imp.SecondaRuota = Seconda;
   imp.Verifica = N;
   imp.Gioco = W;
   imp.Vincite = Vincite;
   imp.Selezione = Selezione;
-  imp.Estrazione = std::move(estrazione);
+  EXPECT_EQ(LeggiScelte(Prima, Seconda, estrazione, imp), "");
   return imp;
 }
 
 size_t ConfrontaConIngenua(const TArchivio& archivio, const TImpostazioniElaborazione& imp) {
-  SCOPED_TRACE(::testing::Message() << "metodo " << int(imp.Metodo) << " " << imp.PrimaRuota
-                                    << "/" << imp.SecondaRuota << " " << imp.Estrazione);
+  SCOPED_TRACE(::testing::Message() << "metodo " << int(imp.Metodo) << " " << TestoScelta(imp.Prima)
+                                    << "/" << TestoScelta(imp.Seconda) << " "
+                                    << (imp.Estrazione ? TestoEstrazione(*imp.Estrazione) : ""));
   TElaborazione elaborazione(archivio);
   const auto risultato = elaborazione.Esegui(imp, {}, nullptr);
   const auto attesa = ElaboraIngenua(archivio, imp);

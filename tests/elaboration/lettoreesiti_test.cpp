@@ -189,9 +189,9 @@ TEST(LettoreEsiti, ElencaLeVinciteContateDallaRiga) {
   for (const char* prima : {"Bari", "Tutte"}) {
     TImpostazioniElaborazione impostazioni;
     impostazioni.Metodo = 1;
-    impostazioni.PrimaRuota = prima;
-    impostazioni.SecondaRuota = "Nessuna";
-    impostazioni.Estrazione = "131 - 17/08/2026";
+    impostazioni.Prima = *LeggiSceltaRuota(prima, false);
+    impostazioni.Seconda = TSceltaRuota::Nessuna();
+    impostazioni.Estrazione = LeggiEstrazione("131 - 17/08/2026");
     impostazioni.Vincite = TVincite::Multiple;
     TElaborazione elaborazione(archivio);
     const TRisultatoElaborazione r = elaborazione.Esegui(impostazioni, {}, nullptr);

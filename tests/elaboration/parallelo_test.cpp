@@ -188,11 +188,11 @@ TEST(Parallelo, InterruzioneUgualeConPiuThread) {
   const TIstantaneaArchivio istantanea(Storico());
   TImpostazioniElaborazione imp;
   imp.Metodo = 6;
-  imp.PrimaRuota = imp.SecondaRuota = "Tutte";
+  imp.Prima = imp.Seconda = TSceltaRuota::Tutte();
   imp.Verifica = 200;
   imp.Gioco = 50;
   imp.Vincite = TVincite::Multiple;
-  imp.Estrazione = UltimaVoce(Storico(), imp.Selezione);
+  imp.Estrazione = LeggiEstrazione(UltimaVoce(Storico(), imp.Selezione));
   for (int fermaA : {5, 35}) {
     std::atomic<bool> a{false}, b{false};
     const TImpronta uno = Esegui(istantanea, imp, 1, &a, fermaA);
@@ -224,8 +224,8 @@ TEST(Parallelo, IstantaneaIndipendenteDallArchivio) {
 
   TImpostazioniElaborazione imp;
   imp.Metodo = 3;
-  imp.PrimaRuota = "Tutte";
-  imp.Estrazione = UltimaVoce(archivio, imp.Selezione);
+  imp.Prima = TSceltaRuota::Tutte();
+  imp.Estrazione = LeggiEstrazione(UltimaVoce(archivio, imp.Selezione));
   const TIstantaneaArchivio istantanea(archivio);
   const TImpronta prima = Esegui(istantanea, imp, 2);
   // Edits on the live archive after the snapshot: a draw changed, one removed, one added.

@@ -99,27 +99,6 @@ TEST(Selezione, ArchivioRealeNeiDueModi) {
   EXPECT_EQ(VoceElenco(dati.DB.Estrazioni()[indici.back()]), ultima.front());
 }
 
-TEST(Selezione, EstrazioneSelezionataDalTestoDellaScelta) {
-  const struct {
-    const char* testo;
-    TData attesa;  // 0: not a date
-  } casi[] = {
-      {"131 - 17/08/2026", CodificaData(2026, 8, 17)},
-      {"  131 - 17/08/2026 \t", CodificaData(2026, 8, 17)},  // trimmed first
-      {"17/08/2026", CodificaData(2026, 8, 17)},
-      {"1 - 29/02/2024", CodificaData(2024, 2, 29)},
-      {"1 - 29/02/2023", 0},
-      {"131 - 17/08/26", 0},
-      {"7/8/2026", 0},
-      {"", 0},
-      {"Tutte", 0},
-  };
-  for (const auto& c : casi) EXPECT_EQ(EstrazioneSelezionata(c.testo).value_or(0), c.attesa) << c.testo;
-  // The progress bar does not trim: a trailing blank makes the text no date.
-  EXPECT_FALSE(DataBarraAvanzamento("131 - 17/08/2026 ").has_value());
-  EXPECT_EQ(DataBarraAvanzamento("131 - 17/08/2026").value_or(0), CodificaData(2026, 8, 17));
-}
-
 TEST(Selezione, CalcolaEstrazioni) {
   // 12 and 15 March 1997 on top of the fixed 10.
   EXPECT_EQ(CalcolaEstrazioni(CodificaData(1997, 3, 15), 1997), 12);

@@ -42,14 +42,14 @@ TEST(Storico, RisultatiNoti) {
   };
   TImpostazioniElaborazione prima;
   prima.Metodo = 3;
-  prima.PrimaRuota = "Bari";
-  prima.SecondaRuota = "Nessuna";
-  prima.Estrazione = Ultima();
+  prima.Prima = TSceltaRuota::Una(BA);
+  prima.Seconda = TSceltaRuota::Nessuna();
+  prima.Estrazione = LeggiEstrazione(Ultima());
   TImpostazioniElaborazione seconda;
   seconda.Metodo = 10;
-  seconda.PrimaRuota = "Roma";
-  seconda.SecondaRuota = "Napoli";
-  seconda.Estrazione = Ultima();
+  seconda.Prima = TSceltaRuota::Una(RM);
+  seconda.Seconda = TSceltaRuota::Una(NA);
+  seconda.Estrazione = LeggiEstrazione(Ultima());
   seconda.Verifica = 60;
   seconda.Gioco = 5;
   seconda.Vincite = TVincite::Multiple;
@@ -75,16 +75,16 @@ TEST(Storico, DuePerVoltaInOrdineDiRuota) {
   // "Venezia" first and "Bari" second: Bari's numbers still form the first group.
   TImpostazioniElaborazione imp;
   imp.Metodo = 9;
-  imp.Estrazione = Ultima();
-  imp.PrimaRuota = "Venezia";
-  imp.SecondaRuota = "Bari";
+  imp.Estrazione = LeggiEstrazione(Ultima());
+  imp.Prima = TSceltaRuota::Una(VE);
+  imp.Seconda = TSceltaRuota::Una(BA);
   TElaborazione elaborazione(Storico());
   const auto risultato = elaborazione.Esegui(imp, {}, nullptr);
   const std::string sha = Sha256File(risultato.NomeFileEsiti);
   ASSERT_EQ(risultato.Righe.size(), 1u);
   EXPECT_EQ(risultato.Righe[0].Celle()[0], "BA VE ");
 
-  const TEstrazione& selezionata = Storico().Estrazioni()[Storico().IndiceDi(*EstrazioneSelezionata(Ultima()))];
+  const TEstrazione& selezionata = Storico().Estrazioni()[Storico().IndiceDi(LeggiEstrazione(Ultima())->Data)];
   TNumeri13 bari, venezia;
   for (int p = 1; p <= 5; ++p) {
     bari[p] = static_cast<uint8_t>(selezionata.Numero(BA, p));
@@ -97,7 +97,7 @@ TEST(Storico, DuePerVoltaInOrdineDiRuota) {
   EXPECT_EQ(risultato.Righe[0].Celle()[1], TestoPrevisione(9, gruppi));
   EXPECT_EQ(risultato.Righe[0].Celle()[1], "60 31 37 83 89  -  60 48 20 10 72  -  60 71 43 77 49");
 
-  std::swap(imp.PrimaRuota, imp.SecondaRuota);
+  std::swap(imp.Prima, imp.Seconda);
   const auto scambiato = elaborazione.Esegui(imp, {}, nullptr);
   EXPECT_EQ(scambiato.Righe[0].Celle(), risultato.Righe[0].Celle());
   EXPECT_EQ(Sha256File(scambiato.NomeFileEsiti), sha);
@@ -149,9 +149,9 @@ struct TRegistro {
 TEST(Storico, BarraSulleEstrazioniDisponibili) {
   TImpostazioniElaborazione imp;
   imp.Metodo = 1;
-  imp.PrimaRuota = "Tutte";
+  imp.Prima = TSceltaRuota::Tutte();
   imp.Verifica = 3000;
-  imp.Estrazione = Ultima();
+  imp.Estrazione = LeggiEstrazione(Ultima());
   TRegistro registro;
   TElaborazione elaborazione(Storico());
   elaborazione.Esegui(imp, registro.Avanzamento(), nullptr);
@@ -172,8 +172,8 @@ TEST(Storico, BarraSulleEstrazioniDisponibili) {
 TEST(Storico, AvanzamentoDiUnElaborazioneSuTutteLeCoppie) {
   TImpostazioniElaborazione imp;
   imp.Metodo = 1;
-  imp.PrimaRuota = imp.SecondaRuota = "Tutte";
-  imp.Estrazione = Ultima();
+  imp.Prima = imp.Seconda = TSceltaRuota::Tutte();
+  imp.Estrazione = LeggiEstrazione(Ultima());
   TRegistro registro;
   TElaborazione elaborazione(Storico());
   const auto risultato = elaborazione.Esegui(imp, registro.Avanzamento(), nullptr);
@@ -214,7 +214,7 @@ TEST(Storico, AvanzamentoDiUnElaborazioneSuTutteLeCoppie) {
 TEST(Storico, UnaRuotaSenzaStimaNeInterrompi) {
   TImpostazioniElaborazione imp;
   imp.Metodo = 1;
-  imp.Estrazione = Ultima();
+  imp.Estrazione = LeggiEstrazione(Ultima());
   TRegistro registro;
   TElaborazione elaborazione(Storico());
   elaborazione.Esegui(imp, registro.Avanzamento(), nullptr);
@@ -227,8 +227,8 @@ TEST(Storico, UnaRuotaSenzaStimaNeInterrompi) {
 TEST(Storico, InterrompiDuranteUnaPerTutte) {
   TImpostazioniElaborazione imp;
   imp.Metodo = 1;
-  imp.PrimaRuota = "Tutte";
-  imp.Estrazione = Ultima();
+  imp.Prima = TSceltaRuota::Tutte();
+  imp.Estrazione = LeggiEstrazione(Ultima());
   for (int fermaA : {0, 5}) {
     std::atomic<bool> interruzione{false};
     TRegistro registro;

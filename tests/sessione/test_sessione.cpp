@@ -17,10 +17,10 @@ TImpostazioniElaborazione Richiesta(const char* prima, const char* seconda = "Ne
                                     TMetodo metodo = 1) {
   TImpostazioniElaborazione imp;
   imp.Metodo = metodo;
-  imp.PrimaRuota = prima;
-  imp.SecondaRuota = seconda;
   imp.Verifica = 6;
-  imp.Estrazione = "01/06/2020";  // the draw of mid-June in the test archive
+  // the draw of mid-June in the test archive
+  const std::string rifiuto = LeggiScelte(prima, seconda, "01/06/2020", imp);
+  if (!rifiuto.empty()) qFatal("%s", rifiuto.c_str());
   return imp;
 }
 
