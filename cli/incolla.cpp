@@ -1,11 +1,13 @@
 // quintaria-cli incolla --cartella DIR [FILE]
 // The copied results text of a draw, read from FILE or standard input, appended as a new
-// draw with the proposed date and contest. Running the command is the confirmation.
+// draw with the proposed date and contest. Running the command is the confirmation; it is
+// refused, as an import is, while a window or another program has the archive open.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "archive/appunti.h"
+#include "archive/blocco.h"
 #include "archive/calendario.h"
 #include "cli/argomenti.h"
 
@@ -51,6 +53,9 @@ int ComandoIncolla(const std::vector<std::string>& argomenti) {
   eventi.NuovoRecord = [&] { TBArchivioNewRecord(vista, proposta); };
   vista.ImpostaEventi(eventi);
   try {
+    // Like an import, a paste writes only while no window has the archive open: a window
+    // would keep showing the archive it read and then clash with the draw added here.
+    const TBloccoArchivio esclusivo(cartella, TModoBlocco::Esclusivo);
     vista.Aggiungi();
     for (int k = 0; k < 55; ++k) vista.ImpostaCampo(2 + k, numeri[k]);
     vista.Registra();

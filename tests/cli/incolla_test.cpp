@@ -73,6 +73,24 @@ TEST(ComandiArchivio, PropostaEIncolla) {
   EXPECT_EQ(Contenuto(cartella).size(), 4u);
 }
 
+// While the window holds the archive, a paste is refused with the import's message and
+// adds nothing: the window would not see it and would then propose the same date.
+TEST(ComandiArchivio, IncollaRifiutatoConLArchivioApertoAltrove) {
+  const std::string cartella =
+      CreaArchivio({Estrazione(2007, 12, 27, 152), Estrazione(2007, 12, 29, 153)});
+  {
+    TArchivio aperto;
+    aperto.Apri(cartella, PasswordArchivio());
+    const TUscita u = Esegui("incolla --cartella '" + cartella + "'", Tabella(InOrdine(), " "));
+    EXPECT_EQ(u.Stato, 1);
+    EXPECT_NE(u.Errori.find("aperto da La Nuova Quintaria o da un altro programma"),
+              std::string::npos)
+        << u.Errori;
+  }
+  EXPECT_EQ(Contenuto(cartella).size(), 2u);
+  EXPECT_EQ(Esegui("incolla --cartella '" + cartella + "'", Tabella(InOrdine(), " ")).Stato, 0);
+}
+
 TEST(ComandiArchivio, UnTestoRifiutatoNonAggiungeNulla) {
   const std::string cartella = CreaArchivio({Estrazione(2007, 12, 29, 153)});
   const std::string opzione = "--cartella '" + cartella + "'";
