@@ -158,7 +158,8 @@ void TFinestraPrincipale::CreaComandi() {
                                          "con quelle di archivi estratti a caso"),
                           TIcona::Grafici, {}, TRichiede::Risultati,
                           [this, &s] { TFRMConfrontoCaso::Apri(s, this); }));
-  b->addAction(c.Aggiungi("RitardiFrequenze", QStringLiteral("Ritardi e frequenze"),
+  // A short caption: every command must stay on the bar at 800 pixels.
+  b->addAction(c.Aggiungi("RitardiFrequenze", QStringLiteral("Ritardi"),
                           QStringLiteral("Ritardi e frequenze dei numeri, accanto a quanto dà il caso"),
                           TIcona::Grafici, Qt::CTRL | Qt::Key_R, TRichiede::Archivio,
                           [this, &s] { TFRMRitardiFrequenze::Apri(s, this); }));

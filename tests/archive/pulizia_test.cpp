@@ -46,10 +46,11 @@ std::string ScriviElenco(const std::string& elenchi, const std::string& nome, co
 // lock on the list tells whether its owner still runs.
 TEST(Pulizia, UnElencoVaSoloQuandoIlSuoProcessoHaLasciatoIlBlocco) {
   TTmpdir tmp;
-  const std::string elenchi = CartellaElenchiTemporanei(true);
-  ASSERT_FALSE(elenchi.empty());
   for (const std::string numero : {"1", "999999999"}) {
     SCOPED_TRACE(numero);
+    // The folder goes with its last list, so each round makes it again.
+    const std::string elenchi = CartellaElenchiTemporanei(true);
+    ASSERT_FALSE(elenchi.empty());
     const std::string file = tmp.Cartella + "/uscita.bin." + numero + "-0";
     const std::string elenco = ScriviElenco(elenchi, numero + "-7", file);
     {
