@@ -404,6 +404,9 @@ TIstanzaUnica::~TIstanzaUnica() {
 }
 
 TIstanzaUnica::TStato TIstanzaUnica::Avvia() {
+  // A first start, before the archive is imported: the folder is made now so that it can be
+  // held, and a later start (the updater's "Torna") can call this copy forward.
+  if (!QFileInfo::exists(Cartella)) QDir().mkpath(Cartella);
   Blocco = ::open(QFile::encodeName(Cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A folder that cannot be opened holds nothing: opening the archive there says why.
   if (Blocco < 0) return TStato::Prima;
