@@ -19,16 +19,7 @@ bool RisultatiDaMostrare(const TSessione& sessione, const QString& nessuno) {
 }
 
 TIntestazioneCicloAltre IntestazionePrevisioni(const TUltimaElaborazione& ultima) {
-  const TRiepilogoElaborazione& imp = ultima.Impostazioni;
-  TIntestazioneCicloAltre intestazione;
-  intestazione.NomeMetodo = QString::fromUtf8(NomeMetodo(imp.Metodo));
-  intestazione.AggiornateAl = QString::fromStdString(DataInTesto(imp.AggiornateAl));
-  intestazione.Estrazione = QString::fromStdString(TestoEstrazione(imp));
-  intestazione.Gioco = imp.Gioco;
-  intestazione.PrimaRuota = QString::fromStdString(TestoScelta(imp.Prima));
-  intestazione.SecondaRuota = QString::fromStdString(TestoScelta(imp.Seconda));
-  intestazione.Verifica = imp.Verifica;
-  return intestazione;
+  return TStampaCicloAltre::Intestazione(ultima.Impostazioni);
 }
 
 bool StampaPrevisioni(const TSessione& sessione, QWidget* genitore) {
