@@ -219,12 +219,20 @@ class TestAvvioProgramma : public QObject {
     // Under X11 the second start really talks to a display: Qt's plugin takes the id out of
     // the environment as it connects.
     QProcess xvfb;
-    const QString schermo = QStringLiteral(":%1").arg(200 + QCoreApplication::applicationPid() % 300);
-    xvfb.start(QStringLiteral("Xvfb"), {schermo, QStringLiteral("-screen"), QStringLiteral("0"),
+    // The server picks a free display itself and writes its number: a display chosen here
+    // could be one another test's server holds, and vanish under the second start.
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                        QStringLiteral("-screen"), QStringLiteral("0"),
                                         QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
                                         QStringLiteral("tcp")});
-    const bool x11 = xvfb.waitForStarted(5000) &&
-                     QTest::qWaitFor([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + schermo.mid(1)); }, 10000);
+    QString schermo;
+    const bool x11 = xvfb.waitForStarted(5000) && QTest::qWaitFor([&] {
+      xvfb.waitForReadyRead(100);
+      const QByteArray numero = xvfb.peek(64);
+      if (!numero.endsWith('\n')) return false;
+      schermo = QStringLiteral(":") + QString::fromLatin1(numero.trimmed());
+      return true;
+    }, 20000);
     struct TAvvio {
       QString Variabile;
       QByteArray Valore;
@@ -241,7 +249,7 @@ class TestAvvioProgramma : public QObject {
       QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
       ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
       ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), piattaforma);
-      ambiente.insert(QStringLiteral("DISPLAY"), schermo);
+      if (!schermo.isEmpty()) ambiente.insert(QStringLiteral("DISPLAY"), schermo);
       ambiente.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
       ambiente.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
       if (!variabile.isEmpty()) ambiente.insert(variabile, QString::fromLatin1(valore));
@@ -249,10 +257,16 @@ class TestAvvioProgramma : public QObject {
       seconda.setProcessEnvironment(ambiente);
       ricevuti.clear();
       seconda.start(Programma("quintaria"), {QStringLiteral("--cartella"), cartella});
-      QTRY_COMPARE_WITH_TIMEOUT(ricevuti.size(), 1, 30000);
+      QTest::qWaitFor([&] { return !ricevuti.isEmpty() || seconda.state() == QProcess::NotRunning; },
+                      60000);
+      // The id may still be on its way when the second start has already gone.
+      if (ricevuti.isEmpty()) QTest::qWaitFor([&] { return !ricevuti.isEmpty(); }, 5000);
+      const QByteArray caso = (piattaforma + QLatin1Char(' ') + variabile).toUtf8() + ": " +
+                              seconda.readAllStandardError();
+      QVERIFY2(ricevuti.size() == 1, caso.constData());
       QCOMPARE(ricevuti.first(), valore);
       QTRY_COMPARE_WITH_TIMEOUT(seconda.state(), QProcess::NotRunning, 30000);
-      QVERIFY2(seconda.exitCode() == 0, seconda.readAllStandardError().constData());
+      QVERIFY2(seconda.exitCode() == 0, (caso + seconda.readAllStandardError()).constData());
     }
     xvfb.terminate();
     xvfb.waitForFinished();
