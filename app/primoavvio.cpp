@@ -6,12 +6,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,11 +22,13 @@
 #include "app/informazioni.h"
 #include "archive/importa.h"
 #include "archive/installazione.h"
+#include "views/schermo.h"
 #include "views/servizi.h"
 
 namespace {
 
 constexpr const char* kProgrammaAggiornamento = "zuntek";
+constexpr int kLarghezza = 640;
 // The reading takes this share of the bar; the one transaction that writes the draws, the rest.
 constexpr int kMillesimiLettura = 800;
 
@@ -178,14 +179,21 @@ TFRMPrimoAvvio::TFRMPrimoAvvio(const QString& cartella, const QString& cartellaE
   colonna->addWidget(Progresso);
   colonna->addWidget(Stato);
   colonna->addStretch();
-  auto* avviso = new QLabel(AvvisoGiocoResponsabile(), this);
+  // The frame carries the colours: a label's own border and padding are not counted when
+  // its wrapped height is measured, and its last line (the helpline) would be cut.
+  auto* cornice = new QFrame(this);
+  cornice->setObjectName(QStringLiteral("CorniceAvviso"));
+  cornice->setStyleSheet(QStringLiteral(
+      "#CorniceAvviso { background: #fff4e5; border: 1px solid #f0c080; }"));
+  auto* dentro = new QVBoxLayout(cornice);
+  dentro->setContentsMargins(7, 7, 7, 7);
+  auto* avviso = new QLabel(AvvisoGiocoResponsabile(), cornice);
   avviso->setObjectName(QStringLiteral("AvvisoGioco"));
   avviso->setWordWrap(true);
-  avviso->setStyleSheet(QStringLiteral(
-      "color: #5a3a00; background: #fff4e5; border: 1px solid #f0c080; padding: 6px;"));
-  colonna->addWidget(avviso);
+  avviso->setStyleSheet(QStringLiteral("color: #5a3a00;"));
+  dentro->addWidget(avviso);
+  colonna->addWidget(cornice);
   colonna->addLayout(pulsanti);
-  setMinimumWidth(520);
 
   connect(PulsanteIncluso, &QPushButton::clicked, this, &TFRMPrimoAvvio::ImportaIncluso);
   connect(PulsanteFile, &QPushButton::clicked, this, &TFRMPrimoAvvio::ImportaFileScelto);
@@ -199,13 +207,10 @@ TFRMPrimoAvvio::TFRMPrimoAvvio(const QString& cartella, const QString& cartellaE
     PulsanteIncluso->setDefault(true);
     PulsanteIncluso->setFocus();
   }
-  // Opens in the middle of the screen, whatever the window manager would choose.
-  if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
-    adjustSize();
-    QRect r = frameGeometry();
-    r.moveCenter(schermo->availableGeometry().center());
-    move(r.topLeft());
-  }
+  // Wide enough for the descriptions to wrap in two lines at most, as tall as the wrapped
+  // texts need, in the middle of the screen.
+  const int larghezza = qMin(kLarghezza, SpazioLibero(this).width());
+  AdattaAlloSchermo(this, QSize(larghezza, heightForWidth(larghezza)));
 }
 
 TFRMPrimoAvvio::~TFRMPrimoAvvio() = default;

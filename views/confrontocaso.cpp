@@ -27,12 +27,14 @@
 #include "views/risultati.h"
 #include "views/servizi.h"
 #include "views/modelloconfrontocaso.h"
+#include "views/schermo.h"
 
 namespace {
 
 constexpr int kIntervalloOrologio = 150;  // ms between two updates of the clock
 constexpr int kPrioritaLavoro = 5;        // nice value of the worker threads
 constexpr int kMillesimi = 1000;
+constexpr int kAltezza = 620;  // of the window, where the screen allows it
 
 QString Orario(qint64 millisecondi) {
   const qint64 s = millisecondi / 1000;
@@ -68,7 +70,6 @@ QString DescrizioneCorsa(const TRiepilogoElaborazione& imp) {
 TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
   setObjectName(QStringLiteral("FRMConfrontoCaso"));
   setWindowTitle(QStringLiteral("Confronto col caso"));
-  resize(760, 620);
 
   Intestazione = new QLabel(this);
   Intestazione->setObjectName(QStringLiteral("IntestazioneCaso"));
@@ -122,7 +123,8 @@ TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
   VistaGrafico = new QChartView(Grafico, risultati);
   VistaGrafico->setObjectName(QStringLiteral("GraficoCaso"));
   VistaGrafico->setRenderHint(QPainter::Antialiasing);
-  VistaGrafico->setMinimumHeight(220);
+  // A third of the window at least, so the histogram reads on a small screen too.
+  VistaGrafico->setMinimumHeight((qMin(kAltezza, SpazioLibero(this).height()) + 2) / 3);
   TestoFrase = new QLabel(paginaRisultati);
   TestoFrase->setObjectName(QStringLiteral("FraseCaso"));
   TestoFrase->setWordWrap(true);
@@ -162,6 +164,8 @@ TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
   connect(&Orologio, &QTimer::timeout, this, &TFRMConfrontoCaso::AggiornaOrologio);
   connect(PulsanteInterrompi, &QPushButton::clicked, this, &TFRMConfrontoCaso::Interrompi);
   connect(PulsanteChiudi, &QPushButton::clicked, this, &QDialog::close);
+  AdattaAlloSchermo(this, QSize(760, kAltezza));
+
   connect(Tabella->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& corrente) {
             if (corrente.isValid()) SelezionaRiga(corrente.row());

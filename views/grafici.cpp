@@ -26,6 +26,7 @@
 #include "sessione/sessione.h"
 #include "views/risultati.h"
 #include "views/servizi.h"
+#include "views/schermo.h"
 
 namespace {
 
@@ -163,8 +164,8 @@ TFRMGrafici::TFRMGrafici(QWidget* genitore) : QDialog(genitore) {
   layout->setSpacing(0);
   layout->addWidget(Barra);
   layout->addWidget(Pila, 1);
-  setMinimumSize(640, 420);
-  resize(920, 600);
+  setMinimumSize(600, 400);
+  AdattaAlloSchermo(this, QSize(920, 600));
 }
 
 void TFRMGrafici::CreaGrafici() {
@@ -548,10 +549,3 @@ void TFRMGrafici::ChiediImmagine() {
 
 void TFRMGrafici::Esci() { close(); }
 
-void TFRMGrafici::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    evento->accept();  // the window closes with "Esci" only
-    return;
-  }
-  QDialog::keyPressEvent(evento);
-}

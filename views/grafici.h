@@ -90,7 +90,6 @@ class TFRMGrafici : public QDialog {
 
  protected:
   void showEvent(QShowEvent* evento) override;
-  void keyPressEvent(QKeyEvent* evento) override;  // FormKeyDown
 
  private:
   void CreaGrafici();

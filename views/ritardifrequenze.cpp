@@ -22,6 +22,7 @@
 #include "views/modellotabellone.h"
 #include "views/servizi.h"
 #include "views/stampante.h"
+#include "views/schermo.h"
 
 namespace {
 
@@ -127,8 +128,7 @@ TFRMRitardiFrequenze::TFRMRitardiFrequenze(QWidget* genitore) : QDialog(genitore
   colonna->addWidget(Schede, 1);
   colonna->addWidget(TestoFrase);
   colonna->addWidget(pulsanti);
-  // Fits a 800x600 screen with its frame.
-  resize(760, 520);
+  AdattaAlloSchermo(this, QSize(760, 520));
 
   connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(PulsanteEsporta, &QPushButton::clicked, this, &TFRMRitardiFrequenze::ChiediEsportazione);

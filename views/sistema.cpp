@@ -186,14 +186,6 @@ void TFRMSistema::CopiaSchede() {
 
 void TFRMSistema::Esci() { close(); }
 
-void TFRMSistema::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    evento->accept();  // the window closes with "Esci" only
-    return;
-  }
-  QDialog::keyPressEvent(evento);
-}
-
 bool TFRMSistema::eventFilter(QObject* oggetto, QEvent* evento) {
   if (oggetto == GrigliaSistemi && evento->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Copy)) {

@@ -39,7 +39,6 @@ class TFRMSistema : public QDialog {
 
  protected:
   void showEvent(QShowEvent* evento) override;
-  void keyPressEvent(QKeyEvent* evento) override;  // FormKeyDown
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:

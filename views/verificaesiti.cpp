@@ -24,6 +24,7 @@
 #include "views/servizi.h"
 #include "views/risultati.h"
 #include "views/stampante.h"
+#include "views/schermo.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TFRMVerificaEsiti::TFRMVerificaEsiti(QWidget* genitore) : QDialog(genitore) {
   connect(AzioneStampa, &QAction::triggered, this, &TFRMVerificaEsiti::Stampa);
   connect(AzioneEsci, &QAction::triggered, this, &TFRMVerificaEsiti::Esci);
 
-  resize(std::max(627, Griglia->minimumWidth()), 369);
+  AdattaAlloSchermo(this, QSize(std::max(627, Griglia->minimumWidth()), 369));
 }
 
 TFRMVerificaEsiti::~TFRMVerificaEsiti() { FermaLettura(); }
@@ -404,11 +405,3 @@ void TFRMVerificaEsiti::done(int risultato) {
   QDialog::done(risultato);
 }
 
-void TFRMVerificaEsiti::keyPressEvent(QKeyEvent* evento) {
-  // Escape closes nothing here.
-  if (evento->key() == Qt::Key_Escape) {
-    evento->accept();
-    return;
-  }
-  QDialog::keyPressEvent(evento);
-}

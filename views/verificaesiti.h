@@ -92,7 +92,6 @@ class TFRMVerificaEsiti : public QDialog {
 
  protected:
   void showEvent(QShowEvent* evento) override;
-  void keyPressEvent(QKeyEvent* evento) override;
   void done(int risultato) override;
 
  private:

@@ -26,6 +26,7 @@
 #include "elaboration/fileesiti.h"
 #include "finestratest.h"
 #include "registratore.h"
+#include "schermoprova.h"
 #include "views/confrontocaso.h"
 
 namespace {
@@ -197,6 +198,26 @@ class TestConfrontoCaso : public QObject {
     QCOMPARE(Modello(w)->Riga(1), w.Sessione().Ultima()->Risultato.Righe[0]);
   }
 
+  // On an 800 x 600 screen the results fit whole: the table, a chart at least a third of
+  // the window tall, the sentence and "Chiudi"; Escape closes the window as "Chiudi" does.
+  void SchermoPiccolo() {
+    const TFissaggio f = Corsa("Bari");
+    TFRMConfrontoCaso finestra;
+    finestra.ImpostaCorsa(f.DaConfrontare());
+    QSignalSpy fine(&finestra, &TFRMConfrontoCaso::ConfrontoTerminato);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    finestra.Avvia(20, 1);
+    QVERIFY(fine.wait(60000));
+    QApplication::processEvents();
+    QVERIFY2(FuoriSchermo(finestra).isEmpty(), qPrintable(FuoriSchermo(finestra)));
+    for (const char* nome : {"TabellaCaso", "GraficoCaso", "FraseCaso", "PulsanteChiudiCaso"})
+      QVERIFY2(DentroLaFinestra(Controllo<QWidget>(finestra, nome)), nome);
+    QVERIFY(Controllo<QWidget>(finestra, "GraficoCaso")->height() * 3 >= finestra.height());
+    QTest::keyClick(&finestra, Qt::Key_Escape);
+    QVERIFY(!finestra.isVisible());
+  }
+
   void AvvisoDiGiocoResponsabileNeiTrePosti() {
     const QStringList parti = {QStringLiteral("18 anni"), QStringLiteral("Nessun metodo"),
                                QStringLiteral("Telefono Verde nazionale"),
@@ -223,7 +244,7 @@ class TestConfrontoCaso : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  UsaSchermoPiccolo();
   QApplication app(argc, argv);
   TestConfrontoCaso test;
   return QTest::qExec(&test, argc, argv);

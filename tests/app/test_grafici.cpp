@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "registratore.h"
 #include "righeprova.h"
+#include "schermoprova.h"
 #include "views/grafici.h"
 
 namespace {
@@ -138,9 +141,23 @@ class TestGrafici : public QObject {
     QVERIFY(!f.W.TestiMarche(2).contains(QStringLiteral("BA CA-9 45 78")));
   }
 
-  void TastiEUscita() {
+  // On an 800 x 600 screen the window fits whole with its commands in view, at its
+  // opening size and at its smallest; Escape closes it, as "Esci" does.
+  void SchermoPiccoloEscEdEsci() {
     TFinestra f;
+    QVERIFY2(FuoriSchermo(f.W).isEmpty(), qPrintable(FuoriSchermo(f.W)));
+    auto* barra = f.W.findChild<QToolBar*>("Comandi");
+    for (const QSize s : {f.W.size(), f.W.minimumSize()}) {
+      f.W.resize(s);
+      QApplication::processEvents();
+      for (QAction* a : barra->actions()) {
+        if (a->isSeparator() || !qobject_cast<QToolButton*>(barra->widgetForAction(a))) continue;
+        QVERIFY2(DentroLaFinestra(barra->widgetForAction(a)), qPrintable(a->text()));
+      }
+    }
     QTest::keyClick(f.Chart("GraficoIstogrammi"), Qt::Key_Escape);
+    QVERIFY(!f.W.isVisible());
+    f.W.show();
     QVERIFY(f.W.isVisible());
     f.W.findChild<QAction*>("Esci")->trigger();
     QVERIFY(!f.W.isVisible());
@@ -192,7 +209,7 @@ class TestGrafici : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  UsaSchermoPiccolo();
   QApplication app(argc, argv);
   TestGrafici test;
   return QTest::qExec(&test, argc, argv);

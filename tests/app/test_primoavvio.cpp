@@ -17,6 +17,7 @@
 #include "archive/percorsi.h"
 #include "finestratest.h"
 #include "registratore.h"
+#include "schermoprova.h"
 #include "supporto.h"
 
 namespace {
@@ -191,6 +192,37 @@ class TestPrimoAvvio : public QObject {
     QVERIFY(servizi.Messaggi.isEmpty());
   }
 
+  // On an 800 x 600 screen the window fits whole, every description wraps instead of
+  // being cut, the whole notice shows down to the helpline's number, and Escape leaves.
+  void TuttoLeggibileSulloSchermoPiccolo() {
+    TRegistratore servizi;
+    TInstallazione inst;
+    QVERIFY(QFile::link(QStringLiteral(QUINTARIA_STORICO),
+                        QDir(inst.Condivisi()).filePath(QStringLiteral("storico.txt"))));
+    QTemporaryDir dati;
+    const QString cartella = dati.filePath(QStringLiteral("una/cartella/dal/nome/molto/lungo/quintaria"));
+    TFRMPrimoAvvio w(cartella, inst.Bin());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(FuoriSchermo(w).isEmpty(), qPrintable(FuoriSchermo(w)));
+    for (const char* nome : {"PulsanteIncluso", "PulsanteFile", "PulsanteAggiornamento"}) {
+      auto* b = Controllo<QPushButton>(w, nome);
+      QVERIFY2(DentroLaFinestra(b), nome);
+      QVERIFY2(b->height() >= b->heightForWidth(b->width()), nome);
+    }
+    auto* avviso = Controllo<QLabel>(w, "AvvisoGioco");
+    QVERIFY(DentroLaFinestra(avviso));
+    const QRect spazio = avviso->contentsRect();
+    const QRect serve = avviso->fontMetrics().boundingRect(
+        QRect(0, 0, spazio.width(), 10000), Qt::TextWordWrap, avviso->text());
+    QVERIFY2(serve.height() <= spazio.height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(serve.height()).arg(spazio.height())));
+    QVERIFY(DentroLaFinestra(Controllo<QPushButton>(w, "PulsanteEsci")));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    QVERIFY(servizi.Messaggi.isEmpty());
+  }
+
   // QUINTARIA_DIR, then the user's data folder for an installed program, else the
   // executable's folder; --cartella goes before all.
   void CartellaDellApplicazione() {
@@ -230,7 +262,7 @@ class TestPrimoAvvio : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  UsaSchermoPiccolo();
   QApplication app(argc, argv);
   TestPrimoAvvio test;
   return QTest::qExec(&test, argc, argv);

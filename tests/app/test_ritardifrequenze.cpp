@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "archive/vista.h"
 #include "elaboration/istantanea.h"
 #include "finestratest.h"
+#include "schermoprova.h"
 #include "letturapdf.h"
 #include "ritardiprova.h"
 #include "sessione/sessione.h"
@@ -191,12 +193,17 @@ class TestRitardiFrequenze : public QObject {
 
   void FitsA800x600Screen() {
     TFinestra f;
-    // A title bar and borders of a common theme around it.
-    QVERIFY(f.W.width() + 2 * 8 <= 800);
-    QVERIFY(f.W.height() + 30 + 8 <= 600);
-    QVERIFY(f.W.minimumSizeHint().width() + 2 * 8 <= 800);
+    QVERIFY2(FuoriSchermo(f.W).isEmpty(), qPrintable(FuoriSchermo(f.W)));
+    QTest::keyClick(&f.W, Qt::Key_Escape);
+    QVERIFY(!f.W.isVisible());
   }
 };
 
-QTEST_MAIN(TestRitardiFrequenze)
+int main(int argc, char** argv) {
+  UsaSchermoPiccolo();
+  QApplication app(argc, argv);
+  TestRitardiFrequenze test;
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_ritardifrequenze.moc"

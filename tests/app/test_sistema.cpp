@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "registratore.h"
+#include "schermoprova.h"
 #include "righeprova.h"
 #include "elaboration/sistemi.h"
 #include "views/sistema.h"
@@ -59,16 +60,19 @@ class TestSistema : public QObject {
     TRegistratore servizi;
     QStringList schede;
     QString etichetta, titolo;
-    bool apertaDopoEsc = false;
+    bool chiusaDaEsc = false;
+    QString fuori = QStringLiteral("non aperta");
     QVERIFY(Apri(Righe({5, 17, 23, 38, 41, 56, 62, 77, 89}), 2, 6, [&](TFRMSistema& w) {
       schede = Schede(w);
       etichetta = w.findChild<QLabel*>("Etichetta")->text();
       titolo = w.windowTitle();
-      // Escape does not close it.
+      fuori = FuoriSchermo(w);
+      // Escape closes it, as "Esci" does.
       QTest::keyClick(w.findChild<QTableWidget*>("GrigliaSistemi"), Qt::Key_Escape);
-      apertaDopoEsc = w.isVisible();
+      chiusaDaEsc = !w.isVisible();
     }));
-    QVERIFY(apertaDopoEsc);
+    QVERIFY(chiusaDaEsc);
+    QVERIFY2(fuori.isEmpty(), qPrintable(fuori));
     QCOMPARE(titolo, QStringLiteral("Visualizzazione sistema"));
     QCOMPARE(etichetta, QStringLiteral("9 Numeri in 13 Terzine"));
     QCOMPARE(schede.size(), 12);
@@ -155,7 +159,7 @@ class TestSistema : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  UsaSchermoPiccolo();
   QApplication app(argc, argv);
   TestSistema test;
   return QTest::qExec(&test, argc, argv);

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include "esitiprova.h"
 #include "letturapdf.h"
 #include "finestratest.h"
+#include "schermoprova.h"
 #include "registratore.h"
 #include "views/stampante.h"
 #include "views/verificaesiti.h"
@@ -309,8 +311,12 @@ class TestVerificaEsiti : public QObject {
   void TastiEsciEdEsc() {
     TFinestra f;
     QVERIFY(f.Apri(Dati(ScriviFileEsiti({EsitoProva(17, 0, BA, 1, {1}, {1})}), 1)));
+    QVERIFY2(FuoriSchermo(f.W).isEmpty(), qPrintable(FuoriSchermo(f.W)));
+    QVERIFY(DentroLaFinestra(Controllo<QTableView>(f.W, "Griglia")));
     QTest::keyClick(&f.W, Qt::Key_Escape);
-    QVERIFY(f.W.isVisible());
+    QVERIFY(!f.W.isVisible());
+    QVERIFY(!Controllo<QComboBox>(f.W, "SceltaRuota")->isEnabled());  // closed as by "Esci"
+    f.W.show();
     Controllo<QAction>(f.W, "Esci")->trigger();
     QVERIFY(!f.W.isVisible());
   }
@@ -360,5 +366,11 @@ class TestVerificaEsiti : public QObject {
   }
 };
 
-QTEST_MAIN(TestVerificaEsiti)
+int main(int argc, char** argv) {
+  UsaSchermoPiccolo();
+  QApplication app(argc, argv);
+  TestVerificaEsiti test;
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_verificaesiti.moc"
