@@ -263,15 +263,24 @@ void TFRMConfrontoCaso::Ferma() {
   Lavoro.Attendi();
 }
 
+void TFRMConfrontoCaso::FermaAllaChiusura() {
+  if (!InCorso()) return;
+  // Stopped and joined here: the task's own end is not handed over, so say it now.
+  Ferma();
+  TFineConfronto fine;
+  fine.Risultato.Interrotto = true;
+  Concludi(fine);
+}
+
 void TFRMConfrontoCaso::closeEvent(QCloseEvent* evento) {
-  if (InCorso()) {
-    // Stopped and joined here: the task's own end is not handed over, so say it now.
-    Ferma();
-    TFineConfronto fine;
-    fine.Risultato.Interrotto = true;
-    Concludi(fine);
-  }
+  FermaAllaChiusura();
   QDialog::closeEvent(evento);
+}
+
+// Escape hides the window without a close event: the work stops all the same.
+void TFRMConfrontoCaso::reject() {
+  FermaAllaChiusura();
+  QDialog::reject();
 }
 
 void TFRMConfrontoCaso::AggiornaOrologio() {

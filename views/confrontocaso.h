@@ -77,12 +77,14 @@ class TFRMConfrontoCaso : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* evento) override;  // closing stops the work
+  void reject() override;                          // so does Escape
 
  private:
   void AggiornaOrologio();  // progress, elapsed time and estimate, a few times a second
   void Concludi(const TFineConfronto& fine);
   void MostraGrafico(int riga);
   void Ferma();  // cancels the task and waits for it; its end is not handed over
+  void FermaAllaChiusura();  // stops a comparison at work and says it was stopped
 
   TCorsaDaConfrontare Corsa;
   TCorsaDaConfrontare CorsaInCorso;  // the values the comparison at work reads

@@ -152,11 +152,17 @@ class TestConfrontoCaso : public QObject {
     QVERIFY(Controllo<QLabel>(finestra, "TestoAvanzamentoCaso")->text().startsWith(QStringLiteral("Confronto interrotto")));
     QVERIFY(servizi.Messaggi.isEmpty());
 
-    // Closing the window while it works stops it too; a new start works as the first.
-    finestra.Avvia(3000, 1);
-    QVERIFY(finestra.InCorso());
-    finestra.close();
-    QVERIFY(!finestra.InCorso());
+    // Closing the window while it works stops it too, by its frame or by Escape; a new
+    // start works as the first.
+    for (bool esc : {false, true}) {
+      finestra.show();
+      finestra.Avvia(3000, 1);
+      QVERIFY(finestra.InCorso());
+      if (esc) QTest::keyClick(&finestra, Qt::Key_Escape);
+      else finestra.close();
+      QVERIFY(!finestra.isVisible());
+      QVERIFY(!finestra.InCorso());
+    }
     const TFissaggio piccola = Corsa("Roma");
     finestra.ImpostaCorsa(piccola.DaConfrontare());
     fine.clear();
