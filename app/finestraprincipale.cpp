@@ -35,6 +35,7 @@
 #include "views/grafici.h"
 #include "views/icone.h"
 #include "views/risultati.h"
+#include "views/schermo.h"
 #include "views/servizi.h"
 #include "views/sistema.h"
 #include "views/verificaesiti.h"
@@ -44,9 +45,6 @@ namespace {
 // The window opens at this size where the screen allows it.
 constexpr int kLarghezzaClient = 800;
 constexpr int kAltezzaClient = 640;
-// Title bar and borders a window manager usually adds around the window.
-constexpr int kCorniceOrizzontale = 16;
-constexpr int kCorniceVerticale = 38;
 constexpr QSize kSchermoMinimo(800, 600);
 constexpr int kLarghezzaAvanzamento = 300;
 
@@ -96,7 +94,8 @@ TFinestraPrincipale::TFinestraPrincipale(const QString& cartella, QWidget* genit
   PaginaArchivio = new TPaginaArchivio(cartella, Pagine);
   PaginaElaborazione = new TPaginaElaborazione(*SessioneApplicazione, Pagine);
   Pagine->addTab(Scorrevole(PaginaArchivio, Pagine), QStringLiteral("   Archivio   "));
-  Pagine->addTab(Scorrevole(PaginaElaborazione, Pagine), QStringLiteral("   Elaborazione   "));
+  // The elaboration page arranges itself to the room it has: it never scrolls as a whole.
+  Pagine->addTab(PaginaElaborazione, QStringLiteral("   Elaborazione   "));
   verticale->addWidget(Pagine, 1);
   setCentralWidget(centrale);
   CreaBarraStato();

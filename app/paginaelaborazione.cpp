@@ -16,7 +16,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -31,6 +34,8 @@
 namespace {
 
 constexpr int kLatoCerchio = 250;
+// Grid rows always in view, whatever the size of the window.
+constexpr int kRigheGrigliaVisibili = 8;
 
 QString Testo(const std::string& s) { return QString::fromStdString(s); }
 
@@ -80,22 +85,40 @@ TPaginaElaborazione::TPaginaElaborazione(TSessione& sessione, QWidget* genitore)
     : QWidget(genitore), Sessione(sessione) {
   setObjectName(QStringLiteral("PaginaElaborazione"));
   Geometria.Margine = MargineCerchio;
-  auto* verticale = new QVBoxLayout(this);
-  verticale->setContentsMargins(2, 2, 2, 4);
-  verticale->setSpacing(4);
-  verticale->addWidget(CreaGriglia(), 1);
+  RigaPagina = new QHBoxLayout(this);
+  RigaPagina->setContentsMargins(2, 2, 2, 4);
+  RigaPagina->setSpacing(8);
+  Divisore = new QSplitter(Qt::Vertical, this);
+  Divisore->setObjectName(QStringLiteral("DivisoreGriglia"));
+  Divisore->setChildrenCollapsible(false);
+  Divisore->addWidget(CreaGriglia());
 
-  auto* sotto = new QHBoxLayout();
-  sotto->setSpacing(8);
-  auto* cornice = new TCorniceCerchio(kLatoCerchio, this);
+  auto* sotto = new QWidget(Divisore);
+  RigaSotto = new QHBoxLayout(sotto);
+  RigaSotto->setContentsMargins(0, 0, 0, 0);
+  RigaSotto->setSpacing(8);
+  auto* cornice = new TCorniceCerchio(kLatoCerchio, sotto);
   cornice->setObjectName(QStringLiteral("CorniceCerchio"));
   TelaCerchio = cornice->Tela();
   TelaCerchio->setObjectName(QStringLiteral("TelaCerchio"));
   TelaCerchio->OnPaint = [this](QPainter& canvas) { DisegnaFigura(canvas); };
-  sotto->addWidget(cornice);
-  sotto->addWidget(CreaImpostazioni(), 1);
+  RigaSotto->addWidget(cornice);
+
+  // The settings scroll only when no arrangement gives them their height.
+  AreaImpostazioni = new QScrollArea(sotto);
+  AreaImpostazioni->setObjectName(QStringLiteral("AreaImpostazioni"));
+  AreaImpostazioni->setFrameShape(QFrame::NoFrame);
+  AreaImpostazioni->setWidgetResizable(true);
+  AreaImpostazioni->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AreaImpostazioni->setWidget(CreaImpostazioni());
+  AreaImpostazioni->setMinimumWidth(PannelloImpostazioni->minimumSizeHint().width() +
+                                    AreaImpostazioni->verticalScrollBar()->sizeHint().width());
+  RigaSotto->addWidget(AreaImpostazioni, 1);
+  Divisore->addWidget(sotto);
   // Extra height is shared by the grid and the circle.
-  verticale->addLayout(sotto, 1);
+  Divisore->setStretchFactor(0, 1);
+  Divisore->setStretchFactor(1, 1);
+  RigaPagina->addWidget(Divisore, 1);
 
   // Nothing of the last run stays on the page while a new one works, and nothing that
   // it reads can change.
@@ -113,7 +136,7 @@ QWidget* TPaginaElaborazione::CreaGriglia() {
   Griglia->setObjectName(QStringLiteral("Griglia"));
   ImpostaGriglia(*Griglia, *Modello);
   Griglia->setMinimumHeight(Griglia->horizontalHeader()->sizeHint().height() +
-                            4 * kAltezzaRigaGriglia + 4);
+                            kRigheGrigliaVisibili * kAltezzaRigaGriglia + 4);
   Griglia->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Griglia->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int colonna) { ClicTitolo(colonna, 0); });
@@ -205,6 +228,33 @@ QWidget* TPaginaElaborazione::CreaImpostazioni() {
       " padding: 4px;"));
   destra->addWidget(gioco);
   return p;
+}
+
+void TPaginaElaborazione::resizeEvent(QResizeEvent* evento) {
+  QWidget::resizeEvent(evento);
+  DisponiImpostazioni();
+}
+
+void TPaginaElaborazione::DisponiImpostazioni() {
+  const QMargins m = RigaPagina->contentsMargins();
+  const int altezza = height() - m.top() - m.bottom();
+  const int serve = Griglia->minimumHeight() + Divisore->handleWidth() +
+                    PannelloImpostazioni->sizeHint().height();
+  const bool accanto = altezza < serve;
+  if (accanto == ImpostazioniAccanto) return;
+  ImpostazioniAccanto = accanto;
+  if (accanto) {
+    RigaSotto->removeWidget(AreaImpostazioni);
+    RigaPagina->addWidget(AreaImpostazioni, 0);
+    // Grid and circle share the height; the grid keeps the larger part.
+    const int griglia = std::max(Griglia->minimumHeight(), altezza * 11 / 20);
+    Divisore->setSizes({griglia, std::max(1, altezza - griglia)});
+  } else {
+    RigaPagina->removeWidget(AreaImpostazioni);
+    RigaSotto->addWidget(AreaImpostazioni, 1);
+    const int sotto = std::max(PannelloImpostazioni->sizeHint().height(), altezza / 2);
+    Divisore->setSizes({std::max(1, altezza - sotto), sotto});
+  }
 }
 
 std::optional<TImpostazioniElaborazione> TPaginaElaborazione::Impostazioni(TMetodo metodo,

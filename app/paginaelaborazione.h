@@ -16,9 +16,12 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPainter;
+class QScrollArea;
+class QSplitter;
 class QSpinBox;
 class QTableView;
 class TModelloGriglia;
@@ -55,7 +58,13 @@ class TPaginaElaborazione : public QWidget {
   void AzzeraPuntiFigura();
   const TPuntiFigura& Figura() const { return PuntiFigura; }
 
+ protected:
+  void resizeEvent(QResizeEvent* evento) override;
+
  private:
+  // The settings stand below the grid, beside the circle, where the page is tall enough
+  // for both; on a short page they move beside grid and circle, so the grid keeps its rows.
+  void DisponiImpostazioni();
   QWidget* CreaGriglia();
   QWidget* CreaImpostazioni();
   void InizioEsecuzione();
@@ -79,6 +88,11 @@ class TPaginaElaborazione : public QWidget {
   QMenu* MenuGruppi = nullptr;
   TPaintBox* TelaCerchio = nullptr;
   QWidget* PannelloImpostazioni = nullptr;
+  QScrollArea* AreaImpostazioni = nullptr;
+  QSplitter* Divisore = nullptr;  // the grid above, the circle below
+  QHBoxLayout* RigaPagina = nullptr;
+  QHBoxLayout* RigaSotto = nullptr;
+  bool ImpostazioniAccanto = false;
   QLabel* AggiornateAl = nullptr;
   QComboBox* SceltaEstrazione = nullptr;
   QButtonGroup* SelezioneEstrazione = nullptr;

@@ -9,7 +9,7 @@ PACCHETTI=(
   libsqlcipher-dev
   libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick fonts-dejavu-core
+  xvfb xauth imagemagick xdotool fonts-dejavu-core
   openssl
   dpkg-dev fakeroot file desktop-file-utils librsvg2-bin man-db appstream lintian devscripts
   qt6-translations-l10n

@@ -35,19 +35,19 @@ TCorniceCerchio::TCorniceCerchio(int lato, QWidget* parent)
     : QFrame(parent), Lato(lato), PaintBox(new TPaintBox(this)) {
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Sunken);
-  setMinimumSize(Lato + 2, Lato + 2);
+  setMinimumSize(kLatoMinimo + 2, kLatoMinimo + 2);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   PaintBox->setGeometry(1, 1, Lato, Lato);
 }
 
 QSize TCorniceCerchio::sizeHint() const { return QSize(Lato + 2, Lato + 2); }
-QSize TCorniceCerchio::minimumSizeHint() const { return sizeHint(); }
+QSize TCorniceCerchio::minimumSizeHint() const { return minimumSize(); }
 
 void TCorniceCerchio::resizeEvent(QResizeEvent* evento) {
   QFrame::resizeEvent(evento);
   // The height comes from the page; the width follows it, so the circle grows with the
   // window. Changing the width cannot change the height: no loop.
-  if (width() != height()) setFixedWidth(qMax(Lato + 2, height()));
+  if (width() != height()) setFixedWidth(qMax(kLatoMinimo + 2, height()));
   const int lato = qMax(1, qMin(width(), height()) - 2);
   PaintBox->setGeometry((width() - lato) / 2, (height() - lato) / 2, lato, lato);
 }

@@ -21,8 +21,9 @@ class TPaintBox : public QWidget {
   void paintEvent(QPaintEvent* evento) override;
 };
 
-// The sunken frame of the circle: it stays square, as high as the space it is given and
-// never below `lato` + 2, and keeps its paint box square in the middle.
+// The sunken frame of the circle: it stays square, as high as the space it is given, asks
+// for `lato` + 2 and shrinks on a small screen down to kLatoMinimo + 2; its paint box stays
+// square in the middle.
 class TCorniceCerchio : public QFrame {
   Q_OBJECT
  public:
@@ -35,6 +36,7 @@ class TCorniceCerchio : public QFrame {
   void resizeEvent(QResizeEvent* evento) override;
 
  private:
+  static constexpr int kLatoMinimo = 150;  // the numbers around it still read
   int Lato;
   TPaintBox* PaintBox;
 };

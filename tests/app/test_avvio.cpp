@@ -1,6 +1,9 @@
 // Start-up, shutdown, method selection, page change and keyboard of the main window.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
@@ -25,6 +28,7 @@
 #include "app/piattaforma.h"
 #include "archiviotest.h"
 #include "registratore.h"
+#include "schermoprova.h"
 
 namespace {
 
@@ -347,6 +351,38 @@ class TestAvvio : public QObject {
     }
   }
 
+  // On an 800 x 600 screen the window fits with its frame, and the elaboration page shows
+  // at least eight rows of a run's grid, the whole circle and every setting, with no scroll
+  // bar but the grid's.
+  void SchermoPiccolo() {
+    TRegistratore servizi;
+    TFinestraPrincipale w(Cartella(ArchivioDiProva()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(FuoriSchermo(w).isEmpty(), qPrintable(FuoriSchermo(w)));
+    Pagine(w)->setCurrentIndex(1);
+    Combo(w, "PrimaRuota")->setCurrentText(QStringLiteral("Tutte"));
+    QSignalSpy fine(&w, &TFinestraPrincipale::ElaborazioneTerminata);
+    Azione(w, "Esegui")->trigger();
+    QVERIFY(fine.wait(120000));
+    QCOMPARE(Modello(w)->rowCount(), 11);
+    QApplication::processEvents();
+    QVERIFY(Vista(w)->viewport()->height() >= 8 * kAltezzaRigaGriglia);
+    QList<QWidget*> controlli{Controllo<QWidget>(w, "CorniceCerchio"), Combo(w, "SceltaEstrazione"),
+                              Combo(w, "PrimaRuota"), Combo(w, "SecondaRuota"), Spin(w, "Gioco"),
+                              Spin(w, "Verifica")};
+    for (QLabel* l : w.findChildren<QLabel*>())
+      if (l->text() == QStringLiteral("INIZIARE IL GIOCO DALLA PROSSIMA ESTRAZIONE")) controlli << l;
+    QCOMPARE(controlli.size(), 7);
+    for (QWidget* c : controlli) QVERIFY2(DentroLaFinestra(c), qPrintable(c->objectName()));
+    for (auto* area : Pagine(w)->currentWidget()->window()->findChildren<QAbstractScrollArea*>()) {
+      if (area == Vista(w) || !area->isVisible()) continue;
+      QVERIFY2(!area->verticalScrollBar()->isVisible() && !area->horizontalScrollBar()->isVisible(),
+               qPrintable(area->objectName()));
+    }
+    QVERIFY(servizi.Messaggi.isEmpty());
+  }
+
   void Tastiera() {
     TRegistratore servizi;
     const QString cartella = Cartella(ArchivioDiProva());
@@ -437,7 +473,7 @@ class TestAvvio : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  UsaSchermoPiccolo();
   QApplication app(argc, argv);
   TestAvvio test;
   return QTest::qExec(&test, argc, argv);
