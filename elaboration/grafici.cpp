@@ -1,5 +1,6 @@
 #include "elaboration/grafici.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -14,17 +15,22 @@ std::string_view Rifila(std::string_view t) {
 }  // namespace
 
 TDatiGrafici RaccogliDatiGrafici(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
-                                 std::string ruote) {
+                                 std::string ruote, int prima) {
   TDatiGrafici d;
-  for (size_t r = 0; r < righe.size() && d.NumeroVoci < kVociMassimeGrafici; ++r) {
+  d.TotaleRighe = static_cast<int>(righe.size());
+  d.PrimaVoce = std::max(0, prima);
+  for (size_t r = 0; r < righe.size(); ++r) {
     const TRigaPrevisione& riga = righe[r];
     if (!riga.Valida) continue;
+    const int voce = d.TotaleVoci++;
+    if (voce < d.PrimaVoce || d.NumeroVoci >= kVociMassimeGrafici) continue;
     const int i = d.NumeroVoci;
     d.RitardiAttuali[i] = riga.RitardoAttuale.value_or(0);
     d.RitardiStorici[i] = riga.RitardoStorico.value_or(0);
-    d.EtichetteStorici[i] = std::string(Rifila(TestoCellaPrevisione(riga, 0))) + "-" +
-                            TestoCellaPrevisione(riga, 1);
+    d.RuoteVoci[i] = std::string(Rifila(TestoCellaPrevisione(riga, 0)));
+    d.EtichetteStorici[i] = d.RuoteVoci[i] + "-" + TestoCellaPrevisione(riga, 1);
     d.EtichetteAttuali[i] = d.EtichetteStorici[i];
+    d.RigheGriglia[i] = static_cast<int>(r) + 1;
     ++d.NumeroVoci;
   }
   d.RuoteGrafico = std::move(ruote);
@@ -33,6 +39,32 @@ TDatiGrafici RaccogliDatiGrafici(const std::vector<TRigaPrevisione>& righe, TMet
   d.TitoloStorici = "Rit.Sto.";
   d.TitoloAttuali = "Rit.Att.";
   return d;
+}
+
+std::string TestoPaginaGrafici(const TDatiGrafici& dati) {
+  if (dati.NumeroVoci == 0) return {};
+  return "righe " + std::to_string(dati.RigheGriglia[0]) + "–" +
+         std::to_string(dati.RigheGriglia[static_cast<size_t>(dati.NumeroVoci - 1)]) + " di " +
+         std::to_string(dati.TotaleRighe);
+}
+
+std::vector<std::string> CategorieGrafici(const TDatiGrafici& dati) {
+  std::vector<std::string> categorie;
+  for (int v = 0; v < dati.NumeroVoci; ++v) {
+    const auto inizio = dati.RuoteVoci.begin();
+    const auto fine = inizio + dati.NumeroVoci;
+    std::string c = dati.RuoteVoci[static_cast<size_t>(v)];
+    if (std::count(inizio, fine, c) > 1) c += " (" + std::to_string(dati.RigheGriglia[static_cast<size_t>(v)]) + ")";
+    categorie.push_back(std::move(c));
+  }
+  return categorie;
+}
+
+std::string DidascaliaGrafici(const TRiepilogoElaborazione& riepilogo) {
+  return std::string(NomeMetodo(riepilogo.Metodo)) + " · ruote: " +
+         TestoRuoteElaborate(riepilogo) + " · estrazione del " +
+         DataInTesto(riepilogo.Data) + " · N = " + std::to_string(riepilogo.Verifica) +
+         " · W = " + std::to_string(riepilogo.Gioco);
 }
 
 std::string PiedeGrafici(const TDatiGrafici& dati) {

@@ -12,9 +12,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLegend>
+#include <QtMath>
 #include <QLineSeries>
 #include <QPainter>
 #include <QStackedWidget>
@@ -142,6 +144,20 @@ TFRMGrafici::TFRMGrafici(QWidget* genitore) : QDialog(genitore) {
   TipoAree = tipo(QStringLiteral("TipoAree"), QStringLiteral("Area"), &TFRMGrafici::MostraAree);
   TipoLinee = tipo(QStringLiteral("TipoLinee"), QStringLiteral("Linee"), &TFRMGrafici::MostraLinee);
   Barra->addSeparator();
+  // Sixteen entries a page: the others are a click away, and the page says which rows.
+  Precedenti = Barra->addAction(QStringLiteral("\u25C0"));
+  Precedenti->setObjectName(QStringLiteral("PaginaPrecedente"));
+  Precedenti->setToolTip(QStringLiteral("Righe precedenti"));
+  connect(Precedenti, &QAction::triggered, this, &TFRMGrafici::PaginaPrecedente);
+  Pagina = new QLabel(Barra);
+  Pagina->setObjectName(QStringLiteral("TestoPagina"));
+  Pagina->setContentsMargins(4, 0, 4, 0);
+  Barra->addWidget(Pagina);
+  Successive = Barra->addAction(QStringLiteral("\u25B6"));
+  Successive->setObjectName(QStringLiteral("PaginaSuccessiva"));
+  Successive->setToolTip(QStringLiteral("Righe successive"));
+  connect(Successive, &QAction::triggered, this, &TFRMGrafici::PaginaSuccessiva);
+  Barra->addSeparator();
   QAction* salva = Barra->addAction(QStringLiteral("Salva immagine"));
   salva->setObjectName(QStringLiteral("SalvaImmagine"));
   salva->setToolTip(QStringLiteral("Salva il grafico visualizzato come immagine PNG"));
@@ -263,19 +279,48 @@ void TFRMGrafici::CreaGrafici() {
 void TFRMGrafici::Apri(const TSessione& sessione, QWidget* genitore) {
   if (!RisultatiDaMostrare(sessione)) return;
   const TRiepilogoElaborazione& imp = sessione.Ultima()->Impostazioni;
-  Apri(sessione.Righe(), imp.Metodo, TestoRuoteElaborate(imp), genitore);
+  Apri(sessione.Righe(), imp.Metodo, TestoRuoteElaborate(imp), genitore, DidascaliaGrafici(imp));
 }
 
 void TFRMGrafici::Apri(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
-                       const std::string& ruote, QWidget* genitore) {
+                       const std::string& ruote, QWidget* genitore,
+                       const std::string& didascalia) {
   TFRMGrafici finestra(genitore);
-  finestra.ImpostaDati(RaccogliDatiGrafici(righe, metodo, ruote));
+  finestra.ImpostaRighe(righe, metodo, ruote, didascalia);
   finestra.exec();
 }
 
 QString TFRMGrafici::TestoPiede() const { return Piedi[0]->text(); }
 
-void TFRMGrafici::ImpostaDati(const TDatiGrafici& dati) { Dati = dati; }
+void TFRMGrafici::ImpostaRighe(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
+                               const std::string& ruote, const std::string& didascalia) {
+  Righe = righe;
+  Metodo = metodo;
+  Ruote = ruote;
+  Didascalia = didascalia;
+  Dati = RaccogliDatiGrafici(Righe, Metodo, Ruote);
+}
+
+void TFRMGrafici::ImpostaDati(const TDatiGrafici& dati) {
+  Righe.clear();
+  Didascalia.clear();
+  Dati = dati;
+}
+
+QString TFRMGrafici::TestoPagina() const { return Pagina->text(); }
+
+void TFRMGrafici::PaginaSuccessiva() { MostraPagina(Dati.PrimaVoce + kVociMassimeGrafici); }
+
+void TFRMGrafici::PaginaPrecedente() {
+  MostraPagina(std::max(0, Dati.PrimaVoce - kVociMassimeGrafici));
+}
+
+void TFRMGrafici::MostraPagina(int prima) {
+  if (Righe.empty() || prima >= Dati.TotaleVoci || prima == Dati.PrimaVoce) return;
+  Dati = RaccogliDatiGrafici(Righe, Metodo, Ruote, prima);
+  RiempiSerie();
+  MostraGrafico(Corrente);  // the same kind of chart, no point highlighted
+}
 
 void TFRMGrafici::showEvent(QShowEvent* evento) {
   // Not when the window manager merely restores it: the chart chosen stays.
@@ -288,6 +333,11 @@ void TFRMGrafici::showEvent(QShowEvent* evento) {
 
 void TFRMGrafici::FormShow() {
   TipoIstogrammi->setChecked(true);
+  if (!Righe.empty() && Dati.PrimaVoce != 0) Dati = RaccogliDatiGrafici(Righe, Metodo, Ruote);
+  RiempiSerie();
+}
+
+void TFRMGrafici::RiempiSerie() {
   StoriciBarre->remove(0, StoriciBarre->count());
   AttualiBarre->remove(0, AttualiBarre->count());
   for (QAreaSeries* s : {AttualiAree, StoriciAree}) s->upperSeries()->clear();
@@ -310,6 +360,9 @@ void TFRMGrafici::FormShow() {
 
   // Every entry is a point, a delay of 0 included, so point v is always entry v + 1.
   QStringList categorie;
+  // One wheel a line: a pair's codes fit the width of its bars.
+  for (const std::string& c : CategorieGrafici(Dati))
+    categorie << Testo(c).replace(QLatin1Char(' '), QStringLiteral("<br>"));
   int massimo = 0;
   for (int v = 0; v < Dati.NumeroVoci; ++v) {
     const int storico = Dati.RitardiStorici[v];
@@ -320,7 +373,6 @@ void TFRMGrafici::FormShow() {
     AttualiBarre->append(attuale);
     AttualiAree->upperSeries()->append(v, attuale);
     AttualiLinee->append(v, attuale);
-    categorie << QString::number(v + 1);
     massimo = std::max({massimo, storico, attuale});
   }
   // Head room above the highest point for the marks stacked over it.
@@ -330,7 +382,7 @@ void TFRMGrafici::FormShow() {
       if (auto* x = qobject_cast<QBarCategoryAxis*>(asse)) {
         x->clear();
         x->append(categorie);
-        x->setTitleText(categorie.isEmpty() ? QString() : QStringLiteral("Previsione n."));
+        x->setTitleText(categorie.isEmpty() ? QString() : QStringLiteral("Ruote della riga"));
       } else if (auto* y = qobject_cast<QValueAxis*>(asse)) {
         y->setRange(0, cima);
         y->applyNiceNumbers();
@@ -339,6 +391,9 @@ void TFRMGrafici::FormShow() {
     }
   }
   setWindowTitle(Testo(Dati.TitoloFinestra));
+  Pagina->setText(Testo(TestoPaginaGrafici(Dati)));
+  Precedenti->setEnabled(!Righe.empty() && Dati.PrimaVoce > 0);
+  Successive->setEnabled(!Righe.empty() && Dati.PrimaVoce + Dati.NumeroVoci < Dati.TotaleVoci);
   Ridisegna();
 }
 
@@ -527,13 +582,41 @@ QStringList TFRMGrafici::TestiMarche(int serie) const {
 }
 
 void TFRMGrafici::PosizionaPiede(QChart* grafico, QGraphicsSimpleTextItem* piede) {
+  // Inside the chart's panel, which the chart's layout insets from its edges.
+  qreal sinistra = 0, sopra = 0, destra = 0, sotto = 0;
+  grafico->layout()->getContentsMargins(&sinistra, &sopra, &destra, &sotto);
   const QRectF r = piede->boundingRect();
   piede->setPos(grafico->size().width() / 2 - r.width() / 2,
-                grafico->size().height() - r.height() - 4);
+                grafico->size().height() - sotto - r.height() - 4);
 }
 
 bool TFRMGrafici::SalvaImmagine(const QString& percorso) {
-  return Corrente && Corrente->grab().save(percorso, "PNG");
+  if (!Corrente) return false;
+  const QImage grafico = Corrente->grab().toImage();
+  const QString didascalia = QString::fromStdString(Didascalia);
+  if (didascalia.isEmpty()) return grafico.save(percorso, "PNG");
+  // The caption in a band under the chart, so the picture says which run it shows.
+  const qreal rapporto = grafico.devicePixelRatio();
+  const int larghezza = qRound(grafico.width() / rapporto);
+  const QFontMetrics fm(font());
+  const QRect testo = fm.boundingRect(QRect(0, 0, larghezza - 16, 1000),
+                                      Qt::TextWordWrap | Qt::AlignHCenter, didascalia);
+  const int fascia = testo.height() + 12;
+  QImage immagine(grafico.width(), grafico.height() + qCeil(fascia * rapporto),
+                  QImage::Format_RGB32);
+  immagine.setDevicePixelRatio(rapporto);
+  immagine.fill(Qt::white);
+  {
+    QPainter p(&immagine);
+    p.drawImage(QPoint(0, 0), grafico);
+    p.setFont(font());
+    p.setPen(QColor(40, 40, 40));
+    p.drawText(QRect(8, qRound(grafico.height() / rapporto) + 6, larghezza - 16, testo.height()),
+               Qt::TextWordWrap | Qt::AlignHCenter, didascalia);
+  }
+  immagine.setText(QStringLiteral("Title"), windowTitle());
+  immagine.setText(QStringLiteral("Description"), didascalia);
+  return immagine.save(percorso, "PNG");
 }
 
 void TFRMGrafici::ChiediImmagine() {

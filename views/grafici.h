@@ -17,6 +17,7 @@ class QAreaSeries;
 class QBarSeries;
 class QBarSet;
 class QGraphicsSimpleTextItem;
+class QLabel;
 class QLineSeries;
 class QStackedWidget;
 class QToolBar;
@@ -46,12 +47,21 @@ class TFRMGrafici : public QDialog {
   // to show, says so.
   static void Apri(const TSessione& sessione, QWidget* genitore);
   // The rows `righe` made by `metodo` on the wheels `ruote` (the foot's text): collects
-  // the data and shows a new window modally.
+  // the data and shows a new window modally. `didascalia` goes under a saved picture.
   static void Apri(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
-                   const std::string& ruote, QWidget* genitore);
+                   const std::string& ruote, QWidget* genitore,
+                   const std::string& didascalia = {});
 
-  // What the window shows at its next showing.
+  // The rows to chart, page by page, from the first page at the next showing.
+  void ImpostaRighe(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
+                    const std::string& ruote, const std::string& didascalia = {});
+  // What the window shows at its next showing (one page, without the others).
   void ImpostaDati(const TDatiGrafici& dati);
+
+  // The pages of 16 entries: the next, the previous, and which rows are shown.
+  void PaginaSuccessiva();
+  void PaginaPrecedente();
+  QString TestoPagina() const;
   void FormShow();      // the series, titles and caption, at every showing
   void FormActivate();  // bars in front
 
@@ -71,7 +81,8 @@ class TFRMGrafici : public QDialog {
   QString MarcaStoricoLinee(int v) const;
   QString MarcaAttualeLinee(int v) const;
 
-  // The visible chart as a PNG file; false when it cannot be written.
+  // The visible chart as a PNG file with the run's caption under it (and in the file's
+  // "Description"); false when it cannot be written.
   bool SalvaImmagine(const QString& percorso);
   void Esci();
 
@@ -93,6 +104,8 @@ class TFRMGrafici : public QDialog {
 
  private:
   void CreaGrafici();
+  void RiempiSerie();  // the series, axes and titles of the page in Dati
+  void MostraPagina(int prima);
   void MostraGrafico(TVistaGrafico* grafico);
   void AggiornaPuntiPiuVicini(int x, int y);
   // Throws the marks of the visible chart away and places them again.
@@ -103,7 +116,15 @@ class TFRMGrafici : public QDialog {
   int IndiceGrafico(const QChartView* grafico) const;
 
   TDatiGrafici Dati;
+  // All the rows, for the other pages; none when only one page of data was handed over.
+  std::vector<TRigaPrevisione> Righe;
+  TMetodo Metodo = 1;
+  std::string Ruote;
+  std::string Didascalia;
   QToolBar* Barra = nullptr;
+  QAction* Precedenti = nullptr;
+  QAction* Successive = nullptr;
+  QLabel* Pagina = nullptr;
   QStackedWidget* Pila = nullptr;
   TVistaGrafico* GraficoIstogrammi = nullptr;
   TVistaGrafico* GraficoAree = nullptr;

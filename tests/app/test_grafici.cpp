@@ -1,7 +1,9 @@
 // The chart window: the data it charts, the hover labels on the bars and the nearest
 // point on areas and lines, the switching of chart, the keys, the picture.
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
+#include <QGraphicsSimpleTextItem>
 #include <QBarSet>
 #include <QChart>
 #include <QImage>
@@ -43,8 +45,9 @@ void MuoviMouse(QChartView* vista, QPointF p) {
 }
 
 struct TFinestra {
-  TFinestra(const std::vector<TRigaPrevisione>& righe = Righe(), TMetodo metodo = 9) {
-    W.ImpostaDati(RaccogliDatiGrafici(righe, metodo));
+  TFinestra(const std::vector<TRigaPrevisione>& righe = Righe(), TMetodo metodo = 9,
+            const std::string& didascalia = {}) {
+    W.ImpostaRighe(righe, metodo, "Bari e Cagliari", didascalia);
     W.show();
     if (!QTest::qWaitForWindowExposed(&W)) qWarning("finestra non esposta");
     QApplication::processEvents();
@@ -163,6 +166,63 @@ class TestGrafici : public QObject {
     QVERIFY(!f.W.isVisible());
   }
 
+  // Every row can be charted: pages of sixteen entries, the page naming its grid rows,
+  // each bar captioned with its row's wheels; a page keeps the kind of chart shown.
+  void PagineConLeRuoteDelleRighe() {
+    TFinestra f;
+    auto* precedenti = f.W.findChild<QAction*>("PaginaPrecedente");
+    auto* successive = f.W.findChild<QAction*>("PaginaSuccessiva");
+    auto categorie = [&] {
+      for (QAbstractAxis* a : f.W.GraficoCorrente()->chart()->axes())
+        if (auto* x = qobject_cast<QBarCategoryAxis*>(a)) return x->categories();
+      return QStringList();
+    };
+    QCOMPARE(f.W.TestoPagina(), QStringLiteral("righe 1–17 di 21"));
+    QVERIFY(!precedenti->isEnabled() && successive->isEnabled());
+    // All twenty rows stand on the same wheels: the row's number tells the bars apart.
+    QCOMPARE(categorie().mid(0, 3), (QStringList{"BA<br>CA<br>(1)", "BA<br>CA<br>(2)", "BA<br>CA<br>(4)"}));
+    f.W.MostraLinee();
+    successive->trigger();
+    QCOMPARE(f.W.TestoPagina(), QStringLiteral("righe 18–21 di 21"));
+    QVERIFY(precedenti->isEnabled() && !successive->isEnabled());
+    QCOMPARE(f.W.GraficoCorrente(), f.Chart("GraficoLinee"));
+    QCOMPARE(categorie(), (QStringList{"BA<br>CA<br>(18)", "BA<br>CA<br>(19)", "BA<br>CA<br>(20)", "BA<br>CA<br>(21)"}));
+    QCOMPARE(f.W.TestiMarche(2), (QStringList{"28", "29", "30", "31"}));
+    // A hover label is the entry's of this page.
+    MuoviMouse(f.W.GraficoCorrente(), f.W.PosizionePunto(2, 1));
+    QCOMPARE(f.W.TestiMarche(2).at(1), QStringLiteral("BA CA-19 45 78"));
+    precedenti->trigger();
+    QCOMPARE(f.W.TestoPagina(), QStringLiteral("righe 1–17 di 21"));
+    QCOMPARE(f.W.PuntoEvidenziato2(), -1);
+    // Shown again, the window starts from the first page.
+    successive->trigger();
+    f.W.hide();
+    f.W.show();
+    QCOMPARE(f.W.TestoPagina(), QStringLiteral("righe 1–17 di 21"));
+  }
+
+  // The foot line stands inside the chart's white panel, not across its edge.
+  void PiedeDentroIlPannello() {
+    TFinestra f;
+    for (const char* nome : {"GraficoIstogrammi", "GraficoAree", "GraficoLinee"}) {
+      QChartView* vista = f.Chart(nome);
+      f.W.findChild<QAction*>(nome == QByteArray("GraficoIstogrammi") ? "TipoIstogrammi"
+                              : nome == QByteArray("GraficoAree")     ? "TipoAree"
+                                                                      : "TipoLinee")
+          ->trigger();
+      QApplication::processEvents();
+      QGraphicsSimpleTextItem* piede = nullptr;
+      for (QGraphicsItem* i : vista->chart()->childItems())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->text() == f.W.TestoPiede()) piede = t;
+      QVERIFY(piede);
+      const QRectF r = piede->mapRectToItem(vista->chart(), piede->boundingRect());
+      const QImage immagine = vista->grab().toImage();
+      const QColor pannello(Qt::white);
+      for (QPointF p : {r.bottomLeft() + QPointF(-2, 2), r.bottomRight() + QPointF(2, 2)})
+        QCOMPARE(immagine.pixelColor(NellaVista(vista, p) * f.W.devicePixelRatio()), pannello);
+    }
+  }
+
   void GrigliaSenzaPrevisioni() {
     TFinestra f({RigaProva(3, {BA}, {}), {}, {}, {}, {}, {}}, 3);
     QVERIFY(f.W.TestiMarche(1).isEmpty());
@@ -184,6 +244,26 @@ class TestGrafici : public QObject {
     QCOMPARE(letta.size(), f.Chart("GraficoAree")->size() * f.W.devicePixelRatio());
     QCOMPARE(letta.pixelColor(NellaVista(f.Chart("GraficoAree"), f.W.PosizionePunto(1, 3) + QPoint(0, 8))).red() > 150, true);
     QVERIFY(!f.W.SalvaImmagine(cartella.filePath("manca/grafico.png")));
+  }
+
+  // A saved picture of a run says which run: the caption under the chart and in the file.
+  void ImmagineConDidascalia() {
+    const std::string didascalia =
+        "3 Cinquine Dinamiche · ruote: Bari e Cagliari · estrazione del 17/08/2026 · N = 30 · W = 10";
+    TFinestra f(Righe(), 9, didascalia);
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath("grafico.png");
+    QVERIFY(f.W.SalvaImmagine(percorso));
+    const QImage letta(percorso);
+    QCOMPARE(letta.text(QStringLiteral("Description")), QString::fromStdString(didascalia));
+    const QSize grafico = f.Chart("GraficoIstogrammi")->size() * f.W.devicePixelRatio();
+    QCOMPARE(letta.width(), grafico.width());
+    QVERIFY(letta.height() > grafico.height() + 10);
+    // The band under the chart carries dark text.
+    int scuri = 0;
+    for (int y = grafico.height(); y < letta.height(); ++y)
+      for (int x = 0; x < letta.width(); ++x) scuri += letta.pixelColor(x, y).lightness() < 100;
+    QVERIFY(scuri > 50);
   }
 
   // The main window's entry point opens the window modally, with the run's wheels at the

@@ -72,6 +72,53 @@ TEST(DatiGrafici, PiedeConLeRuote) {
   EXPECT_EQ(PiedeGrafici(RaccogliDatiGrafici({}, 1)), "");
 }
 
+// Every row can be charted, sixteen entries a page; the page names the grid rows it shows
+// (a row without a forecast takes no entry, but counts as a row of the grid).
+TEST(DatiGrafici, PagineDiSediciVoci) {
+  std::vector<TRigaPrevisione> righe;
+  for (int i = 1; i <= 55; ++i) righe.push_back(Riga({BA, static_cast<TRuota>(i % 10 + 1)}, {{i}}, i, 100 + i));
+  righe[2] = TRigaPrevisione{};
+  const struct {
+    int Prima, Voci;
+    const char* Pagina;
+    int PrimoRitardo;
+  } casi[] = {
+      {0, 16, "righe 1–17 di 55", 1},   {16, 16, "righe 18–33 di 55", 18},
+      {48, 6, "righe 50–55 di 55", 50}, {54, 0, "", 0},
+  };
+  for (const auto& c : casi) {
+    const TDatiGrafici d = RaccogliDatiGrafici(righe, 1, "Tutte (a coppie)", c.Prima);
+    EXPECT_EQ(d.NumeroVoci, c.Voci) << c.Prima;
+    EXPECT_EQ(d.TotaleVoci, 54) << c.Prima;
+    EXPECT_EQ(TestoPaginaGrafici(d), c.Pagina) << c.Prima;
+    EXPECT_EQ(d.RitardiAttuali[0], c.PrimoRitardo) << c.Prima;
+    if (c.Voci) {
+      EXPECT_EQ(d.RuoteVoci[0], d.EtichetteAttuali[0].substr(0, d.EtichetteAttuali[0].find('-')));
+    }
+  }
+}
+
+// A bar is captioned with its row's wheels; two entries on the same wheels add the row.
+TEST(DatiGrafici, CategorieConLeRuoteDellaRiga) {
+  const TDatiGrafici d = RaccogliDatiGrafici(
+      {Riga({BA, CA}, {{1}}, 1, 2), TRigaPrevisione{}, Riga({RM}, {{2}}, 1, 2),
+       Riga({BA, CA}, {{3}}, 1, 2)},
+      1);
+  EXPECT_EQ(CategorieGrafici(d), (std::vector<std::string>{"BA CA (1)", "RM", "BA CA (4)"}));
+}
+
+TEST(DatiGrafici, DidascaliaDellaCorsa) {
+  TRiepilogoElaborazione r;
+  r.Metodo = 3;
+  r.Prima.Tipo = TSceltaRuota::TTipo::Tutte;
+  r.Seconda.Tipo = TSceltaRuota::TTipo::Tutte;
+  r.Data = TestoInData("17/08/2026").value();
+  r.Verifica = 30;
+  r.Gioco = 10;
+  EXPECT_EQ(DidascaliaGrafici(r), "La cinquina esplosiva · ruote: Tutte (a coppie) · "
+                                  "estrazione del 17/08/2026 · N = 30 · W = 10");
+}
+
 TEST(DatiGrafici, TestoMarca) {
   const TDatiGrafici d = RaccogliDatiGrafici(
       {Riga({BA}, {{1}}, 10, 20), Riga({CA}, {{2}}, 11, 21), Riga({FI}, {{3}}, 12, 22)}, 1);
