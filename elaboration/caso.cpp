@@ -265,6 +265,37 @@ std::string TestoP(double p, char separatore) {
   return Decimale(std::llround(p * 1000), 3, separatore);
 }
 
+namespace {
+
+// The share in whole percent; 0 when none reached it, and -1 when some did but fewer than
+// half a percent (said "meno dell'1 %", never "0 %").
+long long PercentoCaso(const TConfrontoBlocco& blocco, int simulazioni) {
+  const int c = blocco.AlmenoOsservata;
+  if (c == 0 || simulazioni <= 0) return 0;
+  const long long percento = std::llround(100.0 * c / simulazioni);
+  return percento == 0 ? -1 : percento;
+}
+
+}  // namespace
+
+std::string TestoPercentoCaso(const TConfrontoBlocco& blocco, int simulazioni) {
+  if (!blocco.Osservata) return {};
+  const long long percento = PercentoCaso(blocco, simulazioni);
+  return percento < 0 ? "< 1 %" : std::to_string(percento) + " %";
+}
+
+std::string PreposizioneDavantiA(const std::string& preposizione, long long numero) {
+  const std::string cifre = std::to_string(numero < 0 ? -numero : numero);
+  const size_t n = cifre.size();
+  // "otto...", "undici", "undicimila", "uno", "un milione": a vowel first.
+  const bool vocale = cifre[0] == '8' || (cifre.rfind("11", 0) == 0 && (n - 2) % 3 == 0) ||
+                      cifre == "1" || (cifre[0] == '1' && n >= 7 && (n - 1) % 3 == 0);
+  std::string testo = preposizione;
+  testo += vocale ? "l'" : " ";
+  testo += cifre;
+  return testo;
+}
+
 std::string FraseConfronto(const TConfrontoBlocco& blocco, int simulazioni) {
   const std::string media = TestoMedia(blocco.Media, ',');
   std::string frase = simulazioni == 1 ? "In 1 archivio estratto a caso"
@@ -275,14 +306,13 @@ std::string FraseConfronto(const TConfrontoBlocco& blocco, int simulazioni) {
     return frase + ": questa riga non ha una previsione valida, quindi non c'è una frequenza "
                    "da confrontare.";
   const std::string osservata = std::to_string(*blocco.Osservata);
-  const int c = blocco.AlmenoOsservata;
-  if (c == 0) {
+  const long long percento = PercentoCaso(blocco, simulazioni);
+  if (blocco.AlmenoOsservata == 0) {
     frase += " e mai " + osservata + " o più volte";
   } else {
-    const long long percento = std::llround(100.0 * c / simulazioni);
-    frase += " e " + osservata + " o più volte" +
-             (percento == 0 ? " in meno dell'1 % dei casi"
-                            : " nel " + std::to_string(percento) + " % dei casi");
+    frase += " e " + osservata + " o più volte ";
+    frase += percento < 0 ? "in meno dell'1" : PreposizioneDavantiA("nel", percento);
+    frase += " % dei casi";
   }
   if (blocco.P < 0.01)
     return frase + ": questo risultato è molto più raro di quanto dia di solito il caso; "

@@ -85,6 +85,16 @@ std::string TestoP(double p, char separatore);
 inline constexpr const char* kTitoliCaso[3] = {"Caso medio", "Caso 95%", "p"};
 std::array<std::string, 3> CelleCaso(const TConfrontoBlocco& blocco, char separatore);
 
+// The share of simulated archives whose "Freq." reached the run's, in whole percent, as
+// the sentence and the window's table both give it: "20 %", "< 1 %" (some, under half a
+// percent), "0 %"; empty without an observed value.
+std::string TestoPercentoCaso(const TConfrontoBlocco& blocco, int simulazioni);
+
+// A preposition joined to a number as Italian reads it aloud: "nel" (or "del", "al", ...)
+// is elided before a number read with a vowel (1, 8, 11, 80-89, 800..., 11000...):
+// "nell'83", "dell'11", "nel 20".
+std::string PreposizioneDavantiA(const std::string& preposizione, long long numero);
+
 // One plain sentence on a block for the player, for example "In 100 archivi estratti a
 // caso la migliore previsione ha vinto in media 12,3 volte e 13 o più volte nel 41 % dei
 // casi: questo risultato non si distingue dal caso."

@@ -9,6 +9,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,6 +43,13 @@ QString Orario(qint64 millisecondi) {
       .arg(s / 3600, 2, 10, QLatin1Char('0'))
       .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
       .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The least of 1, 2, 5, 10, 20, 50, ... that cuts `ampiezza` into at most `tacche` steps.
+int PassoTondo(int ampiezza, int tacche) {
+  for (int decina = 1;; decina *= 10)
+    for (int passo : {1, 2, 5})
+      if (passo * decina * tacche >= ampiezza) return passo * decina;
 }
 
 QString DescrizioneCorsa(const TRiepilogoElaborazione& imp) {
@@ -108,18 +116,24 @@ TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
   auto* colonnaRisultati = new QVBoxLayout(paginaRisultati);
   colonnaRisultati->setContentsMargins(0, 0, 0, 0);
   auto* risultati = new QSplitter(Qt::Vertical, paginaRisultati);
+  Divisore = risultati;
   Modello = new TModelloConfrontoCaso(this);
-  Tabella = new QTableView(risultati);
+  Tabella = new QTableView;
   Tabella->setObjectName(QStringLiteral("TabellaCaso"));
   Tabella->setModel(Modello);
   Tabella->setSelectionBehavior(QAbstractItemView::SelectRows);
   Tabella->setSelectionMode(QAbstractItemView::SingleSelection);
   Tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tabella->verticalHeader()->hide();
+  Tabella->verticalHeader()->setDefaultSectionSize(Tabella->fontMetrics().height() + 6);
   Tabella->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   Tabella->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   Grafico = new QChart;
   Grafico->legend()->setAlignment(Qt::AlignBottom);
+  // Little room around the plot: on a small screen every pixel goes to the bars.
+  Grafico->setMargins(QMargins(2, 0, 2, 0));
+  Grafico->layout()->setContentsMargins(0, 0, 0, 0);
+  Grafico->setBackgroundRoundness(0);
   VistaGrafico = new QChartView(Grafico, risultati);
   VistaGrafico->setObjectName(QStringLiteral("GraficoCaso"));
   VistaGrafico->setRenderHint(QPainter::Antialiasing);
@@ -134,7 +148,22 @@ TFRMConfrontoCaso::TFRMConfrontoCaso(QWidget* genitore) : QDialog(genitore) {
   TestoBlocchi->setWordWrap(true);
   TestoBlocchi->setStyleSheet(QStringLiteral("color: #555;"));
   TestoFrase->setStyleSheet(QStringLiteral("font-weight: bold;"));
-  risultati->addWidget(Tabella);
+  // The table with one line under it that says what its figures of chance mean.
+  auto* tabellaConLegenda = new QWidget(risultati);
+  auto* colonnaTabella = new QVBoxLayout(tabellaConLegenda);
+  colonnaTabella->setContentsMargins(0, 0, 0, 0);
+  colonnaTabella->setSpacing(2);
+  Legenda = new QLabel(QString::fromUtf8(kLegendaCaso), tabellaConLegenda);
+  Legenda->setObjectName(QStringLiteral("LegendaCaso"));
+  Legenda->setWordWrap(true);
+  Legenda->setStyleSheet(QStringLiteral("color: #555;"));
+  Legenda->setToolTip(QStringLiteral("%1\n%2\n%3")
+                          .arg(QString::fromUtf8(kSpiegazioniCaso[0]),
+                               QString::fromUtf8(kSpiegazioniCaso[1]),
+                               QString::fromUtf8(kSpiegazioniCaso[2])));
+  colonnaTabella->addWidget(Tabella, 1);
+  colonnaTabella->addWidget(Legenda);
+  risultati->addWidget(tabellaConLegenda);
   risultati->addWidget(VistaGrafico);
   risultati->setStretchFactor(0, 2);
   risultati->setStretchFactor(1, 3);
@@ -315,6 +344,9 @@ void TFRMConfrontoCaso::Concludi(const TFineConfronto& fine) {
         QString::fromStdString(FraseMoltiBlocchi(static_cast<int>(Ultimo.Blocchi.size()))));
     TestoBlocchi->setVisible(Ultimo.Blocchi.size() > 1);
     Pagine->setCurrentIndex(1);
+    // The chart takes the larger part, the table scrolls.
+    const int altezza = std::max(1, Divisore->height());
+    Divisore->setSizes({altezza * 2 / 5, altezza - altezza * 2 / 5});
     if (!Ultimo.Blocchi.empty()) {
       Tabella->selectRow(0);
       SelezionaRiga(0);
@@ -376,17 +408,22 @@ void TFRMConfrontoCaso::MostraGrafico(int riga) {
     ultimo = std::max(ultimo, *blocco.Osservata);
   }
 
+  // Round steps from 0 (0, 5, 10, ... rather than 0, 3, 7), on both axes.
   auto* asseX = new QValueAxis;
   asseX->setTitleText(QStringLiteral("Freq. della migliore previsione"));
   asseX->setRange(minimo - 1, ultimo + 1);
   asseX->setLabelFormat(QStringLiteral("%d"));
   asseX->setTickType(QValueAxis::TicksDynamic);
   asseX->setTickAnchor(0);
-  asseX->setTickInterval(std::max(1, (ultimo - minimo + 2) / 12));
+  asseX->setTickInterval(PassoTondo(ultimo - minimo + 2, 12));
   auto* asseY = new QValueAxis;
   asseY->setTitleText(QStringLiteral("Archivi"));
-  asseY->setRange(0, massimo * 1.1);
+  const int passoY = PassoTondo(massimo, 6);
+  asseY->setRange(0, (massimo / passoY + 1) * passoY);
   asseY->setLabelFormat(QStringLiteral("%d"));
+  asseY->setTickType(QValueAxis::TicksDynamic);
+  asseY->setTickAnchor(0);
+  asseY->setTickInterval(passoY);
   Grafico->addAxis(asseX, Qt::AlignBottom);
   Grafico->addAxis(asseY, Qt::AlignLeft);
   for (QAbstractSeries* serie : Grafico->series()) {

@@ -25,6 +25,7 @@ class QChartView;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QTableView;
 class TModelloConfrontoCaso;
@@ -103,11 +104,13 @@ class TFRMConfrontoCaso : public QDialog {
   QProgressBar* Progresso = nullptr;
   QLabel* TestoStima = nullptr;
   QPushButton* PulsanteInterrompi = nullptr;
+  QSplitter* Divisore = nullptr;  // the table above, the chart below
   QTableView* Tabella = nullptr;
   TModelloConfrontoCaso* Modello = nullptr;
   QChartView* VistaGrafico = nullptr;
   QChart* Grafico = nullptr;
   QLabel* TestoFrase = nullptr;
+  QLabel* Legenda = nullptr;
   QLabel* TestoBlocchi = nullptr;
   QPushButton* PulsanteChiudi = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QValueAxis>
 
 #include <QDir>
 #include <QFile>
@@ -99,12 +100,21 @@ class TestConfrontoCaso : public QObject {
       const auto figure = CelleCaso(atteso.Blocchi[static_cast<size_t>(r)], ',');
       QCOMPARE(Cella(m, r, 3), QString::fromStdString(figure[0]));
       QCOMPARE(Cella(m, r, 4), QString::fromStdString(figure[1]));
-      QCOMPARE(Cella(m, r, 5), QString::fromStdString(figure[2]));
+      QCOMPARE(Cella(m, r, 5), QString::fromStdString(TestoPercentoCaso(atteso.Blocchi[static_cast<size_t>(r)], 30)));
     }
     QVERIFY(Cella(m, 0, 3).contains(QLatin1Char(',')));
+    // What the figures of chance mean, on their titles.
+    for (int c : {3, 4, 5}) QVERIFY(m.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().size() > 30);
+    QVERIFY(!m.headerData(2, Qt::Horizontal, Qt::ToolTipRole).isValid());
 
-    // The selected row's sentence and chart.
+    // The selected row's sentence and chart; the sentence gives the table's figure.
     QCOMPARE(finestra.Frase(), QString::fromStdString(FraseConfronto(atteso.Blocchi[0], 30)));
+    for (int r = 0; r < 11; ++r) {
+      finestra.SelezionaRiga(r);
+      const QString p = Cella(m, r, 5);
+      if (atteso.Blocchi[static_cast<size_t>(r)].AlmenoOsservata > 0 && p != QStringLiteral("< 1 %"))
+        QVERIFY2(finestra.Frase().contains(QLatin1Char(' ') + p + QStringLiteral(" dei casi")), qPrintable(finestra.Frase()));
+    }
     finestra.SelezionaRiga(6);
     QCOMPARE(finestra.Frase(), QString::fromStdString(FraseConfronto(atteso.Blocchi[6], 30)));
     QChart* grafico = Controllo<QChartView>(finestra, "GraficoCaso")->chart();
@@ -220,6 +230,21 @@ class TestConfrontoCaso : public QObject {
     for (const char* nome : {"TabellaCaso", "GraficoCaso", "FraseCaso", "PulsanteChiudiCaso"})
       QVERIFY2(DentroLaFinestra(Controllo<QWidget>(finestra, nome)), nome);
     QVERIFY(Controllo<QWidget>(finestra, "GraficoCaso")->height() * 3 >= finestra.height());
+    // ...and most of it is the plot, not titles and margins.
+    QVERIFY(Controllo<QChartView>(finestra, "GraficoCaso")->chart()->plotArea().height() * 5 >= finestra.height());
+    // The legend of the figures of chance, in view under the table.
+    auto* legenda = Controllo<QLabel>(finestra, "LegendaCaso");
+    QVERIFY(DentroLaFinestra(legenda));
+    for (const char* parola : {"Caso medio:", "Caso 95%:", "p:"})
+      QVERIFY(legenda->text().contains(QLatin1String(parola)));
+    // Round steps on both axes, from 0.
+    for (QAbstractAxis* a : Controllo<QChartView>(finestra, "GraficoCaso")->chart()->axes()) {
+      auto* asse = qobject_cast<QValueAxis*>(a);
+      QVERIFY(asse);
+      QCOMPARE(asse->tickAnchor(), 0.0);
+      const int passo = qRound(asse->tickInterval());
+      QVERIFY2(QList<int>({1, 2, 5, 10, 20, 50, 100}).contains(passo), qPrintable(QString::number(passo)));
+    }
     QTest::keyClick(&finestra, Qt::Key_Escape);
     QVERIFY(!finestra.isVisible());
   }

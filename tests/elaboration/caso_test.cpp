@@ -268,6 +268,25 @@ TConfrontoBlocco Blocco(std::optional<int32_t> osservata, double media, int alme
   return b;
 }
 
+// "nel", "del" before a number as it is read aloud: elided before a vowel.
+TEST(ConfrontoCaso, PreposizioneDavantiAUnNumero) {
+  const struct {
+    long long Numero;
+    const char* Nel;
+  } casi[] = {
+      {83, "nell'83"}, {8, "nell'8"},   {80, "nell'80"},   {89, "nell'89"}, {800, "nell'800"},
+      {11, "nell'11"}, {1, "nell'1"},   {11000, "nell'11000"}, {20, "nel 20"}, {18, "nel 18"},
+      {100, "nel 100"}, {10, "nel 10"}, {111, "nel 111"},  {1000, "nel 1000"}, {0, "nel 0"},
+      {41, "nel 41"},  {3, "nel 3"},
+  };
+  for (const auto& c : casi) EXPECT_EQ(PreposizioneDavantiA("nel", c.Numero), c.Nel) << c.Numero;
+  EXPECT_EQ(PreposizioneDavantiA("del", 11), "dell'11");
+  EXPECT_EQ(PreposizioneDavantiA("del", 20), "del 20");
+  // In the sentence.
+  EXPECT_NE(FraseConfronto(Blocco(13, 12.34, 83, 100), 100).find(" nell'83 % dei casi"),
+            std::string::npos);
+}
+
 TEST(ConfrontoCaso, FrasePerIlGiocatore) {
   struct TCaso {
     TConfrontoBlocco Blocco;
@@ -301,6 +320,16 @@ TEST(ConfrontoCaso, FrasePerIlGiocatore) {
     EXPECT_EQ(frase, c.Frase);
     EXPECT_EQ(frase.find("vincente"), std::string::npos);
   }
+  // The figure of the sentence is the table's.
+  for (const TCaso& c : casi) {
+    const std::string percento = TestoPercentoCaso(c.Blocco, c.K);
+    if (c.Blocco.AlmenoOsservata > 0 && percento != "< 1 %")
+      EXPECT_NE(FraseConfronto(c.Blocco, c.K).find(" " + percento + " dei casi"), std::string::npos) << percento;
+  }
+  EXPECT_EQ(TestoPercentoCaso(Blocco(13, 12.34, 41, 100), 100), "41 %");
+  EXPECT_EQ(TestoPercentoCaso(Blocco(1, 0.4, 1, 300), 300), "< 1 %");
+  EXPECT_EQ(TestoPercentoCaso(Blocco(25, 15.0, 0, 200), 200), "0 %");
+  EXPECT_EQ(TestoPercentoCaso(Blocco(std::nullopt, 1.0, 0, 1), 1), "");
   EXPECT_EQ(FraseMoltiBlocchi(1), "");
   EXPECT_EQ(FraseMoltiBlocchi(55),
             "Con 55 righe il solo caso dà in media fino a 2,8 righe con p sotto 0,05: fra tante "
