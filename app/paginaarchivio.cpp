@@ -196,8 +196,21 @@ void TPaginaArchivio::CreaCorpo() {
     nome->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
     estrazione->addWidget(nome, r + 1, 0);
     for (int p = 1; p <= 5; ++p) {
-      auto* e = CampoArchivio(QString::fromLatin1(CodiciRuote[r]) + QString::number(p), 38, 2,
-                              new TValidatoreNumero, riquadro);
+      auto* ammessi = new TValidatoreNumero;
+      auto* e = CampoArchivio(QString::fromLatin1(CodiciRuote[r]) + QString::number(p), 38, 3,
+                              ammessi, riquadro);
+      // A zero left in a box shows as the empty box it means, still marked as typed so
+      // that the stored number it replaced is not shown again.
+      connect(e, &QLineEdit::editingFinished, e, [e, ammessi] {
+        QString testo = e->text();
+        ammessi->fixup(testo);
+        if (testo == e->text()) return;
+        const bool modificata = e->isModified();
+        e->setText(testo);
+        e->setModified(modificata);
+      });
+      // A key the box cannot take (a letter, a fourth digit) is not dropped unheard.
+      connect(e, &QLineEdit::inputRejected, e, [] { SegnaleAcustico(kBeepPredefinito); });
       estrazione->addWidget(e, r + 1, p);
       setTabOrder(precedente, e);
       precedente = e;

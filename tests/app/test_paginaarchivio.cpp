@@ -188,33 +188,92 @@ class TestPaginaArchivio : public QObject {
     }
   }
 
-  // The number boxes take 1..90 or nothing, on every wheel; a date that is no date is
-  // refused when the draw is posted, and the draw stays in editing.
-  void LeCaselleAccettanoSolo1a90_data() {
+  // A number box keeps what is typed, on every wheel: nothing is dropped silently. A key
+  // it cannot take beeps; a zero shows as the empty box it means.
+  void LeCaselleTengonoQuelloCheSiScrive_data() {
     QTest::addColumn<QString>("tasti");
     QTest::addColumn<QString>("mostrato");
-    QTest::newRow("91") << "91" << "9";
-    QTest::newRow("100") << "100" << "10";
-    QTest::newRow("0 lasciato") << "0" << "";
-    QTest::newRow("00") << "00" << "";
-    QTest::newRow("lettere") << "x7-" << "7";
-    QTest::newRow("05") << "05" << "05";
-    QTest::newRow("90") << "90" << "90";
+    QTest::addColumn<int>("suoni");
+    QTest::newRow("91") << "91" << "91" << 0;
+    QTest::newRow("100") << "100" << "100" << 0;
+    QTest::newRow("1000") << "1000" << "100" << 1;
+    QTest::newRow("0 lasciato") << "0" << "" << 0;
+    QTest::newRow("00") << "00" << "" << 0;
+    QTest::newRow("lettere") << "x7-" << "7" << 2;
+    QTest::newRow("05") << "05" << "05" << 0;
+    QTest::newRow("90") << "90" << "90" << 0;
   }
-  void LeCaselleAccettanoSolo1a90() {
+  void LeCaselleTengonoQuelloCheSiScrive() {
     QFETCH(QString, tasti);
     QFETCH(QString, mostrato);
+    QFETCH(int, suoni);
     TBanco b;
     QVERIFY(b.Attivo);
     b.Pagina.Nuovo();
     for (const char* nome : {"BA1", "NZ1"}) {
+      b.Servizi.Azzera();
       b.Editor(nome)->setFocus();
       b.Digita(tasti);
       QCOMPARE(b.Editor(nome)->text(), mostrato);
+      QCOMPARE(b.Servizi.Suoni, QList<int>(suoni, kBeepPredefinito));
       QVERIFY(QApplication::focusWidget() != b.Editor(nome));
     }
     QVERIFY(b.Servizi.Messaggi.isEmpty());
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+  }
+
+  // A number out of range is refused at posting in the rule's words, as in a copied
+  // table, and stays in its box with the focus for correction.
+  void UnNumeroFuoriIntervalloVieneRifiutato_data() {
+    QTest::addColumn<int>("posizione");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("frase");
+    QTest::newRow("BA1 91") << 0 << 91 << "Ruota di BARI: il numero 91 non è compreso tra 1 e 90.";
+    QTest::newRow("RM3 100") << 37 << 100 << "Ruota di ROMA: il numero 100 non è compreso tra 1 e 90.";
+    QTest::newRow("NZ2 91") << 51 << 91 << "Ruota di NAZIONALE: il numero 91 non è compreso tra 1 e 90.";
+  }
+  void UnNumeroFuoriIntervalloVieneRifiutato() {
+    QFETCH(int, posizione);
+    QFETCH(int, numero);
+    QFETCH(QString, frase);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Pagina.Nuovo();
+    b.Servizi.Risposta = kRispostaSi;
+    b.DigitaNumeri([&](int k) { return k == posizione ? numero : Digitato(k); });
+    QCOMPARE(b.Testi().constLast(), frase);
+    QCOMPARE(b.Servizi.Messaggi.constLast().Flags, 8240);
+    QCOMPARE(QApplication::focusWidget(), b.Numero(posizione));
+    QCOMPARE(b.Numero(posizione)->text(), QString::number(numero));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+  }
+
+  // A zero typed over a stored number empties the box for good: the stored number does
+  // not come back, and the refusal speaks of the empty box, as for a box cleared.
+  void ZeroEVuotoSonoLaStessaCosa_data() {
+    QTest::addColumn<QString>("tasti");
+    QTest::newRow("0") << "0";
+    QTest::newRow("00") << "00";
+    QTest::newRow("cancellato") << "";
+  }
+  void ZeroEVuotoSonoLaStessaCosa() {
+    QFETCH(QString, tasti);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Azione("NavModifica")->trigger();
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+    QVERIFY(!b.Editor("BA1")->text().isEmpty());
+    QTest::keyClick(b.Editor("BA1"), Qt::Key_Delete);
+    b.Digita(tasti);
+    QCOMPARE(b.Editor("BA1")->text(), QString());
+    b.Servizi.Risposta = kRispostaSi;
+    b.Azione("NavConferma")->trigger();
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(
+                            "Il campo BA1 non può restare vuoto: sono ammessi i valori da 1 a 90.")});
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+    QCOMPARE(b.Editor("BA1")->text(), QString());
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Modifica);
   }
 
   void UnaDataSbagliataVieneRifiutata() {
