@@ -350,9 +350,13 @@ void TPaginaArchivio::FocusCampo(int colonna) {
 void TPaginaArchivio::FocusPrimoNumero() { FocusCampo(OrdinaleCampo(BA, 1)); }
 
 int TPaginaArchivio::Chiedi(const char* testo, int flags) {
+  return Chiedi(QString::fromUtf8(testo), flags);
+}
+
+int TPaginaArchivio::Chiedi(const QString& testo, int flags) {
   const bool occupata = Occupata;
   Occupata = true;
-  const int risposta = MostraMessaggio(QString::fromUtf8(testo), QString::fromUtf8(kTitoloAttenzione), flags);
+  const int risposta = MostraMessaggio(testo, QString::fromUtf8(kTitoloAttenzione), flags);
   Occupata = occupata;
   return risposta;
 }
@@ -561,6 +565,23 @@ void TPaginaArchivio::TestoCopiato(const QString& testo) {
   } catch (const TErroreAppunti& e) {
     Avvisa(QString::fromUtf8(e.what()));
     return;
+  }
+  // The same table copied twice would make a second draw with the same numbers: the
+  // player says whether that is meant, knowing which draw it repeats.
+  const auto& memorizzate = Dati->DB.Estrazioni();
+  if (const int uguale = EstrazioneUguale(memorizzate, numeri); uguale >= 0) {
+    const TEstrazione& e = memorizzate[uguale];
+    SegnaleAcustico(kBeepAsterisco);
+    const QString domanda =
+        QStringLiteral("La tabella copiata ha gli stessi numeri dell'estrazione n. %1 del %2, "
+                       "già in archivio.\r\rAggiungerla lo stesso come nuova estrazione ?")
+            .arg(e.CONCORSO)
+            .arg(QString::fromStdString(DataInTesto(e.ESTRAZ)));
+    // Enter answers No: a table copied twice by mistake adds nothing.
+    if (Chiedi(domanda, kMessaggioConferma | kPredefinitoSecondo) != kRispostaSi) {
+      SvuotaAppunti();
+      return;
+    }
   }
   // A draw being typed is concluded first, never posted by the new one.
   if (!ConcludiDigitazione()) return;

@@ -81,6 +81,7 @@ class TPaginaArchivio : public QWidget {
   // editor takes the focus and false is returned.
   bool Trasferisci();
   int Chiedi(const char* testo, int flags);
+  int Chiedi(const QString& testo, int flags);
   // Before "Nuovo", a move or "Ricarica": a changed draw is confirmed, never posted
   // silently. False: the player stays on it.
   bool ConcludiDigitazione();

@@ -1,5 +1,6 @@
 #include "archive/appunti.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "archive/estrazione.h"
@@ -10,7 +11,7 @@
 
 const char* const kMessaggioSelezioneNonValida =
     "La selezione dei dati effettuata non sembra essere valida, ripetere l'operazione di "
-    "copia\r\rAggiornamento non effettuabile !!";
+    "copia";
 const char* const kMessaggioTroppoLungo =
     "Il testo copiato è più lungo di 1 MB: non è la tabella dei risultati di un'estrazione, "
     "che occupa pochi kilobyte.\r\rAggiornamento non effettuabile !!";
@@ -101,14 +102,37 @@ std::vector<std::string> RigheAppunti(std::string_view testo) {
   return righe;
 }
 
+namespace {
+
+bool Nominata(const std::string& riga) {
+  for (const char* nome : NomiRuoteMaiuscoli)
+    if (riga.find(nome) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
 bool SelezioneValida(const std::vector<std::string>& righe) {
-  if (righe.size() != static_cast<size_t>(kNumeroRuote)) return false;
-  for (const std::string& riga : righe) {
-    bool nominata = false;
-    for (const char* nome : NomiRuoteMaiuscoli) nominata = nominata || riga.find(nome) != std::string::npos;
-    if (!nominata) return false;
-  }
-  return true;
+  return MotivoSelezioneNonValida(righe).empty();
+}
+
+std::string MotivoSelezioneNonValida(const std::vector<std::string>& righe) {
+  // The likeliest slip first: names copied as a page shows them ("Bari") make every
+  // other count meaningless.
+  if (std::none_of(righe.begin(), righe.end(), Nominata))
+    return "non trovo i nomi delle ruote in maiuscolo, come BARI";
+  if (righe.size() != static_cast<size_t>(kNumeroRuote))
+    return "le righe sono " + std::to_string(righe.size()) + ", ne servono " +
+           std::to_string(kNumeroRuote);
+  for (size_t i = 0; i < righe.size(); ++i)
+    if (!Nominata(righe[i]))
+      return "la riga " + std::to_string(i + 1) +
+             " non contiene il nome di una ruota in maiuscolo, come BARI";
+  return {};
+}
+
+std::string SelezioneNonValida(const std::string& motivo) {
+  return std::string(kMessaggioSelezioneNonValida) + "\r" + motivo + kNonEffettuabile;
 }
 
 TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
@@ -124,7 +148,8 @@ TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
     }
     // Eleven lines may repeat a name and leave another out: reading that wheel from the
     // first line, as a plain fallback would, stores another wheel's numbers.
-    if (!trovata) throw TErroreAppunti(kMessaggioSelezioneNonValida);
+    if (!trovata)
+      throw TErroreAppunti(SelezioneNonValida("non trovo la riga di " + std::string(nome)));
     std::string_view resto = Ripulisci(*trovata);
     resto.remove_prefix(std::min(Caratteri(resto, nome.size()), resto.size()));
     resto = Ripulisci(resto);
@@ -158,6 +183,13 @@ TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
                              " non è compreso tra 1 e 90." + kNonEffettuabile);
       numeri[5 * r + k - 1] = static_cast<uint8_t>(valore);
     }
+    // A short line is a selection that missed part of the table. Nazionale may be left
+    // out whole, as the rule allows.
+    if (k < 5 && !(k == 0 && r == NZ))
+      throw TErroreAppunti(SelezioneNonValida(
+          "la riga di " + std::string(nome) +
+          (k == 0 ? std::string(" non ha numeri")
+                  : " ha " + std::to_string(k) + (k == 1 ? " numero" : " numeri"))));
   }
   return numeri;
 }
@@ -167,6 +199,12 @@ std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri) {
   for (int k = 0; k < 55; ++k) estrazione.Numeri[k] = numeri[k];
   const std::string difetto = ControllaRuote(estrazione, TProvenienza::Manuale);
   return difetto.empty() ? difetto : difetto + kNonEffettuabile;
+}
+
+int EstrazioneUguale(const std::vector<TEstrazione>& estrazioni, const TNumeriAppunti& numeri) {
+  for (int i = static_cast<int>(estrazioni.size()) - 1; i >= 0; --i)
+    if (std::equal(numeri.begin(), numeri.end(), estrazioni[i].Numeri.begin())) return i;
+  return -1;
 }
 
 std::string SpaziSemplici(std::string_view testo) {
@@ -194,7 +232,8 @@ std::string SpaziSemplici(std::string_view testo) {
 TNumeriAppunti LeggiAppunti(std::string_view testo) {
   if (testo.size() > kDimensioneMassimaAppunti) throw TErroreAppunti(kMessaggioTroppoLungo);
   const std::vector<std::string> righe = RigheAppunti(SpaziSemplici(testo));
-  if (!SelezioneValida(righe)) throw TErroreAppunti(kMessaggioSelezioneNonValida);
+  if (const std::string motivo = MotivoSelezioneNonValida(righe); !motivo.empty())
+    throw TErroreAppunti(SelezioneNonValida(motivo));
   return LeggiNumeriRuote(righe);
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/estrazione.h"
+
 inline constexpr const char* kFileIndirizzo = "Indirizzo.ini";
 inline constexpr const char* kSezioneIndirizzo = "IndirizzoPagina";
 inline constexpr const char* kChiaveIndirizzo = "Indirizzo";
@@ -44,12 +46,18 @@ std::vector<std::string> RigheAppunti(std::string_view testo);
 
 // Exactly eleven lines, each containing a wheel name (case-sensitive).
 bool SelezioneValida(const std::vector<std::string>& righe);
+// Why SelezioneValida fails, in one line for the player ("le righe sono 12, ne servono
+// 11"); empty when it holds.
+std::string MotivoSelezioneNonValida(const std::vector<std::string>& righe);
+// The refusal of a selection: kMessaggioSelezioneNonValida, the reason on a line of its
+// own, then "Aggiornamento non effettuabile !!".
+std::string SelezioneNonValida(const std::string& motivo);
 
 // The numbers of each wheel from the first line that carries its name, separated by
-// blanks or tabs. Every piece is a number 1..90, at most five on a line; anything else:
-// TErroreAppunti naming the wheel. A wheel named on no line: TErroreAppunti (the text
-// would give it another wheel's numbers). Missing and repeated numbers are left to the
-// rule below.
+// blanks or tabs. Every piece is a number 1..90, five on a line (Nazionale: five or
+// none); anything else: TErroreAppunti naming the wheel. A wheel named on no line:
+// TErroreAppunti (the text would give it another wheel's numbers). Repeated numbers are
+// left to the rule below.
 TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe);
 
 // The rule of a typed draw (archive/regola.h) on the numbers read: the ten regional
@@ -57,6 +65,10 @@ TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe);
 // message naming the wheel. The command line refuses such a text; the archive page opens
 // the draw for correction and applies the same rule when it is confirmed.
 std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri);
+
+// The stored draw with the same 55 numbers as those read, searched from the newest: the
+// same table copied twice. -1 when there is none.
+int EstrazioneUguale(const std::vector<TEstrazione>& estrazioni, const TNumeriAppunti& numeri);
 
 // A results table is a few kilobytes; a copied text longer than this is refused whole.
 inline constexpr size_t kDimensioneMassimaAppunti = 1 << 20;
@@ -72,6 +84,7 @@ TNumeriAppunti LeggiAppunti(std::string_view testo);
 // one is refused as soon as the limit is passed, never held in memory.
 std::string LeggiTestoAppunti(std::istream& flusso);
 
-// The refusal of a selection that is not a results table, and of a text too long to be one.
+// The first line of the refusal of a selection that is not a results table, and the
+// refusal of a text too long to be one.
 extern const char* const kMessaggioSelezioneNonValida;
 extern const char* const kMessaggioTroppoLungo;

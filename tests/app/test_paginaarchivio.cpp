@@ -666,18 +666,71 @@ class TestPaginaArchivio : public QObject {
     QVERIFY(b.Servizi.Messaggi.isEmpty());
   }
 
+  // A refused selection says why on a line of its own, and adds nothing.
+  void UnaSelezioneNonValidaNonAggiungeNulla_data() {
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("motivo");
+    QString nomi = Tabella();
+    for (const char* nome : NomiRuoteMaiuscoli) {
+      const QString n = QString::fromLatin1(nome);
+      nomi.replace(n, n.left(1) + n.mid(1).toLower());
+    }
+    QTest::newRow("Bari") << nomi << "non trovo i nomi delle ruote in maiuscolo, come BARI";
+    QTest::newRow("12 righe") << QStringLiteral("Estrazione del 05/01/2008\r\n") + Tabella()
+                              << "le righe sono 12, ne servono 11";
+    QTest::newRow("4 numeri") << Tabella().replace(QStringLiteral("ROMA 36 37 38 39 40"),
+                                                   QStringLiteral("ROMA 36 37 38 39"))
+                              << "la riga di ROMA ha 4 numeri";
+  }
   void UnaSelezioneNonValidaNonAggiungeNulla() {
+    QFETCH(QString, testo);
+    QFETCH(QString, motivo);
     TBanco b;
     std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
     b.Azione("CopiaIncolla")->trigger();
-    b.Pagina.TestoCopiato(QStringLiteral("Estrazione del 05/01/2008\r\n") + Tabella());
-    QCOMPARE(b.Testi(), QStringList{QString::fromUtf8(kMessaggioSelezioneNonValida)});
+    b.Pagina.TestoCopiato(testo);
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(
+                            "La selezione dei dati effettuata non sembra essere valida, ripetere "
+                            "l'operazione di copia\r%1\r\rAggiornamento non effettuabile !!").arg(motivo)});
     QCOMPARE(b.Servizi.Messaggi[0].Flags, 8240);
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
     // The next copy is not retried.
     b.Pagina.TestoCopiato(Tabella());
     QCOMPARE(b.Servizi.Messaggi.size(), 1);
     QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
     QCOMPARE(b.Modificato.count(), 0);
+  }
+
+  // The same table copied twice: the player is asked, with the draw it repeats named,
+  // before it becomes a second draw; Enter answers No.
+  void LaStessaTabellaDueVolte_data() {
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("Sì") << kRispostaSi;
+    QTest::newRow("No") << kRispostaNo;
+  }
+  void LaStessaTabellaDueVolte() {
+    QFETCH(int, risposta);
+    TBanco b;
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Servizi.Risposta = kRispostaSi;
+    b.Azione("CopiaIncolla")->trigger();
+    b.Pagina.TestoCopiato(Tabella());
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi i dati inseriti ?")});
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
+
+    b.Servizi.Azzera();
+    b.Servizi.Risposta = risposta;
+    b.Azione("CopiaIncolla")->trigger();
+    b.Pagina.TestoCopiato(Tabella());
+    QStringList attesi{QStringLiteral("La tabella copiata ha gli stessi numeri dell'estrazione n. 1 "
+                                      "del 01/01/2008, già in archivio.\r\rAggiungerla lo stesso "
+                                      "come nuova estrazione ?")};
+    if (risposta == kRispostaSi) attesi << QStringLiteral("Confermi i dati inseriti ?");
+    QCOMPARE(b.Testi(), attesi);
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, kMessaggioConferma | kPredefinitoSecondo);
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(risposta == kRispostaSi ? 5 : 4));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
   }
 
   // A browser separates the cells by tabs: read like blanks. A table that breaks the rule

@@ -106,7 +106,7 @@ TEST(ComandiArchivio, UnTestoRifiutatoNonAggiungeNulla) {
   } casi[] = {
       {"BARI 1 2 3\r\n",
        "La selezione dei dati effettuata non sembra essere valida, ripetere l'operazione di "
-       "copia" + fine},
+       "copia\nle righe sono 1, ne servono 11" + fine},
       {cambia("PALERMO 31", "PALERMO 0"),
        "Ruota di PALERMO: il numero 0 non è compreso tra 1 e 90." + fine},
       {cambia("NAZIONALE 51", "NAZIONALE 91"),
