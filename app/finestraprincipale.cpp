@@ -307,6 +307,7 @@ void TFinestraPrincipale::CollegaSessione() {
   TSessione* s = SessioneApplicazione;
   connect(s, &TSessione::EsecuzioneIniziata, this, [this] {
     RigaStato->clear();
+    AggiornaTitolo();
     PaginaArchivio->ImpostaEsecuzione(true);
   });
   connect(s, &TSessione::FaseIniziata, this, &TFinestraPrincipale::MostraAvanzamento);
@@ -443,8 +444,9 @@ void TFinestraPrincipale::SelezionaMetodo(int metodo) {
 }
 
 void TFinestraPrincipale::AssegnaMetodo() {
+  // The window's title names the run whose rows it shows, not the method picked for the
+  // next one: "Metodo Selezionato:" says that.
   const QString nome = QString::fromUtf8(NomeMetodo(MetodoSelezionato));
-  setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA - ") + nome);
   EtichettaMetodo->setText(nome);
   static const QIcon libero = Icona(TIcona::MetodoLibero);
   static const QIcon scelto = Icona(TIcona::MetodoScelto);
@@ -455,6 +457,14 @@ void TFinestraPrincipale::AssegnaMetodo() {
   }
   Pagine->setCurrentIndex(1);
   GestoreComandi->Aggiorna();  // "Sistema" follows the method
+}
+
+void TFinestraPrincipale::AggiornaTitolo() {
+  QString titolo = QStringLiteral("LA NUOVA QUINTARIA");
+  const auto& ultima = SessioneApplicazione->Ultima();
+  if (SessioneApplicazione->RisultatiDisponibili() && ultima)
+    titolo += QStringLiteral(" - ") + QString::fromStdString(DescrizioneElaborazione(ultima->Impostazioni));
+  setWindowTitle(titolo);
 }
 
 void TFinestraPrincipale::CambioPagina() {
@@ -497,8 +507,14 @@ void TFinestraPrincipale::FineEsecuzione(const TFineElaborazione& fine) {
     SessioneApplicazione->AnnunciaStato(QStringLiteral(
         "Elaborazione interrotta dall'utente: le previsioni non sono state calcolate."));
   } else {
+    // The status bar says what the grid now shows; a notice of the draw may follow.
+    if (const auto& ultima = SessioneApplicazione->Ultima())
+      SessioneApplicazione->AnnunciaStato(
+          QStringLiteral("Elaborazione conclusa: %1.")
+              .arg(QString::fromStdString(DescrizioneElaborazione(ultima->Impostazioni))));
     PaginaElaborazione->AvvisoEstrazioneScelta();
   }
+  AggiornaTitolo();
   Pagine->setCurrentIndex(1);
   GestoreComandi->Aggiorna();
   emit ElaborazioneTerminata();

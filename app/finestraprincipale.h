@@ -78,6 +78,8 @@ class TFinestraPrincipale : public QMainWindow {
   bool ApriArchivio();
   void RichiediTerminazione();
   void AssegnaMetodo();
+  // "LA NUOVA QUINTARIA", followed by the run the grid shows when it shows one.
+  void AggiornaTitolo();
   void CambioPagina();
   void FineEsecuzione(const TFineElaborazione& fine);
   void MostraAvanzamento(int passi);

@@ -259,9 +259,17 @@ void TPaginaElaborazione::AvvisoEstrazioneScelta() {
   if (!chiesta || chiesta->Data == ultima->Impostazioni.Data) return;
   const QString scritta = SceltaEstrazione->currentText().trimmed();
   const QString eseguita = Testo(TestoEstrazione(ultima->Impostazioni));
+  // The chooser shows the draw the rows were made on, no longer the date typed.
+  if (const int voce = SceltaEstrazione->findText(eseguita); voce >= 0)
+    SceltaEstrazione->setCurrentIndex(voce);
+  else
+    SceltaEstrazione->setEditText(eseguita);
+  // The draw's label is one word for the message box: it is never broken at its blanks.
+  QString etichetta = eseguita;
+  etichetta.replace(QLatin1Char(' '), QChar(0x00A0));
   const QString testo = QStringLiteral("\"%1\" non è tra le estrazioni selezionabili: elaborata "
                                        "l'estrazione %2.")
-                            .arg(scritta, eseguita);
+                            .arg(scritta, etichetta);
   Sessione.AnnunciaStato(testo);
   MostraMessaggio(testo, QString::fromLatin1(kTitoloAttenzione), kMessaggioInformazione);
 }

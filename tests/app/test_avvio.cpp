@@ -68,7 +68,7 @@ class TestAvvio : public QObject {
     QVERIFY(!w.TerminazioneRichiesta());
     QVERIFY(w.Mostrata());
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
-    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - L'Ambata Secca"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA"));
     QCOMPARE(w.Metodo(), 1);
     QCOMPARE(Pagine(w)->currentIndex(), 0);
     QCOMPARE(Pagine(w)->tabText(0), QStringLiteral("   Archivio   "));
@@ -258,7 +258,6 @@ class TestAvvio : public QObject {
     w.show();
     QTest::mouseClick(PulsanteMetodo(w, 10), Qt::LeftButton);
     QCOMPARE(w.Metodo(), 10);
-    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - 13 Ambi Secchi"));
     QCOMPARE(Controllo<QLabel>(w, "MetodoSelezionato")->text(), QStringLiteral("13 Ambi Secchi"));
     QCOMPARE(PulsantiPremuti(w), 1);
     QVERIFY(PulsanteMetodo(w, 10)->isChecked());
@@ -274,7 +273,7 @@ class TestAvvio : public QObject {
 
     // Method 3's name differs from its button caption.
     QTest::mouseClick(PulsanteMetodo(w, 3), Qt::LeftButton);
-    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - La cinquina esplosiva"));
+    QCOMPARE(Controllo<QLabel>(w, "MetodoSelezionato")->text(), QStringLiteral("La cinquina esplosiva"));
     QCOMPARE(PulsanteMetodo(w, 3)->text(), QStringLiteral("La Cinquina Esplosiva"));
     QCOMPARE(PulsantiPremuti(w), 1);
   }
