@@ -46,6 +46,12 @@ constexpr const char* kDuranteElaborazione =
     "Ripetere \"Copia e Incolla Estrazione\" al termine dell'elaborazione.";
 
 
+// A new draw is confirmed by Enter; a change to a stored draw rewrites history, so there
+// Enter answers No.
+int FlagsConferma(bool inserimento) {
+  return inserimento ? kMessaggioConferma : kMessaggioConferma | kPredefinitoSecondo;
+}
+
 // One editor of a field, bound to its column of the draw model.
 QLineEdit* CampoArchivio(const QString& nome, int larghezza, int lunghezza, QValidator* ammessi,
                          QWidget* genitore) {
@@ -407,8 +413,8 @@ bool TPaginaArchivio::ConcludiDigitazione() {
   if (!m.Cambiata()) return Esegui([&m] { m.Annulla(); });
   const bool inserimento = m.InInserimento();
   SegnaleAcustico(kBeepAsterisco);
-  const int risposta =
-      Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica, kMessaggioConferma);
+  const int risposta = Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica,
+                              FlagsConferma(inserimento));
   if (risposta == kRispostaSi) return Esegui([&m] {
       m.Registra();
       m.ConfermaTransazione();
@@ -427,8 +433,14 @@ void TPaginaArchivio::Nuovo() {
 
 void TPaginaArchivio::Elimina() {
   if (!Pronta() || Dati->TBArchivio.Vuota()) return;
-  // Enter answers No: one stray key must not delete a draw.
-  const int risposta = Chiedi(kConfermaCancellazione, kMessaggioConferma | kPredefinitoSecondo);
+  // Enter answers No: one stray key must not delete a draw. The question names the draw,
+  // so that the player sees which one goes.
+  const TEstrazione& e = Dati->TBArchivio.Corrente();
+  const QString domanda = QString::fromUtf8(kConfermaCancellazione) +
+                          QStringLiteral("\r\rEstrazione n. %1 del %2")
+                              .arg(e.CONCORSO)
+                              .arg(QString::fromStdString(DataInTesto(e.ESTRAZ)));
+  const int risposta = Chiedi(domanda, kMessaggioConferma | kPredefinitoSecondo);
   if (risposta != kRispostaSi) return;
   Esegui([this] { ModelloEstrazioni->Elimina(); });
 }
@@ -458,8 +470,8 @@ void TPaginaArchivio::ConfermaDopoUltimoNumero() {
   if (!Trasferisci()) return;
   const bool inserimento = ModelloEstrazioni->InInserimento();
   SegnaleAcustico(kBeepAsterisco);
-  const int risposta =
-      Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica, kMessaggioConferma);
+  const int risposta = Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica,
+                              FlagsConferma(inserimento));
   TModelloArchivio& m = *ModelloEstrazioni;
   if (risposta == kRispostaSi) {
     // A draw the rule refuses stays, with the focus on what to correct.

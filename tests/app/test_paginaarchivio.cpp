@@ -308,6 +308,7 @@ class TestPaginaArchivio : public QObject {
     b.Servizi.Risposta = kRispostaSi;
     b.Digita(QStringLiteral("77"));
     QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi le modifiche ?")});
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, kMessaggioConferma | kPredefinitoSecondo);
     const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
     QCOMPARE(dopo.size(), size_t(3));
     QCOMPARE(dopo[1].Numero(BA, 1), int16_t(88));
@@ -326,7 +327,8 @@ class TestPaginaArchivio : public QObject {
     TBanco b;
     b.Servizi.Risposta = risposta;
     b.Azione("NavElimina")->trigger();
-    QCOMPARE(b.Testi(), QStringList{QStringLiteral(" Confermi la cancellazione del record ?")});
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(" Confermi la cancellazione del record ?\r\r"
+                                                   "Estrazione n. 153 del 29/12/2007")});
     QCOMPARE(b.Servizi.Messaggi[0].Flags, kMessaggioConferma | kPredefinitoSecondo);
     QVERIFY(b.Servizi.Suoni.isEmpty());
     const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
@@ -523,6 +525,20 @@ class TestPaginaArchivio : public QObject {
     QVERIFY(b.Dati.DB.InTransazione());
     QCOMPARE(b.Editor("NZ5")->text(), QString::number(Digitato(54)));
     QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+
+    // Enter at "Confermi le modifiche ?" leaves a stored draw as it was.
+    QVERIFY(b.Pagina.Modello()->InInserimento());
+    b.Azione("NavAnnulla")->trigger();
+    QApplication::setActiveWindow(&b.Pagina);
+    QVERIFY(QTest::qWaitForWindowActive(&b.Pagina));
+    b.Azione("NavModifica")->trigger();
+    const int16_t primo = Archivio(b.Cartella).back().Numero(BA, 1);
+    b.Digita(QString::number(primo == 88 ? 87 : 88));
+    b.Editor("NZ5")->setFocus(Qt::TabFocusReason);
+    invio();
+    QTest::keyClick(b.Editor("NZ5"), Qt::Key_Return);
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
+    QCOMPARE(Archivio(b.Cartella).back().Numero(BA, 1), primo);
     InstallaServizi(&b.Servizi);
   }
 
