@@ -263,6 +263,12 @@ void TFinestraPrincipale::CreaBarraStato() {
   statusBar()->addPermanentWidget(Avanzamento);
   Avanzamento->hide();
   Avanzamento->setEnabled(false);
+  // A program about betting says its age limit on every screen, not only in "Chi Sono ?".
+  auto* minori = new QLabel(AvvisoMinori(), this);
+  minori->setObjectName(QStringLiteral("AvvisoMinori"));
+  minori->setToolTip(AvvisoGiocoResponsabile());
+  minori->setStyleSheet(QStringLiteral("color: #5a3a00;"));
+  statusBar()->addPermanentWidget(minori);
 }
 
 // The smallest window keeps every command on its tool bar and every control at its

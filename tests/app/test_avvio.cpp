@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QProcess>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include <csignal>
 
 #include "app/finestraprincipale.h"
+#include "app/informazioni.h"
 #include "finestratest.h"
 #include "app/piattaforma.h"
 #include "archiviotest.h"
@@ -314,6 +317,19 @@ class TestAvvio : public QObject {
 
   // At the smallest width every command of both bars is on view, none in the overflow
   // menu, with its caption as it is; a wide window shows the captions beside the icons.
+  // The free memory is a number of eight digits: grouped by three, as Italian writes it.
+  void MemoriaConSeparatori() {
+    QCOMPARE(TestoMemoria(18813292), QStringLiteral("18.813.292 KB"));
+    QCOMPARE(TestoMemoria(999), QStringLiteral("999 KB"));
+    TFRMInformazioni informazioni;
+    informazioni.show();
+    QTRY_VERIFY(!informazioni.LabelMemoria->text().isEmpty());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})* KB$"))
+                 .match(informazioni.LabelMemoria->text())
+                 .hasMatch(),
+             qPrintable(informazioni.LabelMemoria->text()));
+  }
+
   void BarreAllaLarghezzaMinima() {
     TRegistratore servizi;
     TFinestraPrincipale w(Cartella(ArchivioDiProva()));
@@ -339,6 +355,12 @@ class TestAvvio : public QObject {
           QVERIFY2(barra->rect().contains(pulsante->geometry()), qPrintable(a->text()));
         }
       }
+      // The age limit stays whole on the status bar at every width.
+      const auto* minori = Controllo<QLabel>(w, "AvvisoMinori");
+      QVERIFY(minori->isVisible());
+      QCOMPARE(minori->text(), QStringLiteral("Il gioco è vietato ai minori di 18 anni."));
+      QVERIFY(w.statusBar()->rect().contains(minori->geometry()));
+      QVERIFY(minori->width() >= minori->sizeHint().width());
       QCOMPARE(comandi->toolButtonStyle(), c.stile);
       QCOMPARE(Azione(w, "ConfrontoCaso")->text(), QStringLiteral("Confronto col caso"));
       QCOMPARE(Azione(w, "Help")->text(), QStringLiteral("Help"));
