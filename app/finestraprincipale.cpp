@@ -313,6 +313,7 @@ void TFinestraPrincipale::CollegaSessione() {
   TSessione* s = SessioneApplicazione;
   connect(s, &TSessione::EsecuzioneIniziata, this, [this] {
     RigaStato->clear();
+    RigaStato->setToolTip({});
     AggiornaTitolo();
     PaginaArchivio->ImpostaEsecuzione(true);
   });
@@ -321,7 +322,11 @@ void TFinestraPrincipale::CollegaSessione() {
     if (Avanzamento->isVisible()) Avanzamento->setValue(passo);
   });
   connect(s, &TSessione::FaseConclusa, this, &TFinestraPrincipale::NascondiAvanzamento);
-  connect(s, &TSessione::MessaggioStato, RigaStato, &QLabel::setText);
+  // A line longer than the bar can still be read whole by pointing at it.
+  connect(s, &TSessione::MessaggioStato, RigaStato, [this](const QString& testo) {
+    RigaStato->setText(testo);
+    RigaStato->setToolTip(testo);
+  });
   connect(s, &TSessione::EsecuzioneTerminata, this, &TFinestraPrincipale::FineEsecuzione);
 }
 
@@ -504,6 +509,7 @@ void TFinestraPrincipale::Interrompi() {
 void TFinestraPrincipale::FineEsecuzione(const TFineElaborazione& fine) {
   NascondiAvanzamento();
   RigaStato->clear();
+  RigaStato->setToolTip({});
   PaginaArchivio->ImpostaEsecuzione(false);
   if (!fine.Errore.empty()) {
     Avvisa(QString::fromStdString(fine.Errore));

@@ -12,11 +12,11 @@
 #include "app/piattaforma.h"
 #include "engine/comuni.h"
 
-QString AvvisoMinori() { return QStringLiteral("Il gioco è vietato ai minori di 18 anni."); }
+QString AvvisoMinori() { return QStringLiteral("Gioco vietato ai minori di 18 anni"); }
 
 QString AvvisoGiocoResponsabile() {
-  return AvvisoMinori() + QStringLiteral(
-      " Nessun metodo cambia le probabilità di "
+  return QStringLiteral(
+      "Il gioco è vietato ai minori di 18 anni. Nessun metodo cambia le probabilità di "
       "un'estrazione: giocare con moderazione.\nTelefono Verde nazionale per le "
       "problematiche legate al gioco d'azzardo: 800 558822.");
 }

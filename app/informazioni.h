@@ -9,7 +9,7 @@ class QLabel;
 
 // The responsible-gaming notice, shown in "Chi Sono ?" and once at the first start.
 QString AvvisoGiocoResponsabile();
-// Its first sentence, the age limit, which the main window shows all the time.
+// The age limit in a few words, which the main window shows all the time.
 QString AvvisoMinori();
 // Free memory as "Memoria Disponibile:" shows it: "18.813.292 KB".
 QString TestoMemoria(quint64 kilobyte);

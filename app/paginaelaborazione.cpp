@@ -100,16 +100,30 @@ TPaginaElaborazione::TPaginaElaborazione(TSessione& sessione, QWidget* genitore)
   // Nothing of the last run stays on the page while a new one works, and nothing that
   // it reads can change.
   connect(&sessione, &TSessione::EsecuzioneIniziata, this, &TPaginaElaborazione::InizioEsecuzione);
-  connect(&sessione, &TSessione::EsecuzioneTerminata, this,
-          [this] { PannelloImpostazioni->setEnabled(true); });
+  connect(&sessione, &TSessione::EsecuzioneTerminata, this, [this] {
+    PannelloImpostazioni->setEnabled(true);
+    AggiornaDidascalia();
+  });
   connect(&sessione, &TSessione::ArchivioCambiato, this, &TPaginaElaborazione::AggiornaEstrazioni);
   connect(&sessione, &TSessione::RigaCorrenteCambiata, this,
           &TPaginaElaborazione::RigaCorrenteCambiata);
 }
 
 QWidget* TPaginaElaborazione::CreaGriglia() {
+  // The grid under its caption, which names the run its rows come from.
+  auto* riquadro = new QWidget(this);
+  auto* colonna = new QVBoxLayout(riquadro);
+  colonna->setContentsMargins(0, 0, 0, 0);
+  colonna->setSpacing(2);
+  Didascalia = Etichetta(QString(), riquadro, true);
+  Didascalia->setObjectName(QStringLiteral("DidascaliaGriglia"));
+  Didascalia->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+  // A long caption is cut at the window's edge, never widens the window.
+  Didascalia->setMinimumWidth(1);
+  colonna->addWidget(Didascalia);
   Modello = new TModelloGriglia(Sessione, this);
-  Griglia = new QTableView(this);
+  Griglia = new QTableView(riquadro);
+  colonna->addWidget(Griglia, 1);
   Griglia->setObjectName(QStringLiteral("Griglia"));
   ImpostaGriglia(*Griglia, *Modello);
   Griglia->setMinimumHeight(Griglia->horizontalHeader()->sizeHint().height() +
@@ -141,7 +155,22 @@ QWidget* TPaginaElaborazione::CreaGriglia() {
   MenuGruppi = new QMenu(this);
   MenuGruppi->setObjectName(QStringLiteral("MenuGruppi"));
   connect(MenuGruppi, &QMenu::triggered, this, &TPaginaElaborazione::DisegnaGruppo);
-  return Griglia;
+  AggiornaDidascalia();
+  return riquadro;
+}
+
+void TPaginaElaborazione::AggiornaDidascalia() {
+  QString testo = QStringLiteral("Nessuna elaborazione: scegliere metodo, ruote ed estrazione, "
+                                 "poi \"Esegui\".");
+  const auto& ultima = Sessione.Ultima();
+  if (Sessione.InEsecuzione())
+    testo = QStringLiteral("Elaborazione in corso...");
+  else if (ultima && Sessione.RisultatiDisponibili())
+    testo = QStringLiteral("Previsioni di: ") + Testo(DescrizioneElaborazione(ultima->Impostazioni));
+  else if (ultima && ultima->Interrotta())
+    testo = QStringLiteral("Elaborazione interrotta: ") + Testo(DescrizioneElaborazione(ultima->Impostazioni));
+  Didascalia->setText(testo);
+  Didascalia->setToolTip(testo);
 }
 
 QWidget* TPaginaElaborazione::CreaImpostazioni() {
@@ -275,6 +304,7 @@ void TPaginaElaborazione::AvvisoEstrazioneScelta() {
 }
 
 void TPaginaElaborazione::InizioEsecuzione() {
+  AggiornaDidascalia();
   AzzeraPuntiFigura();
   AzzeraVociMenu();
   TelaCerchio->update();

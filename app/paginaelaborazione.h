@@ -57,6 +57,9 @@ class TPaginaElaborazione : public QWidget {
 
  private:
   QWidget* CreaGriglia();
+  // The caption above the grid: the run whose rows it shows, whatever method is picked
+  // for the next one.
+  void AggiornaDidascalia();
   QWidget* CreaImpostazioni();
   void InizioEsecuzione();
   void RigaCorrenteCambiata(int riga);
@@ -75,6 +78,7 @@ class TPaginaElaborazione : public QWidget {
   std::vector<TNumeri13> GruppiMenu;  // the groups the group menu offers, by item
 
   TModelloGriglia* Modello = nullptr;
+  QLabel* Didascalia = nullptr;
   QTableView* Griglia = nullptr;
   QMenu* MenuGruppi = nullptr;
   TPaintBox* TelaCerchio = nullptr;

@@ -358,7 +358,7 @@ class TestAvvio : public QObject {
       // The age limit stays whole on the status bar at every width.
       const auto* minori = Controllo<QLabel>(w, "AvvisoMinori");
       QVERIFY(minori->isVisible());
-      QCOMPARE(minori->text(), QStringLiteral("Il gioco è vietato ai minori di 18 anni."));
+      QCOMPARE(minori->text(), QStringLiteral("Gioco vietato ai minori di 18 anni"));
       QVERIFY(w.statusBar()->rect().contains(minori->geometry()));
       QVERIFY(minori->width() >= minori->sizeHint().width());
       QCOMPARE(comandi->toolButtonStyle(), c.stile);

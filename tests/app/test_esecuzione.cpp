@@ -65,6 +65,8 @@ class TestEsecuzione : public QObject {
     const QString voce = Combo(w, "SceltaEstrazione")->currentText();
     const TImpostazioniElaborazione impostazioni = *w.ImpostazioniCorrenti();
     QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA"));
+    const QLabel* didascalia = Controllo<QLabel>(w, "DidascaliaGriglia");
+    QVERIFY(didascalia->text().startsWith(QStringLiteral("Nessuna elaborazione")));
 
     QVERIFY(Esegui(w));
     QVERIFY(servizi.Messaggi.isEmpty());
@@ -75,8 +77,10 @@ class TestEsecuzione : public QObject {
     const QString corsa = QStringLiteral("Ambata e Ambo Plus, Roma, estrazione ") + voce;
     QCOMPARE(RigaStato(w)->text(), QStringLiteral("Elaborazione conclusa: %1.").arg(corsa));
     QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - ") + corsa);
+    QCOMPARE(didascalia->text(), QStringLiteral("Previsioni di: ") + corsa);
     w.SelezionaMetodo(5);
     QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - ") + corsa);
+    QCOMPARE(didascalia->text(), QStringLiteral("Previsioni di: ") + corsa);
     QCOMPARE(RigaStato(w)->text(), QStringLiteral("Elaborazione conclusa: %1.").arg(corsa));
     w.SelezionaMetodo(2);
     QVERIFY(!Barra(w)->isVisible());
