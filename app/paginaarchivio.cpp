@@ -394,7 +394,8 @@ bool TPaginaArchivio::Esegui(const std::function<void()>& comando) {
     riuscito = true;
   } catch (const TErroreRegola& e) {
     daCorreggere = ModelloEstrazioni->ColonnaDaCorreggere();
-    Avvisa(QString::fromUtf8(e.what()));
+    Avvisa(QString::fromStdString(LettiAppunti ? ConRigaCorta(e.what(), *LettiAppunti)
+                                               : std::string(e.what())));
   } catch (const std::exception& e) {
     Avvisa(QString::fromUtf8(e.what()));
   }
@@ -572,8 +573,9 @@ void TPaginaArchivio::TestoCopiato(const QString& testo) {
     return;
   }
   TNumeriAppunti numeri;
+  TLettiAppunti letti{};
   try {
-    numeri = LeggiAppunti(testo.toStdString());
+    numeri = LeggiAppunti(testo.toStdString(), &letti);
   } catch (const TErroreAppunti& e) {
     Avvisa(QString::fromUtf8(e.what()));
     return;
@@ -603,12 +605,18 @@ void TPaginaArchivio::TestoCopiato(const QString& testo) {
   m.AzzeraErrore();
   for (int k = 0; k < 55; ++k) {
     if (m.setData(m.index(riga, OrdinaleCampo(BA, 1) + k), numeri[k])) continue;
-    // The draw stays open for correction, on the number refused.
-    Avvisa(m.ErroreScrittura());
+    // The draw stays open for correction, on the number refused; a short line is named,
+    // since the player never typed the 0 refused.
+    const std::string corta = RigaCorta(k / 5, letti);
+    Avvisa(corta.empty() ? m.ErroreScrittura()
+                         : m.ErroreScrittura() + QLatin1Char('\r') + QString::fromStdString(corta));
     FocusCampo(m.ColonnaErrore());
     return;
   }
+  // The rule's refusal of the draw names a line that was short.
+  LettiAppunti = letti;
   ConfermaDopoUltimoNumero();
+  LettiAppunti.reset();
   SvuotaAppunti();
 }
 

@@ -8,10 +8,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include <QString>
 #include <QWidget>
 
+#include "archive/appunti.h"
 
 class QAction;
 class QDataWidgetMapper;
@@ -93,6 +95,8 @@ class TPaginaArchivio : public QWidget {
   QString Cartella;
   TDatiArchivio* Dati = nullptr;
   bool InEsecuzione = false;
+  // How many numbers each line of the copied table being confirmed held.
+  std::optional<TLettiAppunti> LettiAppunti;
   bool InAttesaAppunti = false;  // AttesaAppunti
   TModelloArchivio* ModelloEstrazioni = nullptr;
   QDataWidgetMapper* Mappa = nullptr;

@@ -135,7 +135,7 @@ std::string SelezioneNonValida(const std::string& motivo) {
   return std::string(kMessaggioSelezioneNonValida) + "\r" + motivo + kNonEffettuabile;
 }
 
-TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
+TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe, TLettiAppunti* letti) {
   TNumeriAppunti numeri{};
   for (int r = 0; r < kNumeroRuote; ++r) {
     const std::string_view nome = NomiRuoteMaiuscoli[r];
@@ -183,22 +183,37 @@ TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
                              " non è compreso tra 1 e 90." + kNonEffettuabile);
       numeri[5 * r + k - 1] = static_cast<uint8_t>(valore);
     }
-    // A short line is a selection that missed part of the table. Nazionale may be left
-    // out whole, as the rule allows.
-    if (k < 5 && !(k == 0 && r == NZ))
-      throw TErroreAppunti(SelezioneNonValida(
-          "la riga di " + std::string(nome) +
-          (k == 0 ? std::string(" non ha numeri")
-                  : " ha " + std::to_string(k) + (k == 1 ? " numero" : " numeri"))));
+    if (letti) (*letti)[r] = static_cast<uint8_t>(k);
   }
   return numeri;
 }
 
-std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri) {
+std::string RigaCorta(int ruota, const TLettiAppunti& letti) {
+  const int k = letti[static_cast<size_t>(ruota)];
+  // Nazionale may be left out whole, as the rule allows.
+  if (k >= 5 || (k == 0 && ruota == NZ)) return {};
+  return "la riga di " + std::string(NomiRuoteMaiuscoli[ruota]) +
+         (k == 0 ? std::string(" non ha numeri")
+                 : " ha " + std::to_string(k) + (k == 1 ? " numero" : " numeri"));
+}
+
+std::string ConRigaCorta(std::string difetto, const TLettiAppunti& letti) {
+  // A missing number refused on a short line: the line is named, not only the number the
+  // player never typed.
+  for (int r = 0; r < kNumeroRuote; ++r)
+    if (const std::string corta = RigaCorta(r, letti);
+        !corta.empty() && difetto.starts_with(NomeRuota(r)))
+      return difetto + "\r" + corta;
+  return difetto;
+}
+
+std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri, const TLettiAppunti* letti) {
   TEstrazione estrazione;
   for (int k = 0; k < 55; ++k) estrazione.Numeri[k] = numeri[k];
-  const std::string difetto = ControllaRuote(estrazione, TProvenienza::Manuale);
-  return difetto.empty() ? difetto : difetto + kNonEffettuabile;
+  std::string difetto = ControllaRuote(estrazione, TProvenienza::Manuale);
+  if (difetto.empty()) return difetto;
+  if (letti) difetto = ConRigaCorta(std::move(difetto), *letti);
+  return difetto + kNonEffettuabile;
 }
 
 int EstrazioneUguale(const std::vector<TEstrazione>& estrazioni, const TNumeriAppunti& numeri) {
@@ -229,12 +244,12 @@ std::string SpaziSemplici(std::string_view testo) {
   return semplice;
 }
 
-TNumeriAppunti LeggiAppunti(std::string_view testo) {
+TNumeriAppunti LeggiAppunti(std::string_view testo, TLettiAppunti* letti) {
   if (testo.size() > kDimensioneMassimaAppunti) throw TErroreAppunti(kMessaggioTroppoLungo);
   const std::vector<std::string> righe = RigheAppunti(SpaziSemplici(testo));
   if (const std::string motivo = MotivoSelezioneNonValida(righe); !motivo.empty())
     throw TErroreAppunti(SelezioneNonValida(motivo));
-  return LeggiNumeriRuote(righe);
+  return LeggiNumeriRuote(righe, letti);
 }
 
 std::string LeggiTestoAppunti(std::istream& flusso) {

@@ -694,9 +694,6 @@ class TestPaginaArchivio : public QObject {
     QTest::newRow("Bari") << nomi << "non trovo i nomi delle ruote in maiuscolo, come BARI";
     QTest::newRow("12 righe") << QStringLiteral("Estrazione del 05/01/2008\r\n") + Tabella()
                               << "le righe sono 12, ne servono 11";
-    QTest::newRow("4 numeri") << Tabella().replace(QStringLiteral("ROMA 36 37 38 39 40"),
-                                                   QStringLiteral("ROMA 36 37 38 39"))
-                              << "la riga di ROMA ha 4 numeri";
   }
   void UnaSelezioneNonValidaNonAggiungeNulla() {
     QFETCH(QString, testo);
@@ -785,6 +782,43 @@ class TestPaginaArchivio : public QObject {
     QCOMPARE(QApplication::focusWidget(), b.Editor("BA2"));
     QCOMPARE(b.Editor("NZ5")->text(), QStringLiteral("55"));
     QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+  }
+
+  // A short line leaves the draw open for correction too, and the refusal names the line,
+  // not only the number the player never typed; corrected by hand, the draw's own refusals
+  // say nothing of the copied line.
+  void UnaTabellaConUnaRigaCorta_data() {
+    QTest::addColumn<QString>("da");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QStringList>("attesi");
+    QTest::addColumn<QString>("poi");
+    QTest::newRow("ROMA") << "ROMA 36 37 38 39 40" << "ROMA 36 37 38 39"
+                          << QStringList{QStringLiteral("Il valore 0 non è valido per il campo RM5: sono "
+                                                        "ammessi i valori da 1 a 90.\rla riga di ROMA ha 4 numeri")}
+                          << "Ruota di ROMA: manca un numero dei cinque.";
+    QTest::newRow("NAZIONALE") << "NAZIONALE 51 52 53 54 55" << "NAZIONALE 51 52"
+                               << QStringList{QStringLiteral("Confermi i dati inseriti ?"),
+                                              QStringLiteral("Ruota di NAZIONALE: mancano 3 numeri dei "
+                                                             "cinque.\rla riga di NAZIONALE ha 2 numeri")}
+                               << "Ruota di NAZIONALE: mancano 3 numeri dei cinque.";
+  }
+  void UnaTabellaConUnaRigaCorta() {
+    QFETCH(QString, da);
+    QFETCH(QString, a);
+    QFETCH(QStringList, attesi);
+    QFETCH(QString, poi);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Azione("CopiaIncolla")->trigger();
+    b.Servizi.Risposta = kRispostaSi;
+    b.Pagina.TestoCopiato(Tabella().replace(da, a));
+    QCOMPARE(b.Testi(), attesi);
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+    b.Servizi.Azzera();
+    b.Pagina.Conferma();
+    QCOMPARE(b.Testi(), QStringList{poi});
   }
 
   void DuranteUnaElaborazioneNonSiImporta() {

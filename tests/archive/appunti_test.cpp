@@ -152,13 +152,6 @@ TEST(Appunti, TestiRifiutati) {
       {"una riga senza ruota", valida.substr(0, valida.rfind("NAZIONALE")) + "1 2 3 4 5\r\n",
        Selezione("la riga 11 non contiene il nome di una ruota in maiuscolo, come BARI")},
       {"ruota ripetuta e una mancante", doppia, Selezione("non trovo la riga di NAZIONALE")},
-      // A short line is a selection that missed part of the table.
-      {"riga corta", Cambia("ROMA 36 37 38 39 40", "ROMA 36 37 38 39"), Selezione("la riga di ROMA ha 4 numeri")},
-      {"un numero", Cambia("TORINO 41 42 43 44 45", "TORINO 41"), Selezione("la riga di TORINO ha 1 numero")},
-      {"ruota regionale senza numeri", Cambia("GENOVA 16 17 18 19 20", "GENOVA"),
-       Selezione("la riga di GENOVA non ha numeri")},
-      {"Nazionale corta", Cambia("NAZIONALE 51 52 53 54 55", "NAZIONALE 51 52"),
-       Selezione("la riga di NAZIONALE ha 2 numeri")},
       {"sesto numero", Cambia("BARI 1 2 3 4 5", "BARI 1 2 3 4 5 6"),
        "Ruota di BARI: ci sono più di cinque numeri." + fine},
       {"oltre 255", Cambia("ROMA 36 37", "ROMA 36 256"),
@@ -186,6 +179,42 @@ TEST(Appunti, TestiRifiutati) {
       {"oltre 1 MB", valida + std::string(kDimensioneMassimaAppunti, ' '), kMessaggioTroppoLungo},
   };
   for (const auto& c : casi) EXPECT_EQ(Errore(c.Testo), c.Messaggio) << c.Nome;
+}
+
+// A line short of numbers is read with the missing ones as 0; the rule refuses the draw on
+// the first of them and names the short line, which the player can then correct.
+TEST(Appunti, RigheCorte) {
+  const std::string valida = Tabella(InOrdine());
+  const auto Cambia = [&](const std::string& da, const std::string& a) {
+    std::string t = valida;
+    return t.replace(t.find(da), da.size(), a);
+  };
+  const std::string fine = "\r\rAggiornamento non effettuabile !!";
+  const struct {
+    std::string Testo;
+    std::string Messaggio;
+  } casi[] = {
+      {Cambia("ROMA 36 37 38 39 40", "ROMA 36 37 38 39"),
+       "Ruota di ROMA: manca un numero dei cinque.\rla riga di ROMA ha 4 numeri" + fine},
+      {Cambia("TORINO 41 42 43 44 45", "TORINO 41"),
+       "Ruota di TORINO: mancano 4 numeri dei cinque.\rla riga di TORINO ha 1 numero" + fine},
+      {Cambia("GENOVA 16 17 18 19 20", "GENOVA"),
+       "Ruota di GENOVA: mancano i cinque numeri.\rla riga di GENOVA non ha numeri" + fine},
+      {Cambia("NAZIONALE 51 52 53 54 55", "NAZIONALE 51 52"),
+       "Ruota di NAZIONALE: mancano 3 numeri dei cinque.\rla riga di NAZIONALE ha 2 numeri" + fine},
+      // An earlier wheel's fault is told without the later short line.
+      {Cambia("BARI 1 2", "BARI 81 81").replace(valida.find("ROMA 36 37 38 39 40") + 16, 3, ""),
+       "Ruota di BARI: il numero 81 è ripetuto." + fine},
+  };
+  for (const auto& c : casi) {
+    TLettiAppunti letti{};
+    const TNumeriAppunti numeri = LeggiAppunti(c.Testo, &letti);
+    EXPECT_EQ(ControllaNumeriAppunti(numeri, &letti), c.Messaggio) << c.Testo;
+  }
+  // Nazionale left out whole is a whole draw.
+  TLettiAppunti letti{};
+  const TNumeriAppunti numeri = LeggiAppunti(Cambia("NAZIONALE 51 52 53 54 55", "NAZIONALE"), &letti);
+  EXPECT_EQ(ControllaNumeriAppunti(numeri, &letti), "");
 }
 
 // Text of any size or shape: an answer, never a crash.

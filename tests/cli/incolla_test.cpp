@@ -114,6 +114,8 @@ TEST(ComandiArchivio, UnTestoRifiutatoNonAggiungeNulla) {
       {cambia("NAZIONALE 51 52", "NAZIONALE cinquantuno 52"),
        "Ruota di NAZIONALE: \"cinquantuno\" non è un numero." + fine},
       {cambia("BARI 1 2", "BARI 81 81"), "Ruota di BARI: il numero 81 è ripetuto." + fine},
+      {cambia("ROMA 36 37 38 39 40", "ROMA 36 37 38 39"),
+       "Ruota di ROMA: manca un numero dei cinque.\nla riga di ROMA ha 4 numeri" + fine},
   };
   for (const auto& c : casi) {
     const TUscita u = Esegui("incolla " + opzione, c.Testo);
