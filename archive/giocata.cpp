@@ -263,7 +263,7 @@ std::string GiocateInCsv(const std::vector<TGiocata>& giocate) {
   return testo;
 }
 
-std::vector<TGiocata> GiocateDaCsv(std::string_view testo) {
+std::vector<TGiocata> GiocateDaCsv(std::string_view testo, std::vector<int>* righe) {
   std::vector<TGiocata> giocate;
   std::vector<int64_t> numeri;
   size_t inizio = 0;
@@ -326,6 +326,7 @@ std::vector<TGiocata> GiocateDaCsv(std::string_view testo) {
     if (!errore.empty()) throw TErroreGiocata(dove + errore);
     numeri.push_back(g.Id);
     giocate.push_back(std::move(g));
+    if (righe) righe->push_back(riga);
   }
   if (!titoli) throw TErroreGiocata("Il file delle giocate è vuoto.");
   return giocate;

@@ -68,8 +68,9 @@ inline constexpr const char* kTitoliCsvGiocate =
     "Giocata,Nome,Numeri,Ruote,Dal,Colpi,Estratto,Ambo,Terno,Quaterna,Cinquina";
 std::string GiocateInCsv(const std::vector<TGiocata>& giocate);
 // The plays of such a text, every line checked by the rule above; the first fault found
-// throws TErroreGiocata naming its line. Plays keep their numbers.
-std::vector<TGiocata> GiocateDaCsv(std::string_view testo);
+// throws TErroreGiocata naming its line. Plays keep their numbers. righe, when given,
+// receives the line of each play.
+std::vector<TGiocata> GiocateDaCsv(std::string_view testo, std::vector<int>* righe = nullptr);
 
 class TErroreGiocata : public std::runtime_error {
  public:
