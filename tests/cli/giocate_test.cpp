@@ -153,6 +153,29 @@ TEST(ComandoGiocate, CheckOfASmallArchiveToTheCent) {
             "Giocata,Estrazioni,Spesa,Vinto,Atteso,Vincite\n2,0,0.00,0.00,0.00,0\n");
 }
 
+// Three plays on the real archive. On 08/03/2025 Bari drew 60 39 23 28 17: the ambo 17-23
+// of five numbers pays 250 / C(5,2) = 25 euro.
+TEST(ComandoGiocate, ThreePlaysOnTheRealArchive) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  std::filesystem::copy(CartellaStorico() + "/" + kNomeFileArchivio, cartella);
+  for (const char* giocata :
+       {"--numeri 5 17 23 38 41 --ruote Bari --dal 01/01/2025 --colpi 100 --ambo 1",
+        "--numeri 59 --ruote Tutte --dal 01/10/2025 --colpi 50 --estratto 2",
+        "--numeri 10 20 30 40 50 60 70 80 90 --ruote Milano Napoli Nazionale --dal 01/06/2024 "
+        "--colpi 200 --estratto 1 --ambo 0.50 --terno 0,50 --quaterna 0.20 --cinquina 0.10"})
+    ASSERT_EQ(Giocate(cartella, std::string("aggiungi ") + giocata).Stato, 0) << giocata;
+  const TUscitaComando u = Giocate(cartella, "verifica --csv");
+  EXPECT_EQ(u.Output,
+            "Giocata,Estrazioni,Spesa,Vinto,Atteso,Vincite\n"
+            "1,100,100.00,25.00,62.42,1\n"
+            "2,50,100.00,71.87,62.39,32\n"
+            "3,200,460.00,270.69,237.63,330\n");
+  const TUscitaComando d = Giocate(cartella, "verifica --dettaglio --csv");
+  EXPECT_EQ(d.Output.substr(0, d.Output.find('\n', d.Output.find('\n') + 1) + 1),
+            "Giocata,Data,Ruota,Usciti,Sorte,Combinazioni,Importo\n"
+            "1,08/03/2025,Bari,23.17,Ambo,1,25.00\n");
+}
+
 TEST(ComandoGiocate, ABrokenPayoutTableIsAnError) {
   const std::string cartella = NuovaCartellaTemporanea();
   std::filesystem::copy(Piccolo() + "/" + kNomeFileArchivio, cartella);
