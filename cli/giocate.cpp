@@ -247,14 +247,21 @@ int Verifica(const std::vector<std::string>& argomenti) {
     return 0;
   }
   std::vector<bool> destra(titoli.size(), true);
-  if (a.Flag("dettaglio")) destra = {true, true, false, false, false, true, true};
+  if (a.Flag("dettaglio")) {
+    destra = {true, true, false, false, false, true, true};
+  } else {
+    // On a terminal each play also says whether it still runs.
+    titoli.push_back("Stato");
+    destra.push_back(false);
+    for (size_t i = 0; i < righe.size(); ++i) righe[i].push_back(StatoGiocata(v.Giocate[i]));
+  }
   std::string testo = TestoAllineato(titoli, righe, destra);
   if (!a.Flag("dettaglio")) {
     // The player's balance, always beside what chance returns, in plain words.
     const int64_t spesa = v.Spesa.Centesimi();
     const std::string ritenuta = Percentuale(quote.RitenutaCentesimi);
     testo += "\nSpesi " + euro(v.Spesa) + " euro in " + std::to_string(v.Estrazioni) +
-             " estrazioni; vinti " + euro(v.Vinto) + " euro lordi (" +
+             " colpi; vinti " + euro(v.Vinto) + " euro lordi (" +
              EuroInTesto(CentesimiNetti(v.Vinto, quote)) + " euro netti; ritenuta: " + ritenuta +
              " %).\n";
     if (spesa > 0) {
