@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "archive/archiviosql.h"
 #include "archive/creazione.h"
@@ -242,6 +243,10 @@ void TArchivioGiocate::Apri(const std::string& cartella, const std::string& pass
       throw;
     }
   } else {
+    // No plays yet is normal; no folder is a wrong folder.
+    std::error_code ec;
+    if (!fs::is_directory(cartella, ec))
+      throw TErroreArchivio("Impossibile " + azione + ": la cartella non esiste.");
     i.Giocate.clear();
     ++i.Versione;
   }

@@ -50,6 +50,9 @@ TEST(ArchivioGiocate, KeptReadBackAndRemoved) {
   EXPECT_TRUE(giocate.Giocate().empty());
   // Reading makes no file: only the first play does.
   EXPECT_TRUE(Contenuto(cartella).empty());
+  EXPECT_EQ(Messaggio([&] { Leggi(cartella + "/manca"); }),
+            "Impossibile leggere le giocate nella cartella " + cartella +
+                "/manca: la cartella non esiste.");
 
   TGiocata prima = Giocata({5, 17, 23}, kRuoteTutte, 100, "Previsione, \"metodo 3\"");
   TGiocata seconda = Giocata({90}, 1u << NZ, 0);
