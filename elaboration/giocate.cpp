@@ -75,6 +75,10 @@ TQuote LeggiQuote(const std::string& cartella) {
 }
 
 TImporto ImportoVincita(int64_t posta, int sorte, int n, int k, int ruote, const TQuote& quote) {
+  // A sorte beyond the numbers played has no combination to win.
+  if (sorte < 1 || sorte > kNumeroSorti || sorte > n || n > kMassimoNumeriGiocata || ruote < 1 ||
+      ruote > kNumeroRuote)
+    return {};
   const int64_t quota =
       kDenominatoreImporti / (kCentesimiPerEuro * Combinazioni(n, sorte) * ruote);
   return {static_cast<__int128>(posta) * quote.Moltiplicatori[sorte - 1] * Combinazioni(k, sorte) *
