@@ -1,6 +1,8 @@
 #include "elaboration/giocate.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "archive/ini.h"
 #include "archive/messaggi.h"
@@ -178,4 +180,17 @@ std::string TestoUsciti(const TVincitaGiocata& vincita) {
     testo += std::to_string(vincita.Usciti[i]);
   }
   return testo;
+}
+
+std::vector<TSpesaMese> SpesaPerMese(const std::vector<TGiocata>& giocate) {
+  std::map<std::pair<int, int>, int64_t> mesi;
+  for (const TGiocata& g : giocate) {
+    int64_t perEstrazione = 0;
+    for (const int64_t posta : g.Poste) perEstrazione += posta;
+    const TGiornoCivile giorno = DecodificaData(g.Dal);
+    mesi[{giorno.Anno, giorno.Mese}] += perEstrazione * g.Colpi;
+  }
+  std::vector<TSpesaMese> spesa;
+  for (const auto& [mese, centesimi] : mesi) spesa.push_back({mese.first, mese.second, centesimi});
+  return spesa;
 }

@@ -102,3 +102,12 @@ TVerificaGiocate VerificaGiocate(const std::vector<TGiocata>& giocate,
 const char* StatoGiocata(const TVerificaGiocata& verifica);
 // The numbers out joined by ".", as the outcome viewer writes them.
 std::string TestoUsciti(const TVincitaGiocata& vincita);
+
+// What the plays cost, all their colpi, by the month of their first date: a ticket for
+// several draws is paid when it is played. Months in order, only those with plays.
+struct TSpesaMese {
+  int Anno = 0;
+  int Mese = 0;  // 1..12
+  int64_t Centesimi = 0;
+};
+std::vector<TSpesaMese> SpesaPerMese(const std::vector<TGiocata>& giocate);

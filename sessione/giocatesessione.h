@@ -43,6 +43,11 @@ class TGiocateSessione : public QObject {
   // The check on the session's current snapshot, in the order of Giocate(); made again
   // when the plays or the snapshot changed. No draws checked while no archive is open.
   const TVerificaGiocate& Verifica() const;
+  // The draws Verifica() was made on (its indices point into them); null with no archive.
+  std::shared_ptr<const TIstantaneaArchivio> Estrazioni() const {
+    Verifica();
+    return IstantaneaVerificata;
+  }
 
   // Writes through the store; false with the Italian sentence (the rule's or the store's).
   bool Aggiungi(const TGiocata& giocata, int64_t* id, QString* errore);
