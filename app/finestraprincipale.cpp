@@ -175,11 +175,6 @@ void TFinestraPrincipale::CreaComandi() {
                           QStringLiteral("Ritardi e frequenze dei numeri, accanto a quanto dà il caso"),
                           TIcona::Grafici, Qt::CTRL | Qt::Key_R, TRichiede::Archivio,
                           [this, &s] { TFRMRitardiFrequenze::Apri(s, this); }));
-  b->addAction(c.Aggiungi("Giocate", QStringLiteral("Giocate"),
-                          QStringLiteral("Le mie giocate: spese e vincite, accanto a quanto "
-                                         "restituisce il caso"),
-                          TIcona::Modifica, Qt::CTRL | Qt::Key_L, TRichiede::Archivio,
-                          [this] { ApriGiocate(); }));
   b->addWidget(Distanziatore(b));
   b->addSeparator();
   // F1 is a window shortcut of its own (it also beeps), so "Help" carries no key.
@@ -198,6 +193,13 @@ void TFinestraPrincipale::CreaComandi() {
   EtichettaMetodo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
   BarraMetodi->addWidget(EtichettaMetodo);
   BarraMetodi->addWidget(Distanziatore(BarraMetodi));
+  // The player's own plays, beside the player's settings: the command bar is full at 800
+  // pixels.
+  BarraMetodi->addAction(c.Aggiungi("Giocate", QStringLiteral("Giocate"),
+                                    QStringLiteral("Le mie giocate: spese e vincite, accanto a "
+                                                   "quanto restituisce il caso"),
+                                    TIcona::Modifica, Qt::CTRL | Qt::Key_L, TRichiede::Archivio,
+                                    [this] { ApriGiocate(); }));
   BarraMetodi->addAction(c.Aggiungi("Impostazioni", QStringLiteral("Impostazioni"),
                                     QStringLiteral("Impostazioni"), TIcona::Impostazioni,
                                     Qt::CTRL | Qt::Key_I, TRichiede::Sempre,
