@@ -22,7 +22,7 @@
 namespace {
 
 // The list's columns.
-enum { kNumero, kNome, kNumeri, kRuote, kDal, kColpi, kStato, kSpesa, kVinto, kCaso, kSaldo, kVincite,
+enum { kNumero, kNome, kNumeri, kRuote, kColpi, kStato, kSpesa, kVinto, kCaso, kSaldo, kVincite,
        kColonne };
 // The detail's columns: date, wheel, the five numbers drawn, what they won.
 constexpr int kPrimoEstratto = 2;
@@ -113,7 +113,7 @@ TFRMGiocate::TFRMGiocate(TGiocateSessione& giocate, QWidget* genitore)
 
   Elenco = NuovaTabella(QStringLiteral("ElencoGiocate"),
                         {QStringLiteral("N."), QStringLiteral("Nome"), QStringLiteral("Numeri"),
-                         QStringLiteral("Ruote"), QStringLiteral("Dal"), QStringLiteral("Colpi"),
+                         QStringLiteral("Ruote"), QStringLiteral("Colpi"),
                          QStringLiteral("Stato"), QStringLiteral("Spesa €"), QStringLiteral("Vinto €"),
                          QStringLiteral("Il caso €"), QStringLiteral("Saldo €"),
                          QStringLiteral("Vincite")});
@@ -121,6 +121,10 @@ TFRMGiocate::TFRMGiocate(TGiocateSessione& giocate, QWidget* genitore)
   Elenco->horizontalHeaderItem(kCaso)->setToolTip(
       QStringLiteral("Quanto il caso restituisce in media per le stesse poste"));
   Elenco->horizontalHeaderItem(kVinto)->setToolTip(QStringLiteral("Vincite lorde"));
+  // The figures keep their width; the name takes what is left, so the list fits 800 pixels.
+  Elenco->horizontalHeader()->setStretchLastSection(false);
+  Elenco->horizontalHeader()->setSectionResizeMode(kNome, QHeaderView::Stretch);
+  Elenco->setTextElideMode(Qt::ElideRight);
 
   TitoloDettaglio = new QLabel;
   TitoloDettaglio->setObjectName(QStringLiteral("TitoloDettaglio"));
@@ -250,10 +254,11 @@ void TFRMGiocate::Aggiorna() {
       auto* numero = Cella(QString::number(g.Id), true);
       numero->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(g.Id));
       Elenco->setItem(r, kNumero, numero);
-      Elenco->setItem(r, kNome, Cella(QString::fromStdString(g.Nome)));
+      auto* nome = Cella(QString::fromStdString(g.Nome));
+      nome->setToolTip(nome->text());
+      Elenco->setItem(r, kNome, nome);
       Elenco->setItem(r, kNumeri, Cella(TestoNumeri(g)));
       Elenco->setItem(r, kRuote, Cella(QString::fromStdString(TestoRuote(g.Ruote))));
-      Elenco->setItem(r, kDal, Cella(Data(g.Dal)));
       Elenco->setItem(r, kColpi, Cella(QStringLiteral("%1/%2").arg(v.Estrazioni).arg(g.Colpi), true));
       Elenco->setItem(r, kStato, Cella(QString::fromUtf8(StatoGiocata(v))));
       Elenco->setItem(r, kSpesa, Cella(Euro(v.Spesa), true));

@@ -4,9 +4,11 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -29,6 +31,7 @@ QLabel* NuovoErrore(const QString& nome) {
   l->setWordWrap(true);
   l->setStyleSheet(QStringLiteral("color: #c62828;"));
   l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   l->hide();
   return l;
 }
@@ -53,6 +56,9 @@ TFRMNuovaGiocata::TFRMNuovaGiocata(TGiocateSessione& giocate, QWidget* genitore)
 
   auto* griglia = new QGridLayout;
   griglia->setColumnStretch(2, 1);
+  // Room kept for a sentence of the rule on two or three lines, shown or not, so the form
+  // does not grow sideways when one appears.
+  griglia->setColumnMinimumWidth(2, 260);
   int riga = 0;
   auto etichetta = [](const QString& testo, QWidget* campo) {
     auto* l = new QLabel(testo);
@@ -136,6 +142,12 @@ TFRMNuovaGiocata::TFRMNuovaGiocata(TGiocateSessione& giocate, QWidget* genitore)
   colonna->addWidget(ErroreGenerale);
   colonna->addStretch(1);
   colonna->addWidget(pulsanti);
+
+  // Wide enough for the sentences beside the fields, within a small screen.
+  QSize dimensione(sizeHint().width(), sizeHint().height());
+  if (const QScreen* schermo = genitore ? genitore->screen() : QGuiApplication::primaryScreen())
+    dimensione = dimensione.boundedTo(schermo->availableGeometry().size() - QSize(16, 38));
+  resize(dimensione);
 
   connect(pulsanti, &QDialogButtonBox::accepted, this, &TFRMNuovaGiocata::accept);
   connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -221,6 +233,9 @@ std::optional<TGiocata> TFRMNuovaGiocata::Leggi() {
 
   // Whatever the fields alone cannot show (the date's range) is said under them.
   Segnala(ErroreGenerale, valida ? ControllaGiocata(g) : std::string());
+  // The sentences shown may need more lines than the form had.
+  const int altezza = layout()->totalHeightForWidth(width());
+  if (altezza > height()) resize(width(), altezza);
   if (!valida || ErroreGenerale->isVisible()) return std::nullopt;
   return g;
 }

@@ -91,9 +91,9 @@ class TestGiocate : public QObject {
     TFRMGiocate& f = b.Finestra();
     const auto& elenco = *Controllo<QTableWidget>(f, "ElencoGiocate");
     QCOMPARE(elenco.rowCount(), 2);
-    QCOMPARE(Riga(elenco, 0), (QStringList{"1", "Cinquina di Bari", "1 2 3 4 5", "Bari", "01/01/2025", "2/2",
+    QCOMPARE(Riga(elenco, 0), (QStringList{"1", "Cinquina di Bari", "1 2 3 4 5", "Bari", "2/2",
                                            "conclusa", "2.00", "250.00", "1.25", "248.00", "1"}));
-    QCOMPARE(Riga(elenco, 1), (QStringList{"2", "", "50", "Tutte", "08/01/2025", "2/5", "in corso", "2.00",
+    QCOMPARE(Riga(elenco, 1), (QStringList{"2", "", "50", "Tutte", "2/5", "in corso", "2.00",
                                            "22.46", "1.25", "20.46", "20"}));
     QCOMPARE(f.Totali(),
              QStringLiteral("Totale di 2 giocate: spesi 4.00 €, vinti 272.46 € lordi (250.66 € netti), "
@@ -241,13 +241,13 @@ class TestGiocate : public QObject {
     b.Aggiungi(Giocata({1, 2}, 1u << BA, 1, 100, CodificaData(2025, 1, 1), 4));
     TFRMGiocate& f = b.Finestra();
     const auto& elenco = *Controllo<QTableWidget>(f, "ElencoGiocate");
-    QCOMPARE(elenco.item(0, 11)->text(), QStringLiteral("1"));
+    QCOMPARE(elenco.item(0, 10)->text(), QStringLiteral("1"));
 
     QSignalSpy stato(&b.W.Sessione(), &TSessione::MessaggioStato);
     b.NuovaEstrazione(Estrazione(2025, 1, 9, 2, {1, 50, 60, 70, 80}));
     QCOMPARE(stato.count(), 1);
     QCOMPARE(RigaStato(b.W)->text(), QStringLiteral("Una nuova vincita della giocata 1: 5.62 euro lordi."));
-    QCOMPARE(elenco.item(0, 11)->text(), QStringLiteral("2 (1 nuova)"));
+    QCOMPARE(elenco.item(0, 10)->text(), QStringLiteral("2 (1 nuova)"));
     QVERIFY(elenco.item(0, 0)->font().bold());
     const auto& dettaglio = *Controllo<QTableWidget>(f, "DettaglioGiocata");
     QCOMPARE(dettaglio.item(1, 7)->text(), QStringLiteral("Estratto 5.62 € (nuova)"));
@@ -255,7 +255,7 @@ class TestGiocate : public QObject {
 
     b.NuovaEstrazione(Estrazione(2025, 1, 11, 3, {81, 82, 83, 84, 85}));
     QCOMPARE(stato.count(), 1);
-    QCOMPARE(elenco.item(0, 11)->text(), QStringLiteral("2"));
+    QCOMPARE(elenco.item(0, 10)->text(), QStringLiteral("2"));
     QVERIFY(!elenco.item(0, 0)->font().bold());
   }
 
