@@ -45,7 +45,7 @@ QString TestoNumeri(const TGiocata& g) {
 
 // How the question and the detail name a play: its number, its name, what it plays.
 QString DescriviGiocata(const TGiocata& g) {
-  QString testo = QStringLiteral("%1").arg(g.Id);
+  QString testo = QString::number(g.Id);
   if (!g.Nome.empty()) testo += QStringLiteral(" \"%1\"").arg(QString::fromStdString(g.Nome));
   return testo + QStringLiteral(" (%1 su %2, dal %3 per %4 %5)")
                      .arg(TestoNumeri(g), QString::fromStdString(TestoRuote(g.Ruote)), Data(g.Dal))
