@@ -27,11 +27,13 @@
 #include "app/paginaarchivio.h"
 #include "app/paginaelaborazione.h"
 #include "app/piattaforma.h"
+#include "sessione/giocatesessione.h"
 #include "sessione/sessione.h"
 #include "views/barraadattiva.h"
 #include "views/confrontocaso.h"
 #include "views/ritardifrequenze.h"
 #include "views/disposizionefluida.h"
+#include "views/giocate.h"
 #include "views/grafici.h"
 #include "views/icone.h"
 #include "views/risultati.h"
@@ -75,7 +77,10 @@ QWidget* Distanziatore(QWidget* genitore) {
 }  // namespace
 
 TFinestraPrincipale::TFinestraPrincipale(const QString& cartella, QWidget* genitore)
-    : QMainWindow(genitore), SessioneApplicazione(new TSessione(cartella, this)) {
+    : QMainWindow(genitore),
+      SessioneApplicazione(new TSessione(cartella, this)),
+      // Beside the session from the start, so new wins are said with no window of plays open.
+      GiocateApplicazione(new TGiocateSessione(*SessioneApplicazione, this)) {
   setObjectName(QStringLiteral("FinestraPrincipale"));
   setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA"));
   GestoreComandi = new TGestoreComandi(
@@ -109,6 +114,13 @@ TFinestraPrincipale::TFinestraPrincipale(const QString& cartella, QWidget* genit
           &TSessione::SegnalaArchivioCambiato);
   connect(PaginaArchivio, &TPaginaArchivio::AggiornamentoRichiesto, this,
           &TFinestraPrincipale::AvviaAggiornamento);
+  // A forecast played from the grid: the form over the list of plays it joins.
+  connect(PaginaElaborazione, &TPaginaElaborazione::GiocataProposta, this,
+          [this](const TGiocata& proposta) {
+            ApriGiocate();
+            findChild<TFRMGiocate*>(QStringLiteral("FRMGiocate"), Qt::FindDirectChildrenOnly)
+                ->NuovaGiocata(proposta);
+          });
 }
 
 TFinestraPrincipale::~TFinestraPrincipale() {
@@ -181,6 +193,13 @@ void TFinestraPrincipale::CreaComandi() {
   EtichettaMetodo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
   BarraMetodi->addWidget(EtichettaMetodo);
   BarraMetodi->addWidget(Distanziatore(BarraMetodi));
+  // The player's own plays, beside the player's settings: the command bar is full at 800
+  // pixels.
+  BarraMetodi->addAction(c.Aggiungi("Giocate", QStringLiteral("Giocate"),
+                                    QStringLiteral("Le mie giocate: spese e vincite, accanto a "
+                                                   "quanto restituisce il caso"),
+                                    TIcona::Modifica, Qt::CTRL | Qt::Key_L, TRichiede::Archivio,
+                                    [this] { ApriGiocate(); }));
   BarraMetodi->addAction(c.Aggiungi("Impostazioni", QStringLiteral("Impostazioni"),
                                     QStringLiteral("Impostazioni"), TIcona::Impostazioni,
                                     Qt::CTRL | Qt::Key_I, TRichiede::Sempre,
@@ -353,6 +372,7 @@ void TFinestraPrincipale::Avvio() {
     if (!ApriArchivio()) {
       RichiediTerminazione();
     } else {
+      LeggiGiocate();
       MetodoSelezionato = 1;
       AssegnaMetodo();
       FinestraMostrata = true;
@@ -401,6 +421,17 @@ bool TFinestraPrincipale::ApriArchivio() {
   return false;
 }
 
+// The plays are the player's own and optional: a file that cannot be read is said once and
+// the program goes on with the draws, leaving the file as it is for the player to recover.
+void TFinestraPrincipale::LeggiGiocate() {
+  QString errore;
+  if (GiocateApplicazione->Apri(&errore)) return;
+  Avvisa(QStringLiteral("Le giocate non sono state lette.\r%1\r"
+                        "Le estrazioni e le elaborazioni restano disponibili; il file delle "
+                        "giocate non è stato modificato.")
+             .arg(errore));
+}
+
 void TFinestraPrincipale::RichiediTerminazione() {
   Terminazione = true;
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -446,6 +477,21 @@ void TFinestraPrincipale::ApriInformazioni() { FRMInformazioni->exec(); }
 void TFinestraPrincipale::ApriImpostazioni() {
   TFrmImpostazioni impostazioni(Cartella(), this);
   impostazioni.exec();
+}
+
+void TFinestraPrincipale::ApriGiocate() {
+  TFRMGiocate* finestra = TFRMGiocate::Apri(*GiocateApplicazione, this);
+  // Read again at each opening: the file may have been edited since.
+  finestra->ImpostaLimiteMensile(LimiteSpesaMensile(Cartella()));
+  connect(finestra, &TFRMGiocate::LimiteMensileScelto, this,
+          &TFinestraPrincipale::SalvaLimiteMensile, Qt::UniqueConnection);
+}
+
+void TFinestraPrincipale::SalvaLimiteMensile(qint64 centesimi) {
+  if (!ImpostaLimiteSpesaMensile(Cartella(), centesimi))
+    Avvisa(QStringLiteral("Impossibile salvare il limite di spesa mensile in %1: il file non è "
+                          "scrivibile.")
+               .arg(QDir(Cartella()).filePath(QString::fromLatin1(kFileImpostazioni))));
 }
 
 void TFinestraPrincipale::SelezionaMetodo(int metodo) {

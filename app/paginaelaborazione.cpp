@@ -379,8 +379,45 @@ void TPaginaElaborazione::MenuContestuale(const QPoint& punto) {
     if (MenuGruppi->isEmpty() && dati && Sessione.RisultatiDisponibili() &&
         GruppiDelMetodo(*dati) > 1 && dati->Valida)
       RiempiVociMenu(*dati);
+    // Any forecast of the last run can be played, one group or many.
+    if (const auto proposta = ProponiGiocata(sotto.row() + 1); proposta && Sessione.RisultatiDisponibili()) {
+      // The entry of an earlier click goes: the rows may have changed since.
+      for (QAction* voce : MenuGruppi->actions())
+        if (voce->data() == QVariant(-1)) {
+          MenuGruppi->removeAction(voce);
+          voce->deleteLater();
+        }
+      if (!MenuGruppi->isEmpty()) MenuGruppi->addSeparator()->setData(-1);
+      QAction* gioca = MenuGruppi->addAction(QStringLiteral("Gioca questa previsione"));
+      gioca->setObjectName(QStringLiteral("GiocaPrevisione"));
+      gioca->setData(-1);
+      connect(gioca, &QAction::triggered, this, [this, p = *proposta] { emit GiocataProposta(p); });
+    }
   }
   if (!MenuGruppi->isEmpty()) MenuGruppi->popup(Griglia->viewport()->mapToGlobal(punto));
+}
+
+std::optional<TGiocata> TPaginaElaborazione::ProponiGiocata(int riga) const {
+  const TRigaPrevisione* dati = Sessione.Riga(riga);
+  const auto& ultima = Sessione.Ultima();
+  if (!dati || !dati->Valida || !ultima) return std::nullopt;
+  TGiocata g;
+  bool visto[91] = {};
+  // The numbers of every group, each once, in the order the grid shows them.
+  for (const TNumeri13& gruppo : GruppiRiga(*dati))
+    for (int p = 1; p <= 13; ++p)
+      if (const int n = gruppo[p]; n >= 1 && n <= 90 && !visto[n]) {
+        visto[n] = true;
+        g.Numeri.push_back(static_cast<uint8_t>(n));
+      }
+  if (g.Numeri.empty()) return std::nullopt;
+  for (const TSceltaRuota& scelta : {ultima->Impostazioni.Prima, ultima->Impostazioni.Seconda}) {
+    if (scelta.Tipo == TSceltaRuota::TTipo::Tutte) g.Ruote |= kRuoteTutte;
+    if (scelta.EUnaRuota()) g.Ruote |= static_cast<TRuoteGiocata>(1u << scelta.Ruota);
+  }
+  g.Dal = ultima->Impostazioni.Data + 1;
+  g.Colpi = std::clamp(ultima->Impostazioni.Gioco, 1, kMassimoColpi);
+  return g;
 }
 
 void TPaginaElaborazione::CopiaRighe() {
@@ -393,8 +430,9 @@ void TPaginaElaborazione::CopiaRighe() {
 }
 
 void TPaginaElaborazione::DisegnaGruppo(QAction* voce) {
-  const int g = voce->data().toInt();
-  if (g < 0 || g >= static_cast<int>(GruppiMenu.size())) return;
+  bool numero = false;
+  const int g = voce->data().toInt(&numero);
+  if (!numero || g < 0 || g >= static_cast<int>(GruppiMenu.size())) return;
   AzzeraPuntiFigura();
   VisualizzaCerchio(GruppiMenu[static_cast<size_t>(g)]);
 }

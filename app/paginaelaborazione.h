@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "archive/giocata.h"
 #include "elaboration/elaborazione.h"
 #include "engine/metodi.h"
 #include "views/geometriacerchio.h"
@@ -54,6 +55,14 @@ class TPaginaElaborazione : public QWidget {
   void VisualizzaCerchio(const TNumeri13& numeri);
   void AzzeraPuntiFigura();
   const TPuntiFigura& Figura() const { return PuntiFigura; }
+  // The play "Gioca questa previsione" proposes for row `riga` (1-based) of the last run:
+  // the row's numbers, the run's wheels, from the day after the run's draw for the run's
+  // play window. Nothing for an empty or invalid row, or without a run carried out.
+  std::optional<TGiocata> ProponiGiocata(int riga) const;
+
+ signals:
+  // "Gioca questa previsione" was chosen: the form of a new play, filled with this.
+  void GiocataProposta(const TGiocata& proposta);
 
  private:
   QWidget* CreaGriglia();
