@@ -3,14 +3,10 @@
 #include <QLineEdit>
 
 QValidator::State TValidatoreNumero::validate(QString& testo, int&) const {
-  if (testo.isEmpty()) return Acceptable;
-  if (testo.size() > 2) return Invalid;
+  if (testo.size() > 3) return Invalid;
   for (const QChar c : testo)
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return Invalid;
-  const int n = testo.toInt();
-  if (n >= 1 && n <= 90) return Acceptable;
-  // "0" may still become "05".
-  return testo == QLatin1String("0") ? Intermediate : Invalid;
+  return Acceptable;
 }
 
 void TValidatoreNumero::fixup(QString& testo) const {
@@ -30,7 +26,7 @@ void TDelegatoArchivio::setModelData(QWidget* editor, QAbstractItemModel* modell
   if (!casella) return QStyledItemDelegate::setModelData(editor, modello, indice);
   if (!casella->isModified()) return;
   QString testo = casella->text().trimmed();
-  // A "0" left in a number box means no value.
+  // A "0" left in a number box means no value, as an empty box does.
   if (const auto* v = qobject_cast<const TValidatoreNumero*>(casella->validator())) v->fixup(testo);
   if (modello->setData(indice, testo, Qt::EditRole)) casella->setModified(false);
 }

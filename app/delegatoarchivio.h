@@ -1,18 +1,20 @@
-// How the editors of the "Archivio" page meet the draw model: a number box takes 1..90
-// or nothing, the date box a "dd/MM/yyyy" text, and a value is written to the model only
-// when the player changed it.
+// How the editors of the "Archivio" page meet the draw model: a number box takes digits,
+// the date box a "dd/MM/yyyy" text, and a value is written to the model only when the
+// player changed it.
 #pragma once
 
 #include <QStyledItemDelegate>
 #include <QValidator>
 
-// Empty, or a number 1..90 ("05" reads 5). Nothing else can be typed; a lone "0" is
-// dropped when the box is left.
+// Digits only, up to three: whatever number is typed stays in the box as typed, so a 91
+// is refused in words when the draw is posted instead of silently losing its 1. "0", "00"
+// and an empty box all mean no value.
 class TValidatoreNumero : public QValidator {
   Q_OBJECT
  public:
   using QValidator::QValidator;
   State validate(QString& testo, int& posizione) const override;
+  // A zero becomes the empty box it means.
   void fixup(QString& testo) const override;
 };
 

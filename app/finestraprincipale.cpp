@@ -27,11 +27,13 @@
 #include "app/paginaarchivio.h"
 #include "app/paginaelaborazione.h"
 #include "app/piattaforma.h"
+#include "sessione/giocatesessione.h"
 #include "sessione/sessione.h"
 #include "views/barraadattiva.h"
 #include "views/confrontocaso.h"
 #include "views/ritardifrequenze.h"
 #include "views/disposizionefluida.h"
+#include "views/giocate.h"
 #include "views/grafici.h"
 #include "views/icone.h"
 #include "views/risultati.h"
@@ -73,7 +75,10 @@ QWidget* Distanziatore(QWidget* genitore) {
 }  // namespace
 
 TFinestraPrincipale::TFinestraPrincipale(const QString& cartella, QWidget* genitore)
-    : QMainWindow(genitore), SessioneApplicazione(new TSessione(cartella, this)) {
+    : QMainWindow(genitore),
+      SessioneApplicazione(new TSessione(cartella, this)),
+      // Beside the session from the start, so new wins are said with no window of plays open.
+      GiocateApplicazione(new TGiocateSessione(*SessioneApplicazione, this)) {
   setObjectName(QStringLiteral("FinestraPrincipale"));
   setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA"));
   GestoreComandi = new TGestoreComandi(
@@ -108,6 +113,13 @@ TFinestraPrincipale::TFinestraPrincipale(const QString& cartella, QWidget* genit
           &TSessione::SegnalaArchivioCambiato);
   connect(PaginaArchivio, &TPaginaArchivio::AggiornamentoRichiesto, this,
           &TFinestraPrincipale::AvviaAggiornamento);
+  // A forecast played from the grid: the form over the list of plays it joins.
+  connect(PaginaElaborazione, &TPaginaElaborazione::GiocataProposta, this,
+          [this](const TGiocata& proposta) {
+            ApriGiocate();
+            findChild<TFRMGiocate*>(QStringLiteral("FRMGiocate"), Qt::FindDirectChildrenOnly)
+                ->NuovaGiocata(proposta);
+          });
 }
 
 TFinestraPrincipale::~TFinestraPrincipale() {
@@ -180,6 +192,13 @@ void TFinestraPrincipale::CreaComandi() {
   EtichettaMetodo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
   BarraMetodi->addWidget(EtichettaMetodo);
   BarraMetodi->addWidget(Distanziatore(BarraMetodi));
+  // The player's own plays, beside the player's settings: the command bar is full at 800
+  // pixels.
+  BarraMetodi->addAction(c.Aggiungi("Giocate", QStringLiteral("Giocate"),
+                                    QStringLiteral("Le mie giocate: spese e vincite, accanto a "
+                                                   "quanto restituisce il caso"),
+                                    TIcona::Modifica, Qt::CTRL | Qt::Key_L, TRichiede::Archivio,
+                                    [this] { ApriGiocate(); }));
   BarraMetodi->addAction(c.Aggiungi("Impostazioni", QStringLiteral("Impostazioni"),
                                     QStringLiteral("Impostazioni"), TIcona::Impostazioni,
                                     Qt::CTRL | Qt::Key_I, TRichiede::Sempre,
@@ -262,6 +281,12 @@ void TFinestraPrincipale::CreaBarraStato() {
   statusBar()->addPermanentWidget(Avanzamento);
   Avanzamento->hide();
   Avanzamento->setEnabled(false);
+  // A program about betting says its age limit on every screen, not only in "Chi Sono ?".
+  auto* minori = new QLabel(AvvisoMinori(), this);
+  minori->setObjectName(QStringLiteral("AvvisoMinori"));
+  minori->setToolTip(AvvisoGiocoResponsabile());
+  minori->setStyleSheet(QStringLiteral("color: #5a3a00;"));
+  statusBar()->addPermanentWidget(minori);
 }
 
 // The smallest window keeps every command on its tool bar and every control at its
@@ -306,6 +331,8 @@ void TFinestraPrincipale::CollegaSessione() {
   TSessione* s = SessioneApplicazione;
   connect(s, &TSessione::EsecuzioneIniziata, this, [this] {
     RigaStato->clear();
+    RigaStato->setToolTip({});
+    AggiornaTitolo();
     PaginaArchivio->ImpostaEsecuzione(true);
   });
   connect(s, &TSessione::FaseIniziata, this, &TFinestraPrincipale::MostraAvanzamento);
@@ -313,7 +340,11 @@ void TFinestraPrincipale::CollegaSessione() {
     if (Avanzamento->isVisible()) Avanzamento->setValue(passo);
   });
   connect(s, &TSessione::FaseConclusa, this, &TFinestraPrincipale::NascondiAvanzamento);
-  connect(s, &TSessione::MessaggioStato, RigaStato, &QLabel::setText);
+  // A line longer than the bar can still be read whole by pointing at it.
+  connect(s, &TSessione::MessaggioStato, RigaStato, [this](const QString& testo) {
+    RigaStato->setText(testo);
+    RigaStato->setToolTip(testo);
+  });
   connect(s, &TSessione::EsecuzioneTerminata, this, &TFinestraPrincipale::FineEsecuzione);
 }
 
@@ -340,6 +371,7 @@ void TFinestraPrincipale::Avvio() {
     if (!ApriArchivio()) {
       RichiediTerminazione();
     } else {
+      LeggiGiocate();
       MetodoSelezionato = 1;
       AssegnaMetodo();
       FinestraMostrata = true;
@@ -386,6 +418,17 @@ bool TFinestraPrincipale::ApriArchivio() {
   if (SessioneApplicazione->ApriArchivio(&errore)) return true;
   ErroreAvvio(errore);
   return false;
+}
+
+// The plays are the player's own and optional: a file that cannot be read is said once and
+// the program goes on with the draws, leaving the file as it is for the player to recover.
+void TFinestraPrincipale::LeggiGiocate() {
+  QString errore;
+  if (GiocateApplicazione->Apri(&errore)) return;
+  Avvisa(QStringLiteral("Le giocate non sono state lette.\r%1\r"
+                        "Le estrazioni e le elaborazioni restano disponibili; il file delle "
+                        "giocate non è stato modificato.")
+             .arg(errore));
 }
 
 void TFinestraPrincipale::RichiediTerminazione() {
@@ -435,6 +478,21 @@ void TFinestraPrincipale::ApriImpostazioni() {
   impostazioni.exec();
 }
 
+void TFinestraPrincipale::ApriGiocate() {
+  TFRMGiocate* finestra = TFRMGiocate::Apri(*GiocateApplicazione, this);
+  // Read again at each opening: the file may have been edited since.
+  finestra->ImpostaLimiteMensile(LimiteSpesaMensile(Cartella()));
+  connect(finestra, &TFRMGiocate::LimiteMensileScelto, this,
+          &TFinestraPrincipale::SalvaLimiteMensile, Qt::UniqueConnection);
+}
+
+void TFinestraPrincipale::SalvaLimiteMensile(qint64 centesimi) {
+  if (!ImpostaLimiteSpesaMensile(Cartella(), centesimi))
+    Avvisa(QStringLiteral("Impossibile salvare il limite di spesa mensile in %1: il file non è "
+                          "scrivibile.")
+               .arg(QDir(Cartella()).filePath(QString::fromLatin1(kFileImpostazioni))));
+}
+
 void TFinestraPrincipale::SelezionaMetodo(int metodo) {
   if (InEsecuzione()) return;
   MetodoSelezionato = static_cast<TMetodo>(metodo);
@@ -442,8 +500,9 @@ void TFinestraPrincipale::SelezionaMetodo(int metodo) {
 }
 
 void TFinestraPrincipale::AssegnaMetodo() {
+  // The window's title names the run whose rows it shows, not the method picked for the
+  // next one: "Metodo Selezionato:" says that.
   const QString nome = QString::fromUtf8(NomeMetodo(MetodoSelezionato));
-  setWindowTitle(QStringLiteral("LA NUOVA QUINTARIA - ") + nome);
   EtichettaMetodo->setText(nome);
   static const QIcon libero = Icona(TIcona::MetodoLibero);
   static const QIcon scelto = Icona(TIcona::MetodoScelto);
@@ -454,6 +513,14 @@ void TFinestraPrincipale::AssegnaMetodo() {
   }
   Pagine->setCurrentIndex(1);
   GestoreComandi->Aggiorna();  // "Sistema" follows the method
+}
+
+void TFinestraPrincipale::AggiornaTitolo() {
+  QString titolo = QStringLiteral("LA NUOVA QUINTARIA");
+  const auto& ultima = SessioneApplicazione->Ultima();
+  if (SessioneApplicazione->RisultatiDisponibili() && ultima)
+    titolo += QStringLiteral(" - ") + QString::fromStdString(DescrizioneElaborazione(ultima->Impostazioni));
+  setWindowTitle(titolo);
 }
 
 void TFinestraPrincipale::CambioPagina() {
@@ -487,6 +554,7 @@ void TFinestraPrincipale::Interrompi() {
 void TFinestraPrincipale::FineEsecuzione(const TFineElaborazione& fine) {
   NascondiAvanzamento();
   RigaStato->clear();
+  RigaStato->setToolTip({});
   PaginaArchivio->ImpostaEsecuzione(false);
   if (!fine.Errore.empty()) {
     Avvisa(QString::fromStdString(fine.Errore));
@@ -496,8 +564,14 @@ void TFinestraPrincipale::FineEsecuzione(const TFineElaborazione& fine) {
     SessioneApplicazione->AnnunciaStato(QStringLiteral(
         "Elaborazione interrotta dall'utente: le previsioni non sono state calcolate."));
   } else {
+    // The status bar says what the grid now shows; a notice of the draw may follow.
+    if (const auto& ultima = SessioneApplicazione->Ultima())
+      SessioneApplicazione->AnnunciaStato(
+          QStringLiteral("Elaborazione conclusa: %1.")
+              .arg(QString::fromStdString(DescrizioneElaborazione(ultima->Impostazioni))));
     PaginaElaborazione->AvvisoEstrazioneScelta();
   }
+  AggiornaTitolo();
   Pagine->setCurrentIndex(1);
   GestoreComandi->Aggiorna();
   emit ElaborazioneTerminata();

@@ -20,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class TFRMInformazioni;
 class TGestoreComandi;
+class TGiocateSessione;
 class TPaginaArchivio;
 class TPaginaElaborazione;
 class TSessione;
@@ -37,11 +38,15 @@ class TFinestraPrincipale : public QMainWindow {
   void ApriHelp();        // "Help" and F1
   void ApriImpostazioni();
   void ApriInformazioni();
+  // "Giocate": the player's plays, with the monthly limit of the settings.
+  void ApriGiocate();
   // A method button: the method of the next run (ignored while a run works).
   void SelezionaMetodo(int metodo);
 
   // --- What other windows and tests read ------------------------------------------------
   TSessione& Sessione() { return *SessioneApplicazione; }
+  // The player's plays, read at start-up beside the archive and checked on every change.
+  TGiocateSessione& Giocate() { return *GiocateApplicazione; }
   TGestoreComandi& Comandi() { return *GestoreComandi; }
   TPaginaElaborazione& Elaborazione() { return *PaginaElaborazione; }
   bool InEsecuzione() const;
@@ -76,8 +81,12 @@ class TFinestraPrincipale : public QMainWindow {
   bool ControllaFormatoData();
   void ErroreAvvio(const QString& testo);
   bool ApriArchivio();
+  void LeggiGiocate();
+  void SalvaLimiteMensile(qint64 centesimi);
   void RichiediTerminazione();
   void AssegnaMetodo();
+  // "LA NUOVA QUINTARIA", followed by the run the grid shows when it shows one.
+  void AggiornaTitolo();
   void CambioPagina();
   void FineEsecuzione(const TFineElaborazione& fine);
   void MostraAvanzamento(int passi);
@@ -87,6 +96,7 @@ class TFinestraPrincipale : public QMainWindow {
   void AvviaAggiornamento();
 
   TSessione* SessioneApplicazione = nullptr;
+  TGiocateSessione* GiocateApplicazione = nullptr;
   TGestoreComandi* GestoreComandi = nullptr;
   TMetodo MetodoSelezionato = 1;
   bool FinestraMostrata = false;

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -11,11 +12,18 @@
 #include "app/piattaforma.h"
 #include "engine/comuni.h"
 
+QString AvvisoMinori() { return QStringLiteral("Gioco vietato ai minori di 18 anni"); }
+
 QString AvvisoGiocoResponsabile() {
   return QStringLiteral(
       "Il gioco è vietato ai minori di 18 anni. Nessun metodo cambia le probabilità di "
       "un'estrazione: giocare con moderazione.\nTelefono Verde nazionale per le "
       "problematiche legate al gioco d'azzardo: 800 558822.");
+}
+
+QString TestoMemoria(quint64 kilobyte) {
+  // Eight digits read at a glance only in groups of three.
+  return QLocale(QLocale::Italian, QLocale::Italy).toString(kilobyte) + QStringLiteral(" KB");
 }
 
 TFRMInformazioni::TFRMInformazioni(QWidget* genitore) : QDialog(genitore) {
@@ -88,7 +96,7 @@ void TFRMInformazioni::showEvent(QShowEvent* evento) {
 void TFRMInformazioni::FormShow() {
   LabelSistema->setText(NomeSistemaOperativo() + QStringLiteral(" Build: ") +
                         QStringLiteral(QUINTARIA_VERSIONE));
-  LabelMemoria->setText(QString::number(MemoriaDisponibileKB()) + QStringLiteral(" KB"));
+  LabelMemoria->setText(TestoMemoria(MemoriaDisponibileKB()));
   Modello = ModelloProcessore();
   if (MisuraVelocita.InCorso()) return;
   LabelProcessore->setText(Modello + QStringLiteral(" ..."));

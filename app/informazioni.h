@@ -9,6 +9,10 @@ class QLabel;
 
 // The responsible-gaming notice, shown in "Chi Sono ?" and once at the first start.
 QString AvvisoGiocoResponsabile();
+// The age limit in a few words, which the main window shows all the time.
+QString AvvisoMinori();
+// Free memory as "Memoria Disponibile:" shows it: "18.813.292 KB".
+QString TestoMemoria(quint64 kilobyte);
 
 class TFRMInformazioni : public QDialog {
   Q_OBJECT

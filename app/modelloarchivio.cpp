@@ -128,10 +128,14 @@ bool TModelloArchivio::setData(const QModelIndex& indice, const QVariant& valore
   // table) is always checked, so a 0 there is refused like any value out of range.
   const bool scritto = valore.typeId() == QMetaType::QString;
   if (errore.isEmpty() && scritto && numero == Buffer().Campo(colonna)) return true;
-  if (errore.isEmpty() && scritto && testo.isEmpty() && colonna >= OrdinaleCampo(BA, 1) &&
-      colonna <= OrdinaleCampo(VE, 5))
+  const bool regionale = colonna >= OrdinaleCampo(BA, 1) && colonna <= OrdinaleCampo(VE, 5);
+  if (errore.isEmpty() && scritto && numero == 0 && regionale)
     errore = QStringLiteral("Il campo %1 non può restare vuoto: sono ammessi i valori da 1 a 90.")
                  .arg(QString::fromStdString(NomeCampo(colonna)));
+  // A number typed out of range is refused in the words the rule uses for a whole draw,
+  // as a copied table with it would be.
+  if (errore.isEmpty() && scritto && regionale)
+    errore = QString::fromStdString(NumeroFuoriIntervallo((colonna - OrdinaleCampo(BA, 1)) / 5, numero));
   if (errore.isEmpty()) {
     try {
       Dati->TBArchivio.ImpostaCampo(colonna, numero);

@@ -46,6 +46,12 @@ constexpr const char* kDuranteElaborazione =
     "Ripetere \"Copia e Incolla Estrazione\" al termine dell'elaborazione.";
 
 
+// A new draw is confirmed by Enter; a change to a stored draw rewrites history, so there
+// Enter answers No.
+int FlagsConferma(bool inserimento) {
+  return inserimento ? kMessaggioConferma : kMessaggioConferma | kPredefinitoSecondo;
+}
+
 // One editor of a field, bound to its column of the draw model.
 QLineEdit* CampoArchivio(const QString& nome, int larghezza, int lunghezza, QValidator* ammessi,
                          QWidget* genitore) {
@@ -196,8 +202,21 @@ void TPaginaArchivio::CreaCorpo() {
     nome->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
     estrazione->addWidget(nome, r + 1, 0);
     for (int p = 1; p <= 5; ++p) {
-      auto* e = CampoArchivio(QString::fromLatin1(CodiciRuote[r]) + QString::number(p), 38, 2,
-                              new TValidatoreNumero, riquadro);
+      auto* ammessi = new TValidatoreNumero;
+      auto* e = CampoArchivio(QString::fromLatin1(CodiciRuote[r]) + QString::number(p), 38, 3,
+                              ammessi, riquadro);
+      // A zero left in a box shows as the empty box it means, still marked as typed so
+      // that the stored number it replaced is not shown again.
+      connect(e, &QLineEdit::editingFinished, e, [e, ammessi] {
+        QString testo = e->text();
+        ammessi->fixup(testo);
+        if (testo == e->text()) return;
+        const bool modificata = e->isModified();
+        e->setText(testo);
+        e->setModified(modificata);
+      });
+      // A key the box cannot take (a letter, a fourth digit) is not dropped unheard.
+      connect(e, &QLineEdit::inputRejected, e, [] { SegnaleAcustico(kBeepPredefinito); });
       estrazione->addWidget(e, r + 1, p);
       setTabOrder(precedente, e);
       precedente = e;
@@ -337,9 +356,13 @@ void TPaginaArchivio::FocusCampo(int colonna) {
 void TPaginaArchivio::FocusPrimoNumero() { FocusCampo(OrdinaleCampo(BA, 1)); }
 
 int TPaginaArchivio::Chiedi(const char* testo, int flags) {
+  return Chiedi(QString::fromUtf8(testo), flags);
+}
+
+int TPaginaArchivio::Chiedi(const QString& testo, int flags) {
   const bool occupata = Occupata;
   Occupata = true;
-  const int risposta = MostraMessaggio(QString::fromUtf8(testo), QString::fromUtf8(kTitoloAttenzione), flags);
+  const int risposta = MostraMessaggio(testo, QString::fromUtf8(kTitoloAttenzione), flags);
   Occupata = occupata;
   return risposta;
 }
@@ -371,7 +394,8 @@ bool TPaginaArchivio::Esegui(const std::function<void()>& comando) {
     riuscito = true;
   } catch (const TErroreRegola& e) {
     daCorreggere = ModelloEstrazioni->ColonnaDaCorreggere();
-    Avvisa(QString::fromUtf8(e.what()));
+    Avvisa(QString::fromStdString(LettiAppunti ? ConRigaCorta(e.what(), *LettiAppunti)
+                                               : std::string(e.what())));
   } catch (const std::exception& e) {
     Avvisa(QString::fromUtf8(e.what()));
   }
@@ -390,8 +414,8 @@ bool TPaginaArchivio::ConcludiDigitazione() {
   if (!m.Cambiata()) return Esegui([&m] { m.Annulla(); });
   const bool inserimento = m.InInserimento();
   SegnaleAcustico(kBeepAsterisco);
-  const int risposta =
-      Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica, kMessaggioConferma);
+  const int risposta = Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica,
+                              FlagsConferma(inserimento));
   if (risposta == kRispostaSi) return Esegui([&m] {
       m.Registra();
       m.ConfermaTransazione();
@@ -410,8 +434,14 @@ void TPaginaArchivio::Nuovo() {
 
 void TPaginaArchivio::Elimina() {
   if (!Pronta() || Dati->TBArchivio.Vuota()) return;
-  // Enter answers No: one stray key must not delete a draw.
-  const int risposta = Chiedi(kConfermaCancellazione, kMessaggioConferma | kPredefinitoSecondo);
+  // Enter answers No: one stray key must not delete a draw. The question names the draw,
+  // so that the player sees which one goes.
+  const TEstrazione& e = Dati->TBArchivio.Corrente();
+  const QString domanda = QString::fromUtf8(kConfermaCancellazione) +
+                          QStringLiteral("\r\rEstrazione n. %1 del %2")
+                              .arg(e.CONCORSO)
+                              .arg(QString::fromStdString(DataInTesto(e.ESTRAZ)));
+  const int risposta = Chiedi(domanda, kMessaggioConferma | kPredefinitoSecondo);
   if (risposta != kRispostaSi) return;
   Esegui([this] { ModelloEstrazioni->Elimina(); });
 }
@@ -441,8 +471,8 @@ void TPaginaArchivio::ConfermaDopoUltimoNumero() {
   if (!Trasferisci()) return;
   const bool inserimento = ModelloEstrazioni->InInserimento();
   SegnaleAcustico(kBeepAsterisco);
-  const int risposta =
-      Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica, kMessaggioConferma);
+  const int risposta = Chiedi(inserimento ? kConfermaInserimento : kConfermaModifica,
+                              FlagsConferma(inserimento));
   TModelloArchivio& m = *ModelloEstrazioni;
   if (risposta == kRispostaSi) {
     // A draw the rule refuses stays, with the focus on what to correct.
@@ -543,11 +573,29 @@ void TPaginaArchivio::TestoCopiato(const QString& testo) {
     return;
   }
   TNumeriAppunti numeri;
+  TLettiAppunti letti{};
   try {
-    numeri = LeggiAppunti(testo.toStdString());
+    numeri = LeggiAppunti(testo.toStdString(), &letti);
   } catch (const TErroreAppunti& e) {
     Avvisa(QString::fromUtf8(e.what()));
     return;
+  }
+  // The same table copied twice would make a second draw with the same numbers: the
+  // player says whether that is meant, knowing which draw it repeats.
+  const auto& memorizzate = Dati->DB.Estrazioni();
+  if (const int uguale = EstrazioneUguale(memorizzate, numeri); uguale >= 0) {
+    const TEstrazione& e = memorizzate[uguale];
+    SegnaleAcustico(kBeepAsterisco);
+    const QString domanda =
+        QStringLiteral("La tabella copiata ha gli stessi numeri dell'estrazione n. %1 del %2, "
+                       "già in archivio.\r\rAggiungerla lo stesso come nuova estrazione ?")
+            .arg(e.CONCORSO)
+            .arg(QString::fromStdString(DataInTesto(e.ESTRAZ)));
+    // Enter answers No: a table copied twice by mistake adds nothing.
+    if (Chiedi(domanda, kMessaggioConferma | kPredefinitoSecondo) != kRispostaSi) {
+      SvuotaAppunti();
+      return;
+    }
   }
   // A draw being typed is concluded first, never posted by the new one.
   if (!ConcludiDigitazione()) return;
@@ -557,12 +605,18 @@ void TPaginaArchivio::TestoCopiato(const QString& testo) {
   m.AzzeraErrore();
   for (int k = 0; k < 55; ++k) {
     if (m.setData(m.index(riga, OrdinaleCampo(BA, 1) + k), numeri[k])) continue;
-    // The draw stays open for correction, on the number refused.
-    Avvisa(m.ErroreScrittura());
+    // The draw stays open for correction, on the number refused; a short line is named,
+    // since the player never typed the 0 refused.
+    const std::string corta = RigaCorta(k / 5, letti);
+    Avvisa(corta.empty() ? m.ErroreScrittura()
+                         : m.ErroreScrittura() + QLatin1Char('\r') + QString::fromStdString(corta));
     FocusCampo(m.ColonnaErrore());
     return;
   }
+  // The rule's refusal of the draw names a line that was short.
+  LettiAppunti = letti;
   ConfermaDopoUltimoNumero();
+  LettiAppunti.reset();
   SvuotaAppunti();
 }
 

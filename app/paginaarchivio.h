@@ -8,10 +8,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include <QString>
 #include <QWidget>
 
+#include "archive/appunti.h"
 
 class QAction;
 class QDataWidgetMapper;
@@ -81,6 +83,7 @@ class TPaginaArchivio : public QWidget {
   // editor takes the focus and false is returned.
   bool Trasferisci();
   int Chiedi(const char* testo, int flags);
+  int Chiedi(const QString& testo, int flags);
   // Before "Nuovo", a move or "Ricarica": a changed draw is confirmed, never posted
   // silently. False: the player stays on it.
   bool ConcludiDigitazione();
@@ -92,6 +95,8 @@ class TPaginaArchivio : public QWidget {
   QString Cartella;
   TDatiArchivio* Dati = nullptr;
   bool InEsecuzione = false;
+  // How many numbers each line of the copied table being confirmed held.
+  std::optional<TLettiAppunti> LettiAppunti;
   bool InAttesaAppunti = false;  // AttesaAppunti
   TModelloArchivio* ModelloEstrazioni = nullptr;
   QDataWidgetMapper* Mappa = nullptr;

@@ -123,16 +123,30 @@ TPaginaElaborazione::TPaginaElaborazione(TSessione& sessione, QWidget* genitore)
   // Nothing of the last run stays on the page while a new one works, and nothing that
   // it reads can change.
   connect(&sessione, &TSessione::EsecuzioneIniziata, this, &TPaginaElaborazione::InizioEsecuzione);
-  connect(&sessione, &TSessione::EsecuzioneTerminata, this,
-          [this] { PannelloImpostazioni->setEnabled(true); });
+  connect(&sessione, &TSessione::EsecuzioneTerminata, this, [this] {
+    PannelloImpostazioni->setEnabled(true);
+    AggiornaDidascalia();
+  });
   connect(&sessione, &TSessione::ArchivioCambiato, this, &TPaginaElaborazione::AggiornaEstrazioni);
   connect(&sessione, &TSessione::RigaCorrenteCambiata, this,
           &TPaginaElaborazione::RigaCorrenteCambiata);
 }
 
 QWidget* TPaginaElaborazione::CreaGriglia() {
+  // The grid under its caption, which names the run its rows come from.
+  auto* riquadro = new QWidget(this);
+  auto* colonna = new QVBoxLayout(riquadro);
+  colonna->setContentsMargins(0, 0, 0, 0);
+  colonna->setSpacing(2);
+  Didascalia = Etichetta(QString(), riquadro, true);
+  Didascalia->setObjectName(QStringLiteral("DidascaliaGriglia"));
+  Didascalia->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+  // A long caption is cut at the window's edge, never widens the window.
+  Didascalia->setMinimumWidth(1);
+  colonna->addWidget(Didascalia);
   Modello = new TModelloGriglia(Sessione, this);
-  Griglia = new QTableView(this);
+  Griglia = new QTableView(riquadro);
+  colonna->addWidget(Griglia, 1);
   Griglia->setObjectName(QStringLiteral("Griglia"));
   ImpostaGriglia(*Griglia, *Modello);
   Griglia->setMinimumHeight(Griglia->horizontalHeader()->sizeHint().height() +
@@ -164,7 +178,22 @@ QWidget* TPaginaElaborazione::CreaGriglia() {
   MenuGruppi = new QMenu(this);
   MenuGruppi->setObjectName(QStringLiteral("MenuGruppi"));
   connect(MenuGruppi, &QMenu::triggered, this, &TPaginaElaborazione::DisegnaGruppo);
-  return Griglia;
+  AggiornaDidascalia();
+  return riquadro;
+}
+
+void TPaginaElaborazione::AggiornaDidascalia() {
+  QString testo = QStringLiteral("Nessuna elaborazione: scegliere metodo, ruote ed estrazione, "
+                                 "poi \"Esegui\".");
+  const auto& ultima = Sessione.Ultima();
+  if (Sessione.InEsecuzione())
+    testo = QStringLiteral("Elaborazione in corso...");
+  else if (ultima && Sessione.RisultatiDisponibili())
+    testo = QStringLiteral("Previsioni di: ") + Testo(DescrizioneElaborazione(ultima->Impostazioni));
+  else if (ultima && ultima->Interrotta())
+    testo = QStringLiteral("Elaborazione interrotta: ") + Testo(DescrizioneElaborazione(ultima->Impostazioni));
+  Didascalia->setText(testo);
+  Didascalia->setToolTip(testo);
 }
 
 QWidget* TPaginaElaborazione::CreaImpostazioni() {
@@ -238,8 +267,9 @@ void TPaginaElaborazione::resizeEvent(QResizeEvent* evento) {
 void TPaginaElaborazione::DisponiImpostazioni() {
   const QMargins m = RigaPagina->contentsMargins();
   const int altezza = height() - m.top() - m.bottom();
-  const int serve = Griglia->minimumHeight() + Divisore->handleWidth() +
-                    PannelloImpostazioni->sizeHint().height();
+  // The grid with its caption, at its fewest rows.
+  const int minimaGriglia = Divisore->widget(0)->minimumSizeHint().height();
+  const int serve = minimaGriglia + Divisore->handleWidth() + PannelloImpostazioni->sizeHint().height();
   const bool accanto = altezza < serve;
   if (accanto == ImpostazioniAccanto) return;
   ImpostazioniAccanto = accanto;
@@ -247,7 +277,7 @@ void TPaginaElaborazione::DisponiImpostazioni() {
     RigaSotto->removeWidget(AreaImpostazioni);
     RigaPagina->addWidget(AreaImpostazioni, 0);
     // Grid and circle share the height; the grid keeps the larger part.
-    const int griglia = std::max(Griglia->minimumHeight(), altezza * 11 / 20);
+    const int griglia = std::max(minimaGriglia, altezza * 11 / 20);
     Divisore->setSizes({griglia, std::max(1, altezza - griglia)});
   } else {
     RigaPagina->removeWidget(AreaImpostazioni);
@@ -309,14 +339,23 @@ void TPaginaElaborazione::AvvisoEstrazioneScelta() {
   if (!chiesta || chiesta->Data == ultima->Impostazioni.Data) return;
   const QString scritta = SceltaEstrazione->currentText().trimmed();
   const QString eseguita = Testo(TestoEstrazione(ultima->Impostazioni));
+  // The chooser shows the draw the rows were made on, no longer the date typed.
+  if (const int voce = SceltaEstrazione->findText(eseguita); voce >= 0)
+    SceltaEstrazione->setCurrentIndex(voce);
+  else
+    SceltaEstrazione->setEditText(eseguita);
+  // The draw's label is one word for the message box: it is never broken at its blanks.
+  QString etichetta = eseguita;
+  etichetta.replace(QLatin1Char(' '), QChar(0x00A0));
   const QString testo = QStringLiteral("\"%1\" non è tra le estrazioni selezionabili: elaborata "
                                        "l'estrazione %2.")
-                            .arg(scritta, eseguita);
+                            .arg(scritta, etichetta);
   Sessione.AnnunciaStato(testo);
   MostraMessaggio(testo, QString::fromLatin1(kTitoloAttenzione), kMessaggioInformazione);
 }
 
 void TPaginaElaborazione::InizioEsecuzione() {
+  AggiornaDidascalia();
   AzzeraPuntiFigura();
   AzzeraVociMenu();
   TelaCerchio->update();
@@ -391,8 +430,45 @@ void TPaginaElaborazione::MenuContestuale(const QPoint& punto) {
     if (MenuGruppi->isEmpty() && dati && Sessione.RisultatiDisponibili() &&
         GruppiDelMetodo(*dati) > 1 && dati->Valida)
       RiempiVociMenu(*dati);
+    // Any forecast of the last run can be played, one group or many.
+    if (const auto proposta = ProponiGiocata(sotto.row() + 1); proposta && Sessione.RisultatiDisponibili()) {
+      // The entry of an earlier click goes: the rows may have changed since.
+      for (QAction* voce : MenuGruppi->actions())
+        if (voce->data() == QVariant(-1)) {
+          MenuGruppi->removeAction(voce);
+          voce->deleteLater();
+        }
+      if (!MenuGruppi->isEmpty()) MenuGruppi->addSeparator()->setData(-1);
+      QAction* gioca = MenuGruppi->addAction(QStringLiteral("Gioca questa previsione"));
+      gioca->setObjectName(QStringLiteral("GiocaPrevisione"));
+      gioca->setData(-1);
+      connect(gioca, &QAction::triggered, this, [this, p = *proposta] { emit GiocataProposta(p); });
+    }
   }
   if (!MenuGruppi->isEmpty()) MenuGruppi->popup(Griglia->viewport()->mapToGlobal(punto));
+}
+
+std::optional<TGiocata> TPaginaElaborazione::ProponiGiocata(int riga) const {
+  const TRigaPrevisione* dati = Sessione.Riga(riga);
+  const auto& ultima = Sessione.Ultima();
+  if (!dati || !dati->Valida || !ultima) return std::nullopt;
+  TGiocata g;
+  bool visto[91] = {};
+  // The numbers of every group, each once, in the order the grid shows them.
+  for (const TNumeri13& gruppo : GruppiRiga(*dati))
+    for (int p = 1; p <= 13; ++p)
+      if (const int n = gruppo[p]; n >= 1 && n <= 90 && !visto[n]) {
+        visto[n] = true;
+        g.Numeri.push_back(static_cast<uint8_t>(n));
+      }
+  if (g.Numeri.empty()) return std::nullopt;
+  for (const TSceltaRuota& scelta : {ultima->Impostazioni.Prima, ultima->Impostazioni.Seconda}) {
+    if (scelta.Tipo == TSceltaRuota::TTipo::Tutte) g.Ruote |= kRuoteTutte;
+    if (scelta.EUnaRuota()) g.Ruote |= static_cast<TRuoteGiocata>(1u << scelta.Ruota);
+  }
+  g.Dal = ultima->Impostazioni.Data + 1;
+  g.Colpi = std::clamp(ultima->Impostazioni.Gioco, 1, kMassimoColpi);
+  return g;
 }
 
 void TPaginaElaborazione::CopiaRighe() {
@@ -405,8 +481,9 @@ void TPaginaElaborazione::CopiaRighe() {
 }
 
 void TPaginaElaborazione::DisegnaGruppo(QAction* voce) {
-  const int g = voce->data().toInt();
-  if (g < 0 || g >= static_cast<int>(GruppiMenu.size())) return;
+  bool numero = false;
+  const int g = voce->data().toInt(&numero);
+  if (!numero || g < 0 || g >= static_cast<int>(GruppiMenu.size())) return;
   AzzeraPuntiFigura();
   VisualizzaCerchio(GruppiMenu[static_cast<size_t>(g)]);
 }

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include "archive/giocata.h"
 #include "elaboration/elaborazione.h"
 #include "engine/metodi.h"
 #include "views/geometriacerchio.h"
@@ -57,6 +58,14 @@ class TPaginaElaborazione : public QWidget {
   void VisualizzaCerchio(const TNumeri13& numeri);
   void AzzeraPuntiFigura();
   const TPuntiFigura& Figura() const { return PuntiFigura; }
+  // The play "Gioca questa previsione" proposes for row `riga` (1-based) of the last run:
+  // the row's numbers, the run's wheels, from the day after the run's draw for the run's
+  // play window. Nothing for an empty or invalid row, or without a run carried out.
+  std::optional<TGiocata> ProponiGiocata(int riga) const;
+
+ signals:
+  // "Gioca questa previsione" was chosen: the form of a new play, filled with this.
+  void GiocataProposta(const TGiocata& proposta);
 
  protected:
   void resizeEvent(QResizeEvent* evento) override;
@@ -66,6 +75,9 @@ class TPaginaElaborazione : public QWidget {
   // for both; on a short page they move beside grid and circle, so the grid keeps its rows.
   void DisponiImpostazioni();
   QWidget* CreaGriglia();
+  // The caption above the grid: the run whose rows it shows, whatever method is picked
+  // for the next one.
+  void AggiornaDidascalia();
   QWidget* CreaImpostazioni();
   void InizioEsecuzione();
   void RigaCorrenteCambiata(int riga);
@@ -84,6 +96,7 @@ class TPaginaElaborazione : public QWidget {
   std::vector<TNumeri13> GruppiMenu;  // the groups the group menu offers, by item
 
   TModelloGriglia* Modello = nullptr;
+  QLabel* Didascalia = nullptr;
   QTableView* Griglia = nullptr;
   QMenu* MenuGruppi = nullptr;
   TPaintBox* TelaCerchio = nullptr;

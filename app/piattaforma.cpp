@@ -14,6 +14,7 @@
 
 #include "app/primoavvio.h"
 #include "archive/archivio.h"
+#include "archive/giocata.h"
 #include "archive/ini.h"
 #include "archive/installazione.h"
 #include "archive/percorsi.h"
@@ -92,6 +93,27 @@ bool ImpostaFormatoDataBreve(const QString& cartella, const QString& formato) {
   const std::string percorso = FileImpostazioni(cartella).toStdString();
   TFileIni ini(percorso);
   ini.ScriviTesto(kSezioneRegionali, kChiaveFormatoData, formato.toStdString());
+  try {
+    ini.Salva(percorso);
+  } catch (const TErroreIni&) {
+    return false;
+  }
+  return true;
+}
+
+qint64 LimiteSpesaMensile(const QString& cartella) {
+  const TFileIni ini(FileImpostazioni(cartella).toStdString());
+  const auto valore = ini.Valore(kSezioneGiocate, kChiaveLimiteMensile);
+  if (!valore) return 0;
+  return DecimaleInCentesimi(*valore, INT64_MAX / 1000).value_or(0);
+}
+
+bool ImpostaLimiteSpesaMensile(const QString& cartella, qint64 centesimi) {
+  const std::string percorso = FileImpostazioni(cartella).toStdString();
+  TFileIni ini(percorso);
+  // In euros, as the player reads and writes it.
+  ini.ScriviTesto(kSezioneGiocate, kChiaveLimiteMensile,
+                  centesimi > 0 ? EuroInTesto(centesimi) : std::string());
   try {
     ini.Salva(percorso);
   } catch (const TErroreIni&) {

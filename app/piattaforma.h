@@ -39,6 +39,14 @@ QString FormatoDataBreve(const QString& cartella);
 // False when the setting could not be written (a read-only folder).
 bool ImpostaFormatoDataBreve(const QString& cartella, const QString& formato);
 
+// The player's monthly spending limit on plays, in cents, in the same file; 0 for none
+// (also when the setting is missing or not an amount).
+inline constexpr const char* kSezioneGiocate = "Giocate";
+inline constexpr const char* kChiaveLimiteMensile = "LimiteSpesaMensile";
+qint64 LimiteSpesaMensile(const QString& cartella);
+// 0 removes the limit. False when the setting could not be written.
+bool ImpostaLimiteSpesaMensile(const QString& cartella, qint64 centesimi);
+
 // If "velmora1" lies in the folder, "velmora" is replaced by it. Failures are ignored.
 void SostituisciProgrammaInAttesa(const QString& cartella);
 

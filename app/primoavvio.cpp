@@ -83,6 +83,11 @@ QCommandLinkButton* Scelta(const QString& nome, const QString& titolo, const QSt
                            QWidget* genitore) {
   auto* b = new QCommandLinkButton(titolo, descrizione, genitore);
   b->setObjectName(nome);
+  // The style draws no focus on these buttons: a player choosing with the keyboard must
+  // see which choice Enter takes.
+  b->setStyleSheet(QStringLiteral(
+      "QCommandLinkButton:focus { border: 2px solid #1f4e9c; border-radius: 4px;"
+      " background: #eaf1fb; }"));
   return b;
 }
 
@@ -304,6 +309,10 @@ void TFRMPrimoAvvio::AvviaAggiornamento() {
                                 "\"Continua\"."));
   PulsanteContinua->show();
   PulsanteContinua->setDefault(true);
+  // The updater's window is the one to watch now: a desktop that keeps the active window
+  // on top would hide its progress behind this one. It comes back when the updater
+  // returns to the program (or from the task bar).
+  showMinimized();
 }
 
 void TFRMPrimoAvvio::Continua() {

@@ -1,5 +1,6 @@
 #include "archive/appunti.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "archive/estrazione.h"
@@ -10,7 +11,7 @@
 
 const char* const kMessaggioSelezioneNonValida =
     "La selezione dei dati effettuata non sembra essere valida, ripetere l'operazione di "
-    "copia\r\rAggiornamento non effettuabile !!";
+    "copia";
 const char* const kMessaggioTroppoLungo =
     "Il testo copiato è più lungo di 1 MB: non è la tabella dei risultati di un'estrazione, "
     "che occupa pochi kilobyte.\r\rAggiornamento non effettuabile !!";
@@ -101,17 +102,40 @@ std::vector<std::string> RigheAppunti(std::string_view testo) {
   return righe;
 }
 
-bool SelezioneValida(const std::vector<std::string>& righe) {
-  if (righe.size() != static_cast<size_t>(kNumeroRuote)) return false;
-  for (const std::string& riga : righe) {
-    bool nominata = false;
-    for (const char* nome : NomiRuoteMaiuscoli) nominata = nominata || riga.find(nome) != std::string::npos;
-    if (!nominata) return false;
-  }
-  return true;
+namespace {
+
+bool Nominata(const std::string& riga) {
+  for (const char* nome : NomiRuoteMaiuscoli)
+    if (riga.find(nome) != std::string::npos) return true;
+  return false;
 }
 
-TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
+}  // namespace
+
+bool SelezioneValida(const std::vector<std::string>& righe) {
+  return MotivoSelezioneNonValida(righe).empty();
+}
+
+std::string MotivoSelezioneNonValida(const std::vector<std::string>& righe) {
+  // The likeliest slip first: names copied as a page shows them ("Bari") make every
+  // other count meaningless.
+  if (std::none_of(righe.begin(), righe.end(), Nominata))
+    return "non trovo i nomi delle ruote in maiuscolo, come BARI";
+  if (righe.size() != static_cast<size_t>(kNumeroRuote))
+    return "le righe sono " + std::to_string(righe.size()) + ", ne servono " +
+           std::to_string(kNumeroRuote);
+  for (size_t i = 0; i < righe.size(); ++i)
+    if (!Nominata(righe[i]))
+      return "la riga " + std::to_string(i + 1) +
+             " non contiene il nome di una ruota in maiuscolo, come BARI";
+  return {};
+}
+
+std::string SelezioneNonValida(const std::string& motivo) {
+  return std::string(kMessaggioSelezioneNonValida) + "\r" + motivo + kNonEffettuabile;
+}
+
+TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe, TLettiAppunti* letti) {
   TNumeriAppunti numeri{};
   for (int r = 0; r < kNumeroRuote; ++r) {
     const std::string_view nome = NomiRuoteMaiuscoli[r];
@@ -124,7 +148,8 @@ TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
     }
     // Eleven lines may repeat a name and leave another out: reading that wheel from the
     // first line, as a plain fallback would, stores another wheel's numbers.
-    if (!trovata) throw TErroreAppunti(kMessaggioSelezioneNonValida);
+    if (!trovata)
+      throw TErroreAppunti(SelezioneNonValida("non trovo la riga di " + std::string(nome)));
     std::string_view resto = Ripulisci(*trovata);
     resto.remove_prefix(std::min(Caratteri(resto, nome.size()), resto.size()));
     resto = Ripulisci(resto);
@@ -158,15 +183,43 @@ TNumeriAppunti LeggiNumeriRuote(const std::vector<std::string>& righe) {
                              " non è compreso tra 1 e 90." + kNonEffettuabile);
       numeri[5 * r + k - 1] = static_cast<uint8_t>(valore);
     }
+    if (letti) (*letti)[r] = static_cast<uint8_t>(k);
   }
   return numeri;
 }
 
-std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri) {
+std::string RigaCorta(int ruota, const TLettiAppunti& letti) {
+  const int k = letti[static_cast<size_t>(ruota)];
+  // Nazionale may be left out whole, as the rule allows.
+  if (k >= 5 || (k == 0 && ruota == NZ)) return {};
+  return "la riga di " + std::string(NomiRuoteMaiuscoli[ruota]) +
+         (k == 0 ? std::string(" non ha numeri")
+                 : " ha " + std::to_string(k) + (k == 1 ? " numero" : " numeri"));
+}
+
+std::string ConRigaCorta(std::string difetto, const TLettiAppunti& letti) {
+  // A missing number refused on a short line: the line is named, not only the number the
+  // player never typed.
+  for (int r = 0; r < kNumeroRuote; ++r)
+    if (const std::string corta = RigaCorta(r, letti);
+        !corta.empty() && difetto.starts_with(NomeRuota(r)))
+      return difetto + "\r" + corta;
+  return difetto;
+}
+
+std::string ControllaNumeriAppunti(const TNumeriAppunti& numeri, const TLettiAppunti* letti) {
   TEstrazione estrazione;
   for (int k = 0; k < 55; ++k) estrazione.Numeri[k] = numeri[k];
-  const std::string difetto = ControllaRuote(estrazione, TProvenienza::Manuale);
-  return difetto.empty() ? difetto : difetto + kNonEffettuabile;
+  std::string difetto = ControllaRuote(estrazione, TProvenienza::Manuale);
+  if (difetto.empty()) return difetto;
+  if (letti) difetto = ConRigaCorta(std::move(difetto), *letti);
+  return difetto + kNonEffettuabile;
+}
+
+int EstrazioneUguale(const std::vector<TEstrazione>& estrazioni, const TNumeriAppunti& numeri) {
+  for (int i = static_cast<int>(estrazioni.size()) - 1; i >= 0; --i)
+    if (std::equal(numeri.begin(), numeri.end(), estrazioni[i].Numeri.begin())) return i;
+  return -1;
 }
 
 std::string SpaziSemplici(std::string_view testo) {
@@ -191,11 +244,12 @@ std::string SpaziSemplici(std::string_view testo) {
   return semplice;
 }
 
-TNumeriAppunti LeggiAppunti(std::string_view testo) {
+TNumeriAppunti LeggiAppunti(std::string_view testo, TLettiAppunti* letti) {
   if (testo.size() > kDimensioneMassimaAppunti) throw TErroreAppunti(kMessaggioTroppoLungo);
   const std::vector<std::string> righe = RigheAppunti(SpaziSemplici(testo));
-  if (!SelezioneValida(righe)) throw TErroreAppunti(kMessaggioSelezioneNonValida);
-  return LeggiNumeriRuote(righe);
+  if (const std::string motivo = MotivoSelezioneNonValida(righe); !motivo.empty())
+    throw TErroreAppunti(SelezioneNonValida(motivo));
+  return LeggiNumeriRuote(righe, letti);
 }
 
 std::string LeggiTestoAppunti(std::istream& flusso) {

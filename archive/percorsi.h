@@ -1,7 +1,7 @@
 // Where the application folder is and where the files it may hold are read from.
 // The folder is the player's: an installed program keeps it under the user's data folder,
 // a program run from the build tree uses the build's own folder. The files the program
-// ships ("Indirizzo.ini", "GiorniEstrazione.ini", "Aggiornamento.ini", the help page) are
+// ships ("Indirizzo.ini", "GiorniEstrazione.ini", "Aggiornamento.ini", "Quote.ini", the help page) are
 // read from the player's folder when there, else from the administrator's defaults
 // (/etc/xdg/quintaria), else from the installed data folder, else from the source tree; nothing is copied at the first start. Files the program writes always go
 // to the player's folder.

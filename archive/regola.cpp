@@ -4,6 +4,10 @@ namespace {
 
 std::string Ruota(int r) { return std::string("Ruota di ") + NomiRuoteMaiuscoli[r] + ": "; }
 
+std::string FuoriIntervallo(int r, int n) {
+  return Ruota(r) + "il numero " + std::to_string(n) + " non è compreso tra 1 e 90";
+}
+
 // Empty when the wheel is complete or empty, else what is wrong with it. Numbers out of
 // range and repeats are named before missing ones: "81 81" is a repeat, whatever follows.
 std::string DifettoRuota(const TEstrazione& e, int r) {
@@ -12,8 +16,7 @@ std::string DifettoRuota(const TEstrazione& e, int r) {
     const int n = e.Numero(r, p);
     if (n == 0) continue;
     ++presenti;
-    if (n < 1 || n > 90)
-      return Ruota(r) + "il numero " + std::to_string(n) + " non è compreso tra 1 e 90";
+    if (n < 1 || n > 90) return FuoriIntervallo(r, n);
     for (int q = 1; q < p; ++q)
       if (e.Numero(r, q) == n) return Ruota(r) + "il numero " + std::to_string(n) + " è ripetuto";
   }
@@ -35,6 +38,11 @@ bool Vuota(const TEstrazione& e, int r) {
 TStatoRuota StatoRuota(const TEstrazione& e, int ruota) {
   if (!DifettoRuota(e, ruota).empty()) return TStatoRuota::NonValida;
   return Vuota(e, ruota) ? TStatoRuota::Vuota : TStatoRuota::Completa;
+}
+
+std::string NumeroFuoriIntervallo(int ruota, int numero) {
+  if (numero >= 1 && numero <= 90) return {};
+  return FuoriIntervallo(ruota, numero) + ".";
 }
 
 TData PrimaDataAmmessa() { return CodificaData(1871, 1, 1); }

@@ -16,6 +16,11 @@ enum class TProvenienza { Manuale, Importazione };
 enum class TStatoRuota { Vuota, Completa, NonValida };
 TStatoRuota StatoRuota(const TEstrazione& e, int ruota);
 
+// The rule's sentence for one number outside 1..90 on a wheel, as a whole draw with it
+// would be refused ("Ruota di BARI: il numero 91 non è compreso tra 1 e 90."); empty
+// when the number is in range.
+std::string NumeroFuoriIntervallo(int ruota, int numero);
+
 // The first date a draw may carry (the first draw of the Lotto of unified Italy, 1871)
 // and the last one (tomorrow, by the machine's clock: the day covers time zones).
 TData PrimaDataAmmessa();

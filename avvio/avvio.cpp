@@ -14,6 +14,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMainWindow>
 #include <QThread>
 #include <QTranslator>
@@ -25,6 +28,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #if QUINTARIA_XCB
@@ -336,14 +341,98 @@ void ConcludiAvvio() {
   }
 }
 
-bool CaricaTraduzioniQt() {
-  // The interface is Italian whatever the system's language.
-  auto* traduzione = new QTranslator(QCoreApplication::instance());
-  if (!traduzione->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete traduzione;
+namespace {
+
+// What Qt's Italian translation leaves in English in the print dialog and in the file
+// dialog's column "Tipo", by source text. Only those classes of Qt are looked up: the same
+// word elsewhere keeps Qt's meaning.
+class TTraduzioniMancanti : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* contesto, const char* testo, const char* = nullptr,
+                    int = -1) const override {
+    if (!contesto || !testo) return {};
+    const std::string_view c(contesto);
+    if (!c.starts_with("QPrint") && !c.starts_with("QCups") && !c.starts_with("QPageSetup") &&
+        !c.starts_with("QUnixPrint") && c != "QAbstractFileIconProvider")
+      return {};
+    static const std::pair<const char*, const char*> kTabella[] = {
+        {"Pages", "Pagine"},
+        {"Double Sided Printing", "Stampa fronte/retro"},
+        {"Off", "No"},
+        {"Long side binding", "Rilegatura sul lato lungo"},
+        {"Short side binding", "Rilegatura sul lato corto"},
+        {"Advanced", "Avanzate"},
+        {"Banner page at start", "Pagina di separazione iniziale"},
+        {"Banner page at end", "Pagina di separazione finale"},
+        {"Invalid Pages Definition", "Pagine indicate non valide"},
+        {"%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, "
+         "'-' to define ranges and make sure ranges do not intersect with each other.",
+         "\"%1\" non è scritto correttamente: separare pagine e intervalli con una virgola, "
+         "indicare un intervallo con un trattino, e gli intervalli non devono sovrapporsi."},
+        {"Specify pages or ranges separated by commas. Ranges are specified by two numbers "
+         "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+         "Pagine o intervalli separati da virgole; un intervallo è fatto di due numeri separati "
+         "da un trattino. Ad esempio 3,5-7,9 stampa le pagine 3, 5, 6, 7 e 9."},
+        {"Page Setup Conflicts", "Impostazioni della pagina in conflitto"},
+        {"Advanced Option Conflicts", "Opzioni avanzate in conflitto"},
+        {"Duplex Settings Conflicts", "Impostazioni fronte/retro in conflitto"},
+        {"There are conflicts in page setup options. Do you want to fix them?",
+         "Alcune impostazioni della pagina sono in conflitto tra loro. Correggerle?"},
+        {"There are conflicts in some advanced options. Do you want to fix them?",
+         "Alcune opzioni avanzate sono in conflitto tra loro. Correggerle?"},
+        {"There are conflicts in duplex settings. Do you want to fix them?",
+         "Le impostazioni fronte/retro sono in conflitto tra loro. Correggerle?"},
+        {"There are conflicts in some options. Please fix them.",
+         "Alcune opzioni sono in conflitto tra loro: correggerle."},
+        {"Folder", "Cartella"},
+        {"Drive", "Unità"},
+        {"Unknown", "Sconosciuto"},
+    };
+    for (const auto& [inglese, italiano] : kTabella)
+      if (std::strcmp(testo, inglese) == 0) return QString::fromUtf8(italiano);
+    return {};
+  }
+};
+
+// The Italian headers of the file dialog's columns are longer than the English ones the
+// dialog sizes them for ("Dimensione" showed as "Dimensior"): each column is widened to
+// its header when the dialog shows.
+class TColonneDialogoFile : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* oggetto, QEvent* evento) override {
+    if (evento->type() == QEvent::Show && qobject_cast<QFileDialog*>(oggetto))
+      for (QTreeView* vista : oggetto->findChildren<QTreeView*>()) {
+        QHeaderView* testata = vista->header();
+        for (int i = 0; i < testata->count(); ++i)
+          if (!testata->isSectionHidden(i) && testata->sectionSize(i) < testata->sectionSizeHint(i))
+            testata->resizeSection(i, testata->sectionSizeHint(i));
+      }
     return false;
   }
-  return QCoreApplication::installTranslator(traduzione);
+};
+
+}  // namespace
+
+bool CaricaTraduzioniQt() {
+  auto* app = QCoreApplication::instance();
+  // Once per application, however often it is asked.
+  if (app->property("quintaria-traduzioni").toBool()) return app->property("quintaria-qtbase").toBool();
+  app->setProperty("quintaria-traduzioni", true);
+  // The interface is Italian whatever the system's language.
+  auto* traduzione = new QTranslator(app);
+  bool caricata = traduzione->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  if (caricata)
+    caricata = QCoreApplication::installTranslator(traduzione);
+  else
+    delete traduzione;
+  // Installed last, so looked up first: it only answers what Qt's translation leaves out.
+  QCoreApplication::installTranslator(new TTraduzioniMancanti(app));
+  app->installEventFilter(new TColonneDialogoFile(app));
+  app->setProperty("quintaria-qtbase", caricata);
+  return caricata;
 }
 
 namespace {

@@ -46,8 +46,10 @@ bool PreparaAvvio(int argc, char** argv, const TProgrammaFinestra& programma, TR
 // PreparaAvvio set on Qt's start ends, and what Qt said meanwhile is shown as usual.
 void ConcludiAvvio();
 
-// Qt's own dialogs and buttons in Italian, from Qt's translations folder; false when the
-// translation is not installed (the texts stay in English).
+// Qt's own dialogs and buttons in Italian, from Qt's translations folder, with what that
+// translation leaves in English in the print dialog, and the file dialog's columns as wide
+// as their Italian headers; false when Qt's translation is not installed (most texts stay
+// in English).
 bool CaricaTraduzioniQt();
 
 // The copy of the window program that holds an application folder. The first start on a

@@ -61,3 +61,4 @@ int ComandoSistema(const std::vector<std::string>& argomenti);
 int ComandoProposta(const std::vector<std::string>& argomenti);
 int ComandoIncolla(const std::vector<std::string>& argomenti);
 int ComandoRitardi(const std::vector<std::string>& argomenti);
+int ComandoGiocate(const std::vector<std::string>& argomenti);

@@ -34,10 +34,11 @@ int ComandoIncolla(const std::vector<std::string>& argomenti) {
   const TArgomenti a(argomenti, {"cartella"}, {}, 1);
   const std::string cartella = CartellaApplicazione(a);
   TNumeriAppunti numeri;
+  TLettiAppunti letti{};
   try {
-    numeri = LeggiAppunti(LeggiTesto(a.Posizionali()));
+    numeri = LeggiAppunti(LeggiTesto(a.Posizionali()), &letti);
     // Nothing here to correct a draw in: a text that is not a whole draw adds nothing.
-    if (const std::string difetto = ControllaNumeriAppunti(numeri); !difetto.empty())
+    if (const std::string difetto = ControllaNumeriAppunti(numeri, &letti); !difetto.empty())
       throw TErroreAppunti(difetto);
   } catch (const TErroreAppunti& e) {
     std::fprintf(stderr, "%s\n", Righe(e.what()).c_str());

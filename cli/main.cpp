@@ -28,6 +28,14 @@ constexpr const char* kUso =
     "storico ufficiale)\n"
     "  quintaria-cli ritardi    [--cartella DIR] [--ruota NOME|Tutte] [--data GG/MM/AAAA]\n"
     "                           [--dal GG/MM/AAAA] [--ambi [--primi N]] [--tabellone] [--csv]\n"
+    "  quintaria-cli giocate aggiungi [--cartella DIR] --numeri N... --ruote NOME...|Tutte\n"
+    "                           --dal GG/MM/AAAA --colpi K [--estratto E] [--ambo A] [--terno T]\n"
+    "                           [--quaterna Q] [--cinquina C] [--nome TESTO]\n"
+    "  quintaria-cli giocate elenco   [--cartella DIR] [--csv]\n"
+    "  quintaria-cli giocate togli    [--cartella DIR] N\n"
+    "  quintaria-cli giocate esporta  [--cartella DIR] [FILE]\n"
+    "  quintaria-cli giocate importa  [--cartella DIR] FILE\n"
+    "  quintaria-cli giocate verifica [--cartella DIR] [--dettaglio] [--csv]\n"
     "  quintaria-cli --version | -v\n"
     "\n"
     "Le opzioni si scrivono --opzione valore oppure --opzione=valore.\n"
@@ -49,6 +57,14 @@ constexpr const char* kUso =
     "ruota), --tabellone mette i ritardi dei 90 numeri contro le ruote. --data sceglie\n"
     "l'ultima estrazione fino a quella data (predefinita: l'ultima). A ogni estrazione un\n"
     "numero esce 1 volta su 18 su ogni ruota, qualunque sia il suo ritardo.\n"
+    "\n"
+    "giocate tiene le giocate del giocatore nel file GIOCATE.db accanto all'archivio: da 1 a\n"
+    "10 numeri, una o più ruote (Tutte: le dieci regionali, senza la Nazionale), la posta in\n"
+    "euro su ogni sorte (1, 0.50 o 0,50), la prima estrazione dal giorno di --dal e i colpi\n"
+    "(da 1 a 200). aggiungi stampa il numero della nuova giocata; verifica dice per ogni\n"
+    "giocata le estrazioni controllate, la spesa, il vinto lordo secondo le quote di\n"
+    "Quote.ini, quanto il caso restituisce in media (\"Atteso\") e le vincite; --dettaglio\n"
+    "una riga per vincita. esporta e importa scrivono e leggono le giocate come CSV.\n"
     "\n"
     "Stato di uscita:\n"
     "  0  comando riuscito\n"
@@ -82,6 +98,7 @@ int main(int argc, char** argv) {
     if (comando == "incolla") return ComandoIncolla(argomenti);
     if (comando == "esporta") return ComandoEsporta(argomenti);
     if (comando == "ritardi") return ComandoRitardi(argomenti);
+    if (comando == "giocate") return ComandoGiocate(argomenti);
     if (comando == "--version" || comando == "-v" || comando == "versione") {
       std::printf("quintaria-cli %s\n", QUINTARIA_VERSIONE);
       return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/metodi.h"
+
 std::optional<TRiepilogoElaborazione> RiepilogoElaborazione(
     const TIstantaneaArchivio& archivio, const TImpostazioniElaborazione& impostazioni,
     const TRisultatoElaborazione& risultato) {
@@ -49,4 +51,9 @@ std::string TestoRuoteElaborate(const TRiepilogoElaborazione& riepilogo) {
   std::string testo = TestoScelta(riepilogo.Prima);
   if (riepilogo.Seconda.Tipo == T::Ruota) testo += " e " + TestoScelta(riepilogo.Seconda);
   return testo;
+}
+
+std::string DescrizioneElaborazione(const TRiepilogoElaborazione& riepilogo) {
+  return std::string(NomeMetodo(riepilogo.Metodo)) + ", " + TestoRuoteElaborate(riepilogo) +
+         ", estrazione " + TestoEstrazione(riepilogo);
 }

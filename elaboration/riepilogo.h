@@ -44,3 +44,6 @@ std::string TestoEstrazione(const TRiepilogoElaborazione& riepilogo);
 // The wheels the run played, for a foot line: "Bari", "Bari e Roma", "Tutte",
 // "Tutte (a coppie)".
 std::string TestoRuoteElaborate(const TRiepilogoElaborazione& riepilogo);
+// What a run was, in one line for the window that shows its rows: method, wheels and
+// draw, "L'Ambata Secca, Bari e Roma, estrazione 131 - 17/08/2026".
+std::string DescrizioneElaborazione(const TRiepilogoElaborazione& riepilogo);

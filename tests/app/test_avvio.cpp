@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QProcess>
 #include <QTest>
@@ -24,6 +26,7 @@
 #include <csignal>
 
 #include "app/finestraprincipale.h"
+#include "app/informazioni.h"
 #include "finestratest.h"
 #include "app/piattaforma.h"
 #include "archiviotest.h"
@@ -72,7 +75,7 @@ class TestAvvio : public QObject {
     QVERIFY(!w.TerminazioneRichiesta());
     QVERIFY(w.Mostrata());
     QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
-    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - L'Ambata Secca"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA"));
     QCOMPARE(w.Metodo(), 1);
     QCOMPARE(Pagine(w)->currentIndex(), 0);
     QCOMPARE(Pagine(w)->tabText(0), QStringLiteral("   Archivio   "));
@@ -262,7 +265,6 @@ class TestAvvio : public QObject {
     w.show();
     QTest::mouseClick(PulsanteMetodo(w, 10), Qt::LeftButton);
     QCOMPARE(w.Metodo(), 10);
-    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - 13 Ambi Secchi"));
     QCOMPARE(Controllo<QLabel>(w, "MetodoSelezionato")->text(), QStringLiteral("13 Ambi Secchi"));
     QCOMPARE(PulsantiPremuti(w), 1);
     QVERIFY(PulsanteMetodo(w, 10)->isChecked());
@@ -278,7 +280,7 @@ class TestAvvio : public QObject {
 
     // Method 3's name differs from its button caption.
     QTest::mouseClick(PulsanteMetodo(w, 3), Qt::LeftButton);
-    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - La cinquina esplosiva"));
+    QCOMPARE(Controllo<QLabel>(w, "MetodoSelezionato")->text(), QStringLiteral("La cinquina esplosiva"));
     QCOMPARE(PulsanteMetodo(w, 3)->text(), QStringLiteral("La Cinquina Esplosiva"));
     QCOMPARE(PulsantiPremuti(w), 1);
   }
@@ -319,6 +321,19 @@ class TestAvvio : public QObject {
 
   // At the smallest width every command of both bars is on view, none in the overflow
   // menu, with its caption as it is; a wide window shows the captions beside the icons.
+  // The free memory is a number of eight digits: grouped by three, as Italian writes it.
+  void MemoriaConSeparatori() {
+    QCOMPARE(TestoMemoria(18813292), QStringLiteral("18.813.292 KB"));
+    QCOMPARE(TestoMemoria(999), QStringLiteral("999 KB"));
+    TFRMInformazioni informazioni;
+    informazioni.show();
+    QTRY_VERIFY(!informazioni.LabelMemoria->text().isEmpty());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})* KB$"))
+                 .match(informazioni.LabelMemoria->text())
+                 .hasMatch(),
+             qPrintable(informazioni.LabelMemoria->text()));
+  }
+
   void BarreAllaLarghezzaMinima() {
     TRegistratore servizi;
     TFinestraPrincipale w(Cartella(ArchivioDiProva()));
@@ -344,6 +359,12 @@ class TestAvvio : public QObject {
           QVERIFY2(barra->rect().contains(pulsante->geometry()), qPrintable(a->text()));
         }
       }
+      // The age limit stays whole on the status bar at every width.
+      const auto* minori = Controllo<QLabel>(w, "AvvisoMinori");
+      QVERIFY(minori->isVisible());
+      QCOMPARE(minori->text(), QStringLiteral("Gioco vietato ai minori di 18 anni"));
+      QVERIFY(w.statusBar()->rect().contains(minori->geometry()));
+      QVERIFY(minori->width() >= minori->sizeHint().width());
       QCOMPARE(comandi->toolButtonStyle(), c.stile);
       QCOMPARE(Azione(w, "ConfrontoCaso")->text(), QStringLiteral("Confronto col caso"));
       QCOMPARE(Azione(w, "Help")->text(), QStringLiteral("Help"));

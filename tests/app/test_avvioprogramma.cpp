@@ -13,12 +13,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include "app/piattaforma.h"
 #include "app/primoavvio.h"
@@ -144,6 +151,43 @@ class TestAvvioProgramma : public QObject {
     QCOMPARE(testo(QMessageBox::Yes), QStringLiteral("Sì"));
     QCOMPARE(testo(QMessageBox::No), QStringLiteral("No"));
     QCOMPARE(testo(QMessageBox::Cancel), QStringLiteral("Annulla"));
+  }
+
+  // What Qt's translation leaves in English in the print dialog is Italian too, and only
+  // there; the file dialog's columns are as wide as their Italian headers.
+  void DialoghiDiQtInItaliano() {
+    QVERIFY(CaricaTraduzioniQt());
+    QPrinter stampante;
+    QPrintDialog dialogo(&stampante);
+    QStringList testi;
+    for (const auto* b : dialogo.findChildren<QAbstractButton*>()) testi << b->text();
+    for (const auto* g : dialogo.findChildren<QGroupBox*>()) testi << g->title();
+    for (const auto* t : dialogo.findChildren<QTabWidget*>())
+      for (int i = 0; i < t->count(); ++i) testi << t->tabText(i);
+    for (const char* inglese : {"Pages", "Double Sided Printing", "Off", "Long side binding",
+                                "Short side binding"})
+      QVERIFY2(!testi.contains(QLatin1String(inglese)), inglese);
+    for (const char* italiano : {"Pagine", "Stampa fronte/retro", "Rilegatura sul lato lungo"})
+      QVERIFY2(testi.contains(QString::fromUtf8(italiano)), italiano);
+    QCOMPARE(QCoreApplication::translate("QPrintPropertiesWidget", "Advanced"), QStringLiteral("Avanzate"));
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+             QStringLiteral("Cartella"));
+    QCOMPARE(QCoreApplication::translate("QWidget", "Off"), QStringLiteral("Off"));
+
+    QFileDialog file(nullptr, QStringLiteral("Apri"), QDir::tempPath());
+    file.setOption(QFileDialog::DontUseNativeDialog);
+    file.setViewMode(QFileDialog::Detail);
+    // Widths as a session in English leaves them in Qt's settings, sized for "Size".
+    for (int i = 1; i < 4; ++i) file.findChild<QTreeView*>()->header()->resizeSection(i, 40);
+    file.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&file));
+    auto* vista = file.findChild<QTreeView*>();
+    QVERIFY(vista);
+    QHeaderView* testata = vista->header();
+    QCOMPARE(testata->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Dimensione"));
+    for (int i = 0; i < testata->count(); ++i)
+      QVERIFY2(testata->sectionSize(i) >= testata->sectionSizeHint(i),
+               qPrintable(testata->model()->headerData(i, Qt::Horizontal).toString()));
   }
 
   // --help and --version of all three programs need no screen; a window without one ends

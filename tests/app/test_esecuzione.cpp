@@ -62,14 +62,27 @@ class TestEsecuzione : public QObject {
     Spin(w, "Verifica")->setValue(12);
     Spin(w, "Gioco")->setValue(6);
     Combo(w, "SceltaEstrazione")->setCurrentIndex(2);
+    const QString voce = Combo(w, "SceltaEstrazione")->currentText();
     const TImpostazioniElaborazione impostazioni = *w.ImpostazioniCorrenti();
+    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA"));
+    const QLabel* didascalia = Controllo<QLabel>(w, "DidascaliaGriglia");
+    QVERIFY(didascalia->text().startsWith(QStringLiteral("Nessuna elaborazione")));
 
     QVERIFY(Esegui(w));
     QVERIFY(servizi.Messaggi.isEmpty());
     QCOMPARE(w.Sessione().Ultima()->Risultato.Esito, TRisultatoElaborazione::TEsitoComando::Completata);
     QVERIFY(w.Sessione().RisultatiDisponibili());
     QCOMPARE(Pagine(w)->currentIndex(), 1);
-    QCOMPARE(RigaStato(w)->text(), QString());
+    // The window names the run its rows come from; picking the next method renames nothing.
+    const QString corsa = QStringLiteral("Ambata e Ambo Plus, Roma, estrazione ") + voce;
+    QCOMPARE(RigaStato(w)->text(), QStringLiteral("Elaborazione conclusa: %1.").arg(corsa));
+    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - ") + corsa);
+    QCOMPARE(didascalia->text(), QStringLiteral("Previsioni di: ") + corsa);
+    w.SelezionaMetodo(5);
+    QCOMPARE(w.windowTitle(), QStringLiteral("LA NUOVA QUINTARIA - ") + corsa);
+    QCOMPARE(didascalia->text(), QStringLiteral("Previsioni di: ") + corsa);
+    QCOMPARE(RigaStato(w)->text(), QStringLiteral("Elaborazione conclusa: %1.").arg(corsa));
+    w.SelezionaMetodo(2);
     QVERIFY(!Barra(w)->isVisible());
     QCOMPARE(Modello(w)->RigheGriglia(), 7);
 
@@ -284,11 +297,16 @@ class TestEsecuzione : public QObject {
     QVERIFY(Esegui(w));
     QCOMPARE(w.Sessione().Ultima()->Risultato.Esito, TRisultatoElaborazione::TEsitoComando::Completata);
     QCOMPARE(servizi.Messaggi.size(), 1);
+    // The draw's label is never broken across two lines of the message.
     const QString atteso = QStringLiteral("\"%1\" non è tra le estrazioni selezionabili: "
-                                          "elaborata l'estrazione %2.").arg(scritta, voce);
+                                          "elaborata l'estrazione %2.")
+                               .arg(scritta, QString(voce).replace(QLatin1Char(' '), QChar(0x00A0)));
     QCOMPARE(servizi.Messaggi[0].Testo, atteso);
     QCOMPARE(RigaStato(w)->text(), atteso);
     QCOMPARE(IntestazionePrevisioni(*w.Sessione().Ultima()).Estrazione, voce);
+    // The chooser shows the draw run, not the date typed.
+    QCOMPARE(Combo(w, "SceltaEstrazione")->currentText(), voce);
+    QCOMPARE(Combo(w, "SceltaEstrazione")->currentIndex(), 1);
 
     // A draw of the list, or its date alone, runs without a word.
     servizi.Azzera();

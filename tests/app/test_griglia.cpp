@@ -230,9 +230,12 @@ class TestGriglia : public QObject {
     const QPoint riga2 = f.V.visualRect(f.M.index(1, 1)).center();
     emit f.V.customContextMenuRequested(riga2);
     QCOMPARE(f.W.Sessione().RigaCorrente(), 2);
+    // The groups, then the entry that plays the forecast.
     QList<QAction*> voci = MenuGruppi(f.W)->actions();
-    QCOMPARE(voci.size(), 3);
+    QCOMPARE(voci.size(), 5);
     QCOMPARE(voci[1]->text(), QStringLiteral("2 3 4 5 6"));
+    QVERIFY(voci[3]->isSeparator());
+    QCOMPARE(voci[4]->text(), QStringLiteral("Gioca questa previsione"));
     MenuGruppi(f.W)->hide();
     voci[2]->trigger();
     QCOMPARE(f.W.Elaborazione().Figura(), Figura({7, 8, 9, 10}));

@@ -188,33 +188,92 @@ class TestPaginaArchivio : public QObject {
     }
   }
 
-  // The number boxes take 1..90 or nothing, on every wheel; a date that is no date is
-  // refused when the draw is posted, and the draw stays in editing.
-  void LeCaselleAccettanoSolo1a90_data() {
+  // A number box keeps what is typed, on every wheel: nothing is dropped silently. A key
+  // it cannot take beeps; a zero shows as the empty box it means.
+  void LeCaselleTengonoQuelloCheSiScrive_data() {
     QTest::addColumn<QString>("tasti");
     QTest::addColumn<QString>("mostrato");
-    QTest::newRow("91") << "91" << "9";
-    QTest::newRow("100") << "100" << "10";
-    QTest::newRow("0 lasciato") << "0" << "";
-    QTest::newRow("00") << "00" << "";
-    QTest::newRow("lettere") << "x7-" << "7";
-    QTest::newRow("05") << "05" << "05";
-    QTest::newRow("90") << "90" << "90";
+    QTest::addColumn<int>("suoni");
+    QTest::newRow("91") << "91" << "91" << 0;
+    QTest::newRow("100") << "100" << "100" << 0;
+    QTest::newRow("1000") << "1000" << "100" << 1;
+    QTest::newRow("0 lasciato") << "0" << "" << 0;
+    QTest::newRow("00") << "00" << "" << 0;
+    QTest::newRow("lettere") << "x7-" << "7" << 2;
+    QTest::newRow("05") << "05" << "05" << 0;
+    QTest::newRow("90") << "90" << "90" << 0;
   }
-  void LeCaselleAccettanoSolo1a90() {
+  void LeCaselleTengonoQuelloCheSiScrive() {
     QFETCH(QString, tasti);
     QFETCH(QString, mostrato);
+    QFETCH(int, suoni);
     TBanco b;
     QVERIFY(b.Attivo);
     b.Pagina.Nuovo();
     for (const char* nome : {"BA1", "NZ1"}) {
+      b.Servizi.Azzera();
       b.Editor(nome)->setFocus();
       b.Digita(tasti);
       QCOMPARE(b.Editor(nome)->text(), mostrato);
+      QCOMPARE(b.Servizi.Suoni, QList<int>(suoni, kBeepPredefinito));
       QVERIFY(QApplication::focusWidget() != b.Editor(nome));
     }
     QVERIFY(b.Servizi.Messaggi.isEmpty());
     QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+  }
+
+  // A number out of range is refused at posting in the rule's words, as in a copied
+  // table, and stays in its box with the focus for correction.
+  void UnNumeroFuoriIntervalloVieneRifiutato_data() {
+    QTest::addColumn<int>("posizione");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("frase");
+    QTest::newRow("BA1 91") << 0 << 91 << "Ruota di BARI: il numero 91 non è compreso tra 1 e 90.";
+    QTest::newRow("RM3 100") << 37 << 100 << "Ruota di ROMA: il numero 100 non è compreso tra 1 e 90.";
+    QTest::newRow("NZ2 91") << 51 << 91 << "Ruota di NAZIONALE: il numero 91 non è compreso tra 1 e 90.";
+  }
+  void UnNumeroFuoriIntervalloVieneRifiutato() {
+    QFETCH(int, posizione);
+    QFETCH(int, numero);
+    QFETCH(QString, frase);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Pagina.Nuovo();
+    b.Servizi.Risposta = kRispostaSi;
+    b.DigitaNumeri([&](int k) { return k == posizione ? numero : Digitato(k); });
+    QCOMPARE(b.Testi().constLast(), frase);
+    QCOMPARE(b.Servizi.Messaggi.constLast().Flags, 8240);
+    QCOMPARE(QApplication::focusWidget(), b.Numero(posizione));
+    QCOMPARE(b.Numero(posizione)->text(), QString::number(numero));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+  }
+
+  // A zero typed over a stored number empties the box for good: the stored number does
+  // not come back, and the refusal speaks of the empty box, as for a box cleared.
+  void ZeroEVuotoSonoLaStessaCosa_data() {
+    QTest::addColumn<QString>("tasti");
+    QTest::newRow("0") << "0";
+    QTest::newRow("00") << "00";
+    QTest::newRow("cancellato") << "";
+  }
+  void ZeroEVuotoSonoLaStessaCosa() {
+    QFETCH(QString, tasti);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    b.Azione("NavModifica")->trigger();
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+    QVERIFY(!b.Editor("BA1")->text().isEmpty());
+    QTest::keyClick(b.Editor("BA1"), Qt::Key_Delete);
+    b.Digita(tasti);
+    QCOMPARE(b.Editor("BA1")->text(), QString());
+    b.Servizi.Risposta = kRispostaSi;
+    b.Azione("NavConferma")->trigger();
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(
+                            "Il campo BA1 non può restare vuoto: sono ammessi i valori da 1 a 90.")});
+    QCOMPARE(QApplication::focusWidget(), b.Editor("BA1"));
+    QCOMPARE(b.Editor("BA1")->text(), QString());
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Modifica);
   }
 
   void UnaDataSbagliataVieneRifiutata() {
@@ -249,6 +308,7 @@ class TestPaginaArchivio : public QObject {
     b.Servizi.Risposta = kRispostaSi;
     b.Digita(QStringLiteral("77"));
     QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi le modifiche ?")});
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, kMessaggioConferma | kPredefinitoSecondo);
     const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
     QCOMPARE(dopo.size(), size_t(3));
     QCOMPARE(dopo[1].Numero(BA, 1), int16_t(88));
@@ -267,7 +327,8 @@ class TestPaginaArchivio : public QObject {
     TBanco b;
     b.Servizi.Risposta = risposta;
     b.Azione("NavElimina")->trigger();
-    QCOMPARE(b.Testi(), QStringList{QStringLiteral(" Confermi la cancellazione del record ?")});
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(" Confermi la cancellazione del record ?\r\r"
+                                                   "Estrazione n. 153 del 29/12/2007")});
     QCOMPARE(b.Servizi.Messaggi[0].Flags, kMessaggioConferma | kPredefinitoSecondo);
     QVERIFY(b.Servizi.Suoni.isEmpty());
     const std::vector<TEstrazione> dopo = Archivio(b.Cartella);
@@ -464,6 +525,20 @@ class TestPaginaArchivio : public QObject {
     QVERIFY(b.Dati.DB.InTransazione());
     QCOMPARE(b.Editor("NZ5")->text(), QString::number(Digitato(54)));
     QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+
+    // Enter at "Confermi le modifiche ?" leaves a stored draw as it was.
+    QVERIFY(b.Pagina.Modello()->InInserimento());
+    b.Azione("NavAnnulla")->trigger();
+    QApplication::setActiveWindow(&b.Pagina);
+    QVERIFY(QTest::qWaitForWindowActive(&b.Pagina));
+    b.Azione("NavModifica")->trigger();
+    const int16_t primo = Archivio(b.Cartella).back().Numero(BA, 1);
+    b.Digita(QString::number(primo == 88 ? 87 : 88));
+    b.Editor("NZ5")->setFocus(Qt::TabFocusReason);
+    invio();
+    QTest::keyClick(b.Editor("NZ5"), Qt::Key_Return);
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
+    QCOMPARE(Archivio(b.Cartella).back().Numero(BA, 1), primo);
     InstallaServizi(&b.Servizi);
   }
 
@@ -607,18 +682,68 @@ class TestPaginaArchivio : public QObject {
     QVERIFY(b.Servizi.Messaggi.isEmpty());
   }
 
+  // A refused selection says why on a line of its own, and adds nothing.
+  void UnaSelezioneNonValidaNonAggiungeNulla_data() {
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("motivo");
+    QString nomi = Tabella();
+    for (const char* nome : NomiRuoteMaiuscoli) {
+      const QString n = QString::fromLatin1(nome);
+      nomi.replace(n, n.left(1) + n.mid(1).toLower());
+    }
+    QTest::newRow("Bari") << nomi << "non trovo i nomi delle ruote in maiuscolo, come BARI";
+    QTest::newRow("12 righe") << QStringLiteral("Estrazione del 05/01/2008\r\n") + Tabella()
+                              << "le righe sono 12, ne servono 11";
+  }
   void UnaSelezioneNonValidaNonAggiungeNulla() {
+    QFETCH(QString, testo);
+    QFETCH(QString, motivo);
     TBanco b;
     std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
     b.Azione("CopiaIncolla")->trigger();
-    b.Pagina.TestoCopiato(QStringLiteral("Estrazione del 05/01/2008\r\n") + Tabella());
-    QCOMPARE(b.Testi(), QStringList{QString::fromUtf8(kMessaggioSelezioneNonValida)});
+    b.Pagina.TestoCopiato(testo);
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral(
+                            "La selezione dei dati effettuata non sembra essere valida, ripetere "
+                            "l'operazione di copia\r%1\r\rAggiornamento non effettuabile !!").arg(motivo)});
     QCOMPARE(b.Servizi.Messaggi[0].Flags, 8240);
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
     // The next copy is not retried.
     b.Pagina.TestoCopiato(Tabella());
     QCOMPARE(b.Servizi.Messaggi.size(), 1);
     QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
     QCOMPARE(b.Modificato.count(), 0);
+  }
+
+  // The same table copied twice: the player is asked, with the draw it repeats named,
+  // before it becomes a second draw; Enter answers No.
+  void LaStessaTabellaDueVolte_data() {
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("Sì") << kRispostaSi;
+    QTest::newRow("No") << kRispostaNo;
+  }
+  void LaStessaTabellaDueVolte() {
+    QFETCH(int, risposta);
+    TBanco b;
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Servizi.Risposta = kRispostaSi;
+    b.Azione("CopiaIncolla")->trigger();
+    b.Pagina.TestoCopiato(Tabella());
+    QCOMPARE(b.Testi(), QStringList{QStringLiteral("Confermi i dati inseriti ?")});
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(4));
+
+    b.Servizi.Azzera();
+    b.Servizi.Risposta = risposta;
+    b.Azione("CopiaIncolla")->trigger();
+    b.Pagina.TestoCopiato(Tabella());
+    QStringList attesi{QStringLiteral("La tabella copiata ha gli stessi numeri dell'estrazione n. 1 "
+                                      "del 01/01/2008, già in archivio.\r\rAggiungerla lo stesso "
+                                      "come nuova estrazione ?")};
+    if (risposta == kRispostaSi) attesi << QStringLiteral("Confermi i dati inseriti ?");
+    QCOMPARE(b.Testi(), attesi);
+    QCOMPARE(b.Servizi.Messaggi[0].Flags, kMessaggioConferma | kPredefinitoSecondo);
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(risposta == kRispostaSi ? 5 : 4));
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Consultazione);
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
   }
 
   // A browser separates the cells by tabs: read like blanks. A table that breaks the rule
@@ -657,6 +782,43 @@ class TestPaginaArchivio : public QObject {
     QCOMPARE(QApplication::focusWidget(), b.Editor("BA2"));
     QCOMPARE(b.Editor("NZ5")->text(), QStringLiteral("55"));
     QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+  }
+
+  // A short line leaves the draw open for correction too, and the refusal names the line,
+  // not only the number the player never typed; corrected by hand, the draw's own refusals
+  // say nothing of the copied line.
+  void UnaTabellaConUnaRigaCorta_data() {
+    QTest::addColumn<QString>("da");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QStringList>("attesi");
+    QTest::addColumn<QString>("poi");
+    QTest::newRow("ROMA") << "ROMA 36 37 38 39 40" << "ROMA 36 37 38 39"
+                          << QStringList{QStringLiteral("Il valore 0 non è valido per il campo RM5: sono "
+                                                        "ammessi i valori da 1 a 90.\rla riga di ROMA ha 4 numeri")}
+                          << "Ruota di ROMA: manca un numero dei cinque.";
+    QTest::newRow("NAZIONALE") << "NAZIONALE 51 52 53 54 55" << "NAZIONALE 51 52"
+                               << QStringList{QStringLiteral("Confermi i dati inseriti ?"),
+                                              QStringLiteral("Ruota di NAZIONALE: mancano 3 numeri dei "
+                                                             "cinque.\rla riga di NAZIONALE ha 2 numeri")}
+                               << "Ruota di NAZIONALE: mancano 3 numeri dei cinque.";
+  }
+  void UnaTabellaConUnaRigaCorta() {
+    QFETCH(QString, da);
+    QFETCH(QString, a);
+    QFETCH(QStringList, attesi);
+    QFETCH(QString, poi);
+    TBanco b;
+    QVERIFY(b.Attivo);
+    std::ofstream(b.Cartella + "/Indirizzo.ini") << "[IndirizzoPagina]\nIndirizzo=https://www.example.org/\n";
+    b.Azione("CopiaIncolla")->trigger();
+    b.Servizi.Risposta = kRispostaSi;
+    b.Pagina.TestoCopiato(Tabella().replace(da, a));
+    QCOMPARE(b.Testi(), attesi);
+    QCOMPARE(b.Dati.TBArchivio.Stato(), TStatoVista::Inserimento);
+    QCOMPARE(Archivio(b.Cartella).size(), size_t(3));
+    b.Servizi.Azzera();
+    b.Pagina.Conferma();
+    QCOMPARE(b.Testi(), QStringList{poi});
   }
 
   void DuranteUnaElaborazioneNonSiImporta() {

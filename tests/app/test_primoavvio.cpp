@@ -15,6 +15,7 @@
 #include "app/primoavvio.h"
 #include "archive/archivio.h"
 #include "archive/percorsi.h"
+#include "avvio/avvio.h"
 #include "finestratest.h"
 #include "registratore.h"
 #include "schermoprova.h"
@@ -164,6 +165,10 @@ class TestPrimoAvvio : public QObject {
     Controllo<QPushButton>(w, "PulsanteAggiornamento")->click();
     QTRY_VERIFY(QFile::exists(ricevuti));
     QCOMPARE(Leggi(ricevuti), (QStringLiteral("--cartella\n") + cartella + QLatin1Char('\n')).toUtf8());
+    // Out of the updater's way until the program is called forward again.
+    QVERIFY(w.isMinimized());
+    PortaInPrimoPiano();
+    QVERIFY(!w.isMinimized());
     QVERIFY(Controllo<QPushButton>(w, "PulsanteContinua")->isVisible());
 
     Controllo<QPushButton>(w, "PulsanteContinua")->click();
@@ -176,6 +181,24 @@ class TestPrimoAvvio : public QObject {
     Controllo<QPushButton>(w, "PulsanteContinua")->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Accepted));
+  }
+
+  // A choice with the keyboard focus looks different from the same choice without it.
+  void LaSceltaConIlFuocoSiVede() {
+    TInstallazione inst;
+    QTemporaryDir dati;
+    TFRMPrimoAvvio w(dati.filePath(QStringLiteral("quintaria")), inst.Bin());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* file = Controllo<QPushButton>(w, "PulsanteFile");
+    auto* esci = Controllo<QPushButton>(w, "PulsanteEsci");
+    file->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(file->hasFocus());
+    const QImage conFuoco = file->grab().toImage();
+    esci->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(esci->hasFocus());
+    QVERIFY(file->grab().toImage() != conFuoco);
   }
 
   void LasciareIlPrimoAvvioNonCreaNulla() {

@@ -30,6 +30,22 @@ std::string Errore(const std::string& testo) {
   }
 }
 
+// The refusal of a selection with its reason line.
+std::string Selezione(const std::string& motivo) {
+  return std::string(kMessaggioSelezioneNonValida) + "\r" + motivo + "\r\rAggiornamento non effettuabile !!";
+}
+
+// The wheel names as a results page writes them: "Bari", "Cagliari", ...
+std::string Nomi(std::string testo) {
+  for (const char* nome : NomiRuoteMaiuscoli) {
+    const std::string maiuscolo = nome;
+    std::string scritto = maiuscolo;
+    std::transform(scritto.begin() + 1, scritto.end(), scritto.begin() + 1, ::tolower);
+    testo.replace(testo.find(maiuscolo), maiuscolo.size(), scritto);
+  }
+  return testo;
+}
+
 TEST(Appunti, DivisioneInRighe) {
   using V = std::vector<std::string>;
   EXPECT_EQ(DividiRighe(""), V{});
@@ -125,15 +141,17 @@ TEST(Appunti, TestiRifiutati) {
     std::string Testo;
     std::string Messaggio;
   } casi[] = {
-      {"vuoto", "", kMessaggioSelezioneNonValida},
-      {"solo spazi", "   \t  ", kMessaggioSelezioneNonValida},
-      {"data in testa", "05/01/2008 " + Tabella(InOrdine(), " "), kMessaggioSelezioneNonValida},
-      {"minuscole", minuscole, kMessaggioSelezioneNonValida},
-      {"intestazione", "Estrazione del 05/01/2008 BARI\r\n" + valida, kMessaggioSelezioneNonValida},
-      {"dieci righe", Tabella({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), kMessaggioSelezioneNonValida},
+      // The rule of a selection, each refusal with its reason.
+      {"vuoto", "", Selezione("non trovo i nomi delle ruote in maiuscolo, come BARI")},
+      {"solo spazi", "   \t  ", Selezione("non trovo i nomi delle ruote in maiuscolo, come BARI")},
+      {"nomi come sulla pagina", Nomi(valida), Selezione("non trovo i nomi delle ruote in maiuscolo, come BARI")},
+      {"minuscole", minuscole, Selezione("non trovo i nomi delle ruote in maiuscolo, come BARI")},
+      {"data in testa", "05/01/2008 " + Tabella(InOrdine(), " "), Selezione("le righe sono 12, ne servono 11")},
+      {"intestazione", "Estrazione del 05/01/2008 BARI\r\n" + valida, Selezione("le righe sono 12, ne servono 11")},
+      {"dieci righe", Tabella({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), Selezione("le righe sono 10, ne servono 11")},
       {"una riga senza ruota", valida.substr(0, valida.rfind("NAZIONALE")) + "1 2 3 4 5\r\n",
-       kMessaggioSelezioneNonValida},
-      {"ruota ripetuta e una mancante", doppia, kMessaggioSelezioneNonValida},
+       Selezione("la riga 11 non contiene il nome di una ruota in maiuscolo, come BARI")},
+      {"ruota ripetuta e una mancante", doppia, Selezione("non trovo la riga di NAZIONALE")},
       {"sesto numero", Cambia("BARI 1 2 3 4 5", "BARI 1 2 3 4 5 6"),
        "Ruota di BARI: ci sono più di cinque numeri." + fine},
       {"oltre 255", Cambia("ROMA 36 37", "ROMA 36 256"),
@@ -145,10 +163,6 @@ TEST(Appunti, TestiRifiutati) {
       {"parola", Cambia("BARI 1 2", "BARI 1 x2"), "Ruota di BARI: \"x2\" non è un numero." + fine},
       {"numero ripetuto", Cambia("BARI 1 2", "BARI 81 81"),
        "Ruota di BARI: il numero 81 è ripetuto." + fine},
-      {"riga corta", Cambia("TORINO 41 42 43 44 45", "TORINO 41 42"),
-       "Ruota di TORINO: mancano 3 numeri dei cinque." + fine},
-      {"ruota regionale senza numeri", Cambia("GENOVA 16 17 18 19 20", "GENOVA"),
-       "Ruota di GENOVA: mancano i cinque numeri." + fine},
       // Nazionale follows the same rule: complete or empty.
       {"Nazionale 0", Cambia("NAZIONALE 51", "NAZIONALE 0"),
        "Ruota di NAZIONALE: il numero 0 non è compreso tra 1 e 90." + fine},
@@ -158,8 +172,6 @@ TEST(Appunti, TestiRifiutati) {
        "Ruota di NAZIONALE: il numero 255 non è compreso tra 1 e 90." + fine},
       {"Nazionale a parole", Cambia("NAZIONALE 51 52 53 54 55", "NAZIONALE uno due tre quattro cinque"),
        "Ruota di NAZIONALE: \"uno\" non è un numero." + fine},
-      {"Nazionale corta", Cambia("NAZIONALE 51 52 53 54 55", "NAZIONALE 51 52"),
-       "Ruota di NAZIONALE: mancano 3 numeri dei cinque." + fine},
       {"Nazionale ripetuta", Cambia("NAZIONALE 51 52", "NAZIONALE 51 51"),
        "Ruota di NAZIONALE: il numero 51 è ripetuto." + fine},
       {"numero enorme", Cambia("NAZIONALE 51", "NAZIONALE " + std::string(100000, '9')),
@@ -167,6 +179,42 @@ TEST(Appunti, TestiRifiutati) {
       {"oltre 1 MB", valida + std::string(kDimensioneMassimaAppunti, ' '), kMessaggioTroppoLungo},
   };
   for (const auto& c : casi) EXPECT_EQ(Errore(c.Testo), c.Messaggio) << c.Nome;
+}
+
+// A line short of numbers is read with the missing ones as 0; the rule refuses the draw on
+// the first of them and names the short line, which the player can then correct.
+TEST(Appunti, RigheCorte) {
+  const std::string valida = Tabella(InOrdine());
+  const auto Cambia = [&](const std::string& da, const std::string& a) {
+    std::string t = valida;
+    return t.replace(t.find(da), da.size(), a);
+  };
+  const std::string fine = "\r\rAggiornamento non effettuabile !!";
+  const struct {
+    std::string Testo;
+    std::string Messaggio;
+  } casi[] = {
+      {Cambia("ROMA 36 37 38 39 40", "ROMA 36 37 38 39"),
+       "Ruota di ROMA: manca un numero dei cinque.\rla riga di ROMA ha 4 numeri" + fine},
+      {Cambia("TORINO 41 42 43 44 45", "TORINO 41"),
+       "Ruota di TORINO: mancano 4 numeri dei cinque.\rla riga di TORINO ha 1 numero" + fine},
+      {Cambia("GENOVA 16 17 18 19 20", "GENOVA"),
+       "Ruota di GENOVA: mancano i cinque numeri.\rla riga di GENOVA non ha numeri" + fine},
+      {Cambia("NAZIONALE 51 52 53 54 55", "NAZIONALE 51 52"),
+       "Ruota di NAZIONALE: mancano 3 numeri dei cinque.\rla riga di NAZIONALE ha 2 numeri" + fine},
+      // An earlier wheel's fault is told without the later short line.
+      {Cambia("BARI 1 2", "BARI 81 81").replace(valida.find("ROMA 36 37 38 39 40") + 16, 3, ""),
+       "Ruota di BARI: il numero 81 è ripetuto." + fine},
+  };
+  for (const auto& c : casi) {
+    TLettiAppunti letti{};
+    const TNumeriAppunti numeri = LeggiAppunti(c.Testo, &letti);
+    EXPECT_EQ(ControllaNumeriAppunti(numeri, &letti), c.Messaggio) << c.Testo;
+  }
+  // Nazionale left out whole is a whole draw.
+  TLettiAppunti letti{};
+  const TNumeriAppunti numeri = LeggiAppunti(Cambia("NAZIONALE 51 52 53 54 55", "NAZIONALE"), &letti);
+  EXPECT_EQ(ControllaNumeriAppunti(numeri, &letti), "");
 }
 
 // Text of any size or shape: an answer, never a crash.
@@ -188,7 +236,8 @@ TEST(Appunti, TestiDiOgniForma) {
         return t;
       }(),
   };
-  for (const std::string& t : casi) EXPECT_EQ(Errore(t), kMessaggioSelezioneNonValida);
+  for (const std::string& t : casi)
+    EXPECT_EQ(Errore(t).rfind(std::string(kMessaggioSelezioneNonValida) + "\r", 0), 0u) << Errore(t);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(ComandiArchivio, UnTestoRifiutatoNonAggiungeNulla) {
   } casi[] = {
       {"BARI 1 2 3\r\n",
        "La selezione dei dati effettuata non sembra essere valida, ripetere l'operazione di "
-       "copia" + fine},
+       "copia\nle righe sono 1, ne servono 11" + fine},
       {cambia("PALERMO 31", "PALERMO 0"),
        "Ruota di PALERMO: il numero 0 non è compreso tra 1 e 90." + fine},
       {cambia("NAZIONALE 51", "NAZIONALE 91"),
@@ -114,6 +114,8 @@ TEST(ComandiArchivio, UnTestoRifiutatoNonAggiungeNulla) {
       {cambia("NAZIONALE 51 52", "NAZIONALE cinquantuno 52"),
        "Ruota di NAZIONALE: \"cinquantuno\" non è un numero." + fine},
       {cambia("BARI 1 2", "BARI 81 81"), "Ruota di BARI: il numero 81 è ripetuto." + fine},
+      {cambia("ROMA 36 37 38 39 40", "ROMA 36 37 38 39"),
+       "Ruota di ROMA: manca un numero dei cinque.\nla riga di ROMA ha 4 numeri" + fine},
   };
   for (const auto& c : casi) {
     const TUscita u = Esegui("incolla " + opzione, c.Testo);

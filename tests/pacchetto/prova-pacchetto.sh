@@ -54,7 +54,7 @@ for f in share/applications/quintaria.desktop share/icons/hicolor/scalable/apps/
          share/icons/hicolor/48x48/apps/quintaria.png share/icons/hicolor/256x256/apps/quintaria.png \
          share/man/man1/quintaria-cli.1.gz share/man/man1/quintaria.1.gz share/man/man1/zuntek.1.gz \
          share/quintaria/metodi.html share/quintaria/storico.txt share/quintaria/Indirizzo.ini \
-         share/quintaria/GiorniEstrazione.ini share/quintaria/Aggiornamento.ini \
+         share/quintaria/GiorniEstrazione.ini share/quintaria/Aggiornamento.ini share/quintaria/Quote.ini \
          share/metainfo/it.quintaria.quintaria.metainfo.xml \
          share/doc/quintaria/copyright share/doc/quintaria/changelog.gz; do
   verifica "$f presente" [ -s "$usr/$f" ]
