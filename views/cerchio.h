@@ -36,7 +36,7 @@ class TCorniceCerchio : public QFrame {
   void resizeEvent(QResizeEvent* evento) override;
 
  private:
-  static constexpr int kLatoMinimo = 150;  // the numbers around it still read
+  static constexpr int kLatoMinimo = 120;  // the numbers around it still read
   int Lato;
   TPaintBox* PaintBox;
 };

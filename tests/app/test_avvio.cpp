@@ -388,6 +388,10 @@ class TestAvvio : public QObject {
     QVERIFY(fine.wait(120000));
     QCOMPARE(Modello(w)->rowCount(), 11);
     QApplication::processEvents();
+    // Nothing on the page is squeezed below the size it needs.
+    QWidget* pagina = Pagine(w)->currentWidget();
+    QVERIFY2(pagina->minimumSizeHint().height() <= pagina->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(pagina->minimumSizeHint().height()).arg(pagina->height())));
     QVERIFY(Vista(w)->viewport()->height() >= 8 * kAltezzaRigaGriglia);
     QList<QWidget*> controlli{Controllo<QWidget>(w, "CorniceCerchio"), Combo(w, "SceltaEstrazione"),
                               Combo(w, "PrimaRuota"), Combo(w, "SecondaRuota"), Spin(w, "Gioco"),
