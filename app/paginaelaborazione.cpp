@@ -33,6 +33,22 @@
 
 namespace {
 
+// A label that ends a text too long for it with "…" instead of cutting it mid-word; the
+// whole text stays its text (and its tip).
+class TEtichettaAccorciata : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter pittore(this);
+    pittore.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect();
+    pittore.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+  }
+};
+
 constexpr int kLatoCerchio = 250;
 // Grid rows always in view, whatever the size of the window.
 constexpr int kRigheGrigliaVisibili = 8;
@@ -138,10 +154,13 @@ QWidget* TPaginaElaborazione::CreaGriglia() {
   auto* colonna = new QVBoxLayout(riquadro);
   colonna->setContentsMargins(0, 0, 0, 0);
   colonna->setSpacing(2);
-  Didascalia = Etichetta(QString(), riquadro, true);
+  Didascalia = new TEtichettaAccorciata(riquadro);
+  QFont grassetto = Didascalia->font();
+  grassetto.setBold(true);
+  Didascalia->setFont(grassetto);
   Didascalia->setObjectName(QStringLiteral("DidascaliaGriglia"));
   Didascalia->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
-  // A long caption is cut at the window's edge, never widens the window.
+  // A long caption ends in "…" at the window's edge, never widens the window.
   Didascalia->setMinimumWidth(1);
   colonna->addWidget(Didascalia);
   Modello = new TModelloGriglia(Sessione, this);
