@@ -61,30 +61,30 @@ const TVerificaGiocate& TGiocateSessione::Verifica() const {
   return Calcolata;
 }
 
-bool TGiocateSessione::Aggiungi(const TGiocata& giocata, int64_t* id, QString* errore) {
+bool TGiocateSessione::Cambia(const std::function<void()>& modifica, QString* errore) {
   try {
-    const int64_t nuovo = Archivio.Aggiungi(giocata);
-    if (id) *id = nuovo;
+    modifica();
   } catch (const std::exception& e) {
     if (errore) *errore = QString::fromUtf8(e.what());
     return false;
   }
-  // A new play's past wins are no news of the archive.
+  // A play's past wins are no news of the archive.
   Verifica();
   emit GiocateCambiate();
   return true;
 }
 
+bool TGiocateSessione::Aggiungi(const TGiocata& giocata, int64_t* id, QString* errore) {
+  return Cambia(
+      [&] {
+        const int64_t nuovo = Archivio.Aggiungi(giocata);
+        if (id) *id = nuovo;
+      },
+      errore);
+}
+
 bool TGiocateSessione::Togli(int64_t id, QString* errore) {
-  try {
-    Archivio.Togli(id);
-  } catch (const std::exception& e) {
-    if (errore) *errore = QString::fromUtf8(e.what());
-    return false;
-  }
-  Verifica();
-  emit GiocateCambiate();
-  return true;
+  return Cambia([&] { Archivio.Togli(id); }, errore);
 }
 
 bool TGiocateSessione::Nuova(const TChiaveVincita& chiave) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,8 @@ class TGiocateSessione : public QObject {
   void VinciteNuove(int quante);
 
  private:
+  // A change of the stored plays: checked again and said, or false with the store's reason.
+  bool Cambia(const std::function<void()>& modifica, QString* errore);
   void ArchivioCambiato();
   std::vector<TChiaveVincita> Chiavi(const TVerificaGiocate& verifica) const;
 

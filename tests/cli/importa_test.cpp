@@ -109,7 +109,9 @@ TEST(ComandoImporta, UnFileSenzaFineRigaNonRiempieLaMemoria) {
 // A first import killed at any moment leaves either no archive or the whole of it, and
 // the next import completes over whatever was left.
 TEST(ComandoImporta, PrimaImportazioneInterrottaTuttoONiente) {
-  auto avvia = [](const std::string& cartella) {
+  // What the last start said, for the message of a failure.
+  const std::string errori = NuovaCartellaTemporanea() + "/errori.txt";
+  auto avvia = [&errori](const std::string& cartella) {
     const std::string cli = QUINTARIA_CLI, storico = QUINTARIA_STORICO;
     std::vector<std::string> parole = {cli, "importa", "--cartella", cartella, storico};
     std::vector<char*> argv;
@@ -118,7 +120,7 @@ TEST(ComandoImporta, PrimaImportazioneInterrottaTuttoONiente) {
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
     posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&azioni, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, 2, errori.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t figlio = 0;
     EXPECT_EQ(posix_spawn(&figlio, cli.c_str(), &azioni, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&azioni);
@@ -153,7 +155,10 @@ TEST(ComandoImporta, PrimaImportazioneInterrottaTuttoONiente) {
       archivio.Apri(cartella, PasswordArchivio());  // throws on a broken archive
       EXPECT_EQ(archivio.Estrazioni().size(), 7370u) << "prova " << prova;
     }
-    ASSERT_EQ(attendi(avvia(cartella)), 0) << "prova " << prova;
+    ASSERT_EQ(attendi(avvia(cartella)), 0) << "prova " << prova << ": " << [&] {
+      std::ifstream f(errori);
+      return std::string(std::istreambuf_iterator<char>(f), {});
+    }();
     TArchivio archivio;
     archivio.Apri(cartella, PasswordArchivio());
     EXPECT_EQ(archivio.Estrazioni().size(), 7370u);
