@@ -74,6 +74,9 @@ void TLavoratore::ImparaPosti(int posizione, int v) {
   }
   InizioGruppo[Gruppi] = static_cast<uint8_t>(n);
   PostiNoti = true;
+  Ambi = true;
+  for (int g = 0; g < Gruppi; ++g)
+    Ambi &= InizioGruppo[g + 1] - InizioGruppo[g] == 2 && Piano.Descrizione->Minimo[g] == 2;
 }
 
 int TLavoratore::Espandi(int indice, int blocco) {
@@ -133,16 +136,39 @@ void TLavoratore::Verifica(int indice, TUscitaVerifica& uscita) {
     if (!previsioni) continue;
     if (Piano.NumeroRuote[blocco] == 2) {
       if (ripetuti)
-        VerificaBlocco<2, true>(blocco, previsioni, uscita);
+        VerificaScelta<2, true>(blocco, previsioni, uscita);
       else
-        VerificaBlocco<2, false>(blocco, previsioni, uscita);
+        VerificaScelta<2, false>(blocco, previsioni, uscita);
     } else {
       if (ripetuti)
-        VerificaBlocco<1, true>(blocco, previsioni, uscita);
+        VerificaScelta<1, true>(blocco, previsioni, uscita);
       else
-        VerificaBlocco<1, false>(blocco, previsioni, uscita);
+        VerificaScelta<1, false>(blocco, previsioni, uscita);
     }
   }
+}
+
+template <int R, bool Ripetuti>
+void TLavoratore::VerificaBloccoBase(int blocco, int previsioni, TUscitaVerifica& uscita) {
+  VerificaBlocco<R, Ripetuti>(blocco, previsioni, uscita);
+}
+
+template <int R, bool Ripetuti>
+__attribute__((target("popcnt"))) void TLavoratore::VerificaBloccoPopcnt(
+    int blocco, int previsioni, TUscitaVerifica& uscita) {
+  VerificaBlocco<R, Ripetuti>(blocco, previsioni, uscita);
+}
+
+template <int R, bool Ripetuti>
+void TLavoratore::VerificaScelta(int blocco, int previsioni, TUscitaVerifica& uscita) {
+  static const bool popcnt = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+  }();
+  if (popcnt)
+    VerificaBloccoPopcnt<R, Ripetuti>(blocco, previsioni, uscita);
+  else
+    VerificaBloccoBase<R, Ripetuti>(blocco, previsioni, uscita);
 }
 
 template <int R, bool Ripetuti>
@@ -186,7 +212,18 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
     M gruppo[12];
     M tutte{};
     uint64_t volte = 0;
-    for (int g = 0; g < Gruppi; ++g) {
+    auto aggiungi = [&](int g, const M& m) {
+      gruppo[g] = m;
+      tutte = o(tutte, m);
+      if (!Piano.Singole)
+        for (int w = 0; w < R; ++w)
+          volte += static_cast<uint64_t>(__builtin_popcountll(m.Ruota[w][0]) +
+                                         __builtin_popcountll(m.Ruota[w][1]));
+    };
+    if (!Ripetuti && Ambi) {
+      for (int g = 0; g < Gruppi; ++g)
+        aggiungi(g, e(tabella[0][celle[Posti[2 * g]]], tabella[0][celle[Posti[2 * g + 1]]]));
+    } else for (int g = 0; g < Gruppi; ++g) {
       // The draws where at least `minimo` of the group's cells came out: almeno[j] holds
       // those with at least j so far, a cell adding its count to each.
       const int minimo = minimi[g];
@@ -214,12 +251,7 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
         }
         m = almeno[minimo];
       }
-      gruppo[g] = m;
-      tutte = o(tutte, m);
-      if (!Piano.Singole)
-        for (int w = 0; w < R; ++w)
-          volte += static_cast<uint64_t>(__builtin_popcountll(m.Ruota[w][0]) +
-                                         __builtin_popcountll(m.Ruota[w][1]));
+      aggiungi(g, m);
     }
     // Both wheels together: the draws where the forecast won anywhere.
     TFinestra128 unione{tutte.Ruota[0][0], tutte.Ruota[0][1]};
