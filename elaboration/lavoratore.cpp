@@ -85,13 +85,19 @@ int TLavoratore::Espandi(int indice, int blocco) {
   Costruisci(indice, blocco);
   int conteggio = 0;
   for (int p = 0; p < Elenco.Conteggio(); ++p) {
-    if (Elenco.Vuota(p)) continue;
-    TGruppiPrevisione& gruppi = GruppiPosizione[conteggio].Gruppi;
-    Elenco.Riempi(p, gruppi);
+    // A record holds the forecast's numbers, which Riempi copies to the method's places,
+    // and zeros after them: a record of zeros gives none. Asked of the record, written
+    // well before, rather than of the places just filled: wide reads of bytes just
+    // written in pieces wait for the stores.
+    const TPrevisione& record = Elenco.Previsione(p);
+    if (record.Lunghezza == 0) continue;
+    uint64_t parti[3];
+    static_assert(sizeof parti == sizeof record.Byte);
+    std::memcpy(parti, record.Byte.data(), sizeof parti);
+    if (!(parti[0] | parti[1] | parti[2])) continue;
+    Elenco.Riempi(p, GruppiPosizione[conteggio].Gruppi);
     if (!PostiNoti) ImparaPosti(p, conteggio);
-    // The places the method does not write stay 0: the whole area tells.
-    if (QualcheByteNonNullo(gruppi.Gruppi[0].Posti.data(), Gruppi * 13))
-      Posizione[conteggio++] = static_cast<uint8_t>(p);
+    Posizione[conteggio++] = static_cast<uint8_t>(p);
   }
   return conteggio;
 }
