@@ -159,22 +159,24 @@ void TLavoratore::VerificaBloccoBase(int blocco, int previsioni, TUscitaVerifica
   VerificaBlocco<R, Ripetuti>(blocco, previsioni, uscita);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 template <int R, bool Ripetuti>
 __attribute__((target("popcnt"))) void TLavoratore::VerificaBloccoPopcnt(
     int blocco, int previsioni, TUscitaVerifica& uscita) {
   VerificaBlocco<R, Ripetuti>(blocco, previsioni, uscita);
 }
+#endif
 
 template <int R, bool Ripetuti>
 void TLavoratore::VerificaScelta(int blocco, int previsioni, TUscitaVerifica& uscita) {
+#if defined(__x86_64__) || defined(__i386__)
   static const bool popcnt = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("popcnt") != 0;
   }();
-  if (popcnt)
-    VerificaBloccoPopcnt<R, Ripetuti>(blocco, previsioni, uscita);
-  else
-    VerificaBloccoBase<R, Ripetuti>(blocco, previsioni, uscita);
+  if (popcnt) return VerificaBloccoPopcnt<R, Ripetuti>(blocco, previsioni, uscita);
+#endif
+  VerificaBloccoBase<R, Ripetuti>(blocco, previsioni, uscita);
 }
 
 template <int R, bool Ripetuti>
@@ -229,35 +231,37 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
     if (!Ripetuti && Ambi) {
       for (int g = 0; g < Gruppi; ++g)
         aggiungi(g, e(tabella[0][celle[Posti[2 * g]]], tabella[0][celle[Posti[2 * g + 1]]]));
-    } else for (int g = 0; g < Gruppi; ++g) {
-      // The draws where at least `minimo` of the group's cells came out: almeno[j] holds
-      // those with at least j so far, a cell adding its count to each.
-      const int minimo = minimi[g];
-      const uint8_t* posto = Posti.data() + InizioGruppo[g];
-      const uint8_t* const fine = Posti.data() + InizioGruppo[g + 1];
-      M m{};
-      if (!Ripetuti && minimo == 1) {
-        for (; posto < fine; ++posto) m = o(m, tabella[0][celle[*posto]]);
-      } else if (!Ripetuti && minimo == 2) {
-        M uno{};
-        for (; posto < fine; ++posto) {
-          const M& x = tabella[0][celle[*posto]];
-          m = o(m, e(uno, x));
-          uno = o(uno, x);
+    } else {
+      for (int g = 0; g < Gruppi; ++g) {
+        // The draws where at least `minimo` of the group's cells came out: almeno[j] holds
+        // those with at least j so far, a cell adding its count to each.
+        const int minimo = minimi[g];
+        const uint8_t* posto = Posti.data() + InizioGruppo[g];
+        const uint8_t* const fine = Posti.data() + InizioGruppo[g + 1];
+        M m{};
+        if (!Ripetuti && minimo == 1) {
+          for (; posto < fine; ++posto) m = o(m, tabella[0][celle[*posto]]);
+        } else if (!Ripetuti && minimo == 2) {
+          M uno{};
+          for (; posto < fine; ++posto) {
+            const M& x = tabella[0][celle[*posto]];
+            m = o(m, e(uno, x));
+            uno = o(uno, x);
+          }
+        } else if (minimo <= kMinimoRaggiungibile) {
+          M almeno[kMinimoRaggiungibile + 1];
+          almeno[0] = piena;
+          for (int j = 1; j <= minimo; ++j) almeno[j] = M{};
+          for (; posto < fine; ++posto) {
+            const uint8_t numero = celle[*posto];
+            for (int j = minimo; j >= 1; --j)
+              for (int k = 1; k <= std::min(j, kPiani); ++k)
+                almeno[j] = o(almeno[j], e(almeno[j - k], tabella[k - 1][numero]));
+          }
+          m = almeno[minimo];
         }
-      } else if (minimo <= kMinimoRaggiungibile) {
-        M almeno[kMinimoRaggiungibile + 1];
-        almeno[0] = piena;
-        for (int j = 1; j <= minimo; ++j) almeno[j] = M{};
-        for (; posto < fine; ++posto) {
-          const uint8_t numero = celle[*posto];
-          for (int j = minimo; j >= 1; --j)
-            for (int k = 1; k <= std::min(j, kPiani); ++k)
-              almeno[j] = o(almeno[j], e(almeno[j - k], tabella[k - 1][numero]));
-        }
-        m = almeno[minimo];
+        aggiungi(g, m);
       }
-      aggiungi(g, m);
     }
     // Both wheels together: the draws where the forecast won anywhere.
     TFinestra128 unione{tutte.Ruota[0][0], tutte.Ruota[0][1]};

@@ -83,16 +83,20 @@ class TLavoratore {
   void ImparaPosti(int posizione, int v);
   // The windows of every number on a wheel for the draw being verified, once per draw.
   const TFinestra128* FinestreRuota(int ruota, int volte);
-  // The test of a block's forecasts; compiled twice, the second time for processors with
-  // a population count instruction ("Vincite Multiple" counts a few per forecast).
+  // The test of a block's forecasts; on x86 compiled twice, the second time for
+  // processors with a population count instruction ("Vincite Multiple" counts dozens per
+  // forecast, a call into the compiler's library each without it). VerificaScelta runs
+  // the one the processor can.
   template <int R, bool Ripetuti>
   [[gnu::always_inline]] inline void VerificaBlocco(int blocco, int forecast,
                                                     TUscitaVerifica& uscita);
   template <int R, bool Ripetuti>
   void VerificaBloccoBase(int blocco, int forecast, TUscitaVerifica& uscita);
+#if defined(__x86_64__) || defined(__i386__)
   template <int R, bool Ripetuti>
   __attribute__((target("popcnt"))) void VerificaBloccoPopcnt(int blocco, int forecast,
                                                                TUscitaVerifica& uscita);
+#endif
   template <int R, bool Ripetuti>
   void VerificaScelta(int blocco, int forecast, TUscitaVerifica& uscita);
   void Registra(int blocco, int vinte, TUscitaVerifica& uscita);
