@@ -2,8 +2,8 @@
 //   - K = 100 for the window's default run (method 1, Bari, N 30, W 10), on 1 and 2
 //     threads; the aim is well under 2 s on two cores;
 //   - one simulated archive of the largest run (method 10, all 55 pairs, N 3000, W 100,
-//     either kind of counting), with its processor time (aim: under 0.2 s), and K = 100 of them
-//     on every core (aim: under 12 s);
+//     either kind of counting), with its processor time (aim: under 0.2 s), and K = 100
+//     of them on every core (aim: under 12 s);
 //   - the making of one simulated archive with every wheel drawn.
 #include <benchmark/benchmark.h>
 
