@@ -2,8 +2,8 @@
 //   - K = 100 for the window's default run (method 1, Bari, N 30, W 10), on 1 and 2
 //     threads; the aim is well under 2 s on two cores;
 //   - one simulated archive of the largest run (method 10, all 55 pairs, N 3000, W 100,
-//     "Vincite Multiple"), with its processor time (aim: under 0.2 s), and K = 100 of them
-//     on every core (aim: under 12 s);
+//     either kind of counting), with its processor time (aim: under 0.2 s), and K = 100
+//     of them on every core (aim: under 12 s);
 //   - the making of one simulated archive with every wheel drawn.
 #include <benchmark/benchmark.h>
 
@@ -47,11 +47,12 @@ void BM_CasoCorsaPredefinita(benchmark::State& stato) {
 }
 BENCHMARK(BM_CasoCorsaPredefinita)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument 0: "Vincite Singole", 1: "Vincite Multiple".
 void BM_CasoUnArchivioDellaCorsaPiuGrande(benchmark::State& stato) {
   auto imp = Impostazioni(10, "Tutte", "Tutte");
   imp.Verifica = 3000;
   imp.Gioco = 100;
-  imp.Vincite = TVincite::Multiple;
+  imp.Vincite = stato.range(0) ? TVincite::Multiple : TVincite::Singole;
   const auto osservate = Osservate(imp);
   TImpostazioniCaso caso;
   caso.Simulazioni = 1;
@@ -61,6 +62,8 @@ void BM_CasoUnArchivioDellaCorsaPiuGrande(benchmark::State& stato) {
   }
 }
 BENCHMARK(BM_CasoUnArchivioDellaCorsaPiuGrande)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()

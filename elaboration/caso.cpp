@@ -90,10 +90,13 @@ std::array<bool, kNumeroRuote> RuoteLette(const TImpostazioniElaborazione& impos
   return ruote;
 }
 
-TIstantaneaArchivio ArchivioCasuale(const TIstantaneaArchivio& reale, uint64_t seme,
-                                    int simulazione,
-                                    const std::array<bool, kNumeroRuote>& ruote) {
-  TIstantaneaArchivio simulato = reale;
+namespace {
+
+// Draws the wheels of simulated archive `simulazione` into `simulato`, a copy of `reale`
+// that only earlier calls have changed: every field they wrote is written again, and the
+// rest is still the real archive's, so a thread keeps one copy for all its archives.
+void Estrai(const TIstantaneaArchivio& reale, uint64_t seme, int simulazione,
+            const std::array<bool, kNumeroRuote>& ruote, TIstantaneaArchivio& simulato) {
   const uint64_t base = Mescola(Mescola(seme) ^ static_cast<uint64_t>(simulazione));
   for (int r = 0; r < kNumeroRuote; ++r) {
     if (!ruote[r]) continue;
@@ -110,6 +113,15 @@ TIstantaneaArchivio ArchivioCasuale(const TIstantaneaArchivio& reale, uint64_t s
       simulato.ImpostaNumeri(i, r, numeri);
     }
   }
+}
+
+}  // namespace
+
+TIstantaneaArchivio ArchivioCasuale(const TIstantaneaArchivio& reale, uint64_t seme,
+                                    int simulazione,
+                                    const std::array<bool, kNumeroRuote>& ruote) {
+  TIstantaneaArchivio simulato = reale;
+  Estrai(reale, seme, simulazione, ruote, simulato);
   return simulato;
 }
 
@@ -155,15 +167,21 @@ TRisultatoCaso ConfrontaColCaso(const TIstantaneaArchivio& archivio,
     rapporto.NascondiBarra = [&posto] { posto.VerificaFinita = true; };
     try {
       if (caso.AvvioLavoratore) caso.AvvioLavoratore();
+      // What does not depend on the numbers is made once per thread: the copy of the
+      // archive (its dates, contests and monthly choice stay), the run's engine.
+      std::optional<TIstantaneaArchivio> copia;
+      TElaborazione motore;
+      motore.ImpostaLavoratori(1);  // one archive per thread: the threads never wait
+      motore.ImpostaScriviEsiti(false);  // only the counters matter: no record is built
+      motore.ImpostaSoloFrequenze(true);  // nor rows: the best "Freq." is the counters' maximum
       for (;;) {
         if (arresto || richiesta()) break;
         const int s = prossima.fetch_add(1);
         if (s >= k) break;
         posto.Azzera();
-        const TIstantaneaArchivio simulato = ArchivioCasuale(archivio, caso.Seme, s, ruote);
-        TElaborazione motore;
-        motore.ImpostaLavoratori(1);  // one archive per thread: the threads never wait
-        motore.ImpostaScriviEsiti(false);  // only the counters matter: no record is built
+        if (!copia) copia.emplace(archivio);
+        TIstantaneaArchivio& simulato = *copia;
+        Estrai(archivio, caso.Seme, s, ruote, simulato);
         const TRisultatoElaborazione r =
             motore.Esegui(simulato, impostazioni, rapporto, interruzione);
         if (r.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata) {

@@ -224,7 +224,7 @@ void TEsecuzione::CicloVerifica() {
   Risultato.Verificate = j;
   if (scrittore) scrittore->Completa();
   Chiama(Avanzamento.NascondiBarra);
-  if (!Interrotta) PassaggioFinale();
+  if (!Interrotta && !SenzaPassaggioFinale) PassaggioFinale();
   Chiama(Avanzamento.Stato, std::string());
 }
 
@@ -322,6 +322,7 @@ TRisultatoElaborazione TElaborazione::Esegui(const TIstantaneaArchivio& archivio
     // On the heap: its working arrays need not fit a worker thread's stack.
     auto esecuzione = std::make_unique<TEsecuzione>(archivio, impostazioni, avanzamento,
                                                     interruzione, Frequenze, file, Lavoratori);
+    if (SoloFrequenze) esecuzione->SaltaPassaggioFinale();
     risultato = esecuzione->Esegui();
     if (destinazione && risultato.Esito == TRisultatoElaborazione::TEsitoComando::Rifiutata)
       file.Abbandona();

@@ -107,6 +107,9 @@ class TElaborazione {
   // (the default: the outcome viewer reads it). Without one the run builds no record and
   // its NomeFileEsiti is empty; a destination handed to Esegui is always written.
   void ImpostaScriviEsiti(bool scrivi) { ScriviEsiti = scrivi; }
+  // Whether a run ends with the verification loop: FrequenzaPrevisioni is complete, but
+  // there are no rows, delays or best forecasts (for callers that read only the counters).
+  void ImpostaSoloFrequenze(bool solo) { SoloFrequenze = solo; }
 
   const std::string& NomeFileEsiti() const { return NomeFile; }
   void CancellaFileEsiti();   // shutdown and the next run
@@ -116,6 +119,7 @@ class TElaborazione {
   const TArchivio* Archivio = nullptr;
   int Lavoratori = 0;
   bool ScriviEsiti = true;
+  bool SoloFrequenze = false;
   std::string NomeFile;
   std::array<int32_t, kContatori> Frequenze{};
 };

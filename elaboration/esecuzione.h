@@ -32,6 +32,8 @@ class TEsecuzione {
   // From the selected draw and the wheel choice to the last grid row; the outcome file
   // is already open and is closed by the caller.
   TRisultatoElaborazione Esegui();
+  // Ends after the verification loop, without the final pass (no rows).
+  void SaltaPassaggioFinale() { SenzaPassaggioFinale = true; }
 
   // The four modes.
   void ElaboraUnaAllaVolta();
@@ -72,6 +74,7 @@ class TEsecuzione {
   int MigliorePrevisione = 0;
   std::array<uint8_t, kBlocchiMassimi> MigliorePerBlocco{};
   bool Interrotta = false;
+  bool SenzaPassaggioFinale = false;
 
   // Time estimate of modes 3 and 4.
   std::chrono::steady_clock::time_point Inizio;

@@ -74,6 +74,9 @@ void TLavoratore::ImparaPosti(int posizione, int v) {
   }
   InizioGruppo[Gruppi] = static_cast<uint8_t>(n);
   PostiNoti = true;
+  Ambi = true;
+  for (int g = 0; g < Gruppi; ++g)
+    Ambi &= InizioGruppo[g + 1] - InizioGruppo[g] == 2 && Piano.Descrizione->Minimo[g] == 2;
 }
 
 int TLavoratore::Espandi(int indice, int blocco) {
@@ -82,13 +85,19 @@ int TLavoratore::Espandi(int indice, int blocco) {
   Costruisci(indice, blocco);
   int conteggio = 0;
   for (int p = 0; p < Elenco.Conteggio(); ++p) {
-    if (Elenco.Vuota(p)) continue;
-    TGruppiPrevisione& gruppi = GruppiPosizione[conteggio].Gruppi;
-    Elenco.Riempi(p, gruppi);
+    // A record holds the forecast's numbers, which Riempi copies to the method's places,
+    // and zeros after them: a record of zeros gives none. Asked of the record, written
+    // well before, rather than of the places just filled: wide reads of bytes just
+    // written in pieces wait for the stores.
+    const TPrevisione& record = Elenco.Previsione(p);
+    if (record.Lunghezza == 0) continue;
+    uint64_t parti[3];
+    static_assert(sizeof parti == sizeof record.Byte);
+    std::memcpy(parti, record.Byte.data(), sizeof parti);
+    if (!(parti[0] | parti[1] | parti[2])) continue;
+    Elenco.Riempi(p, GruppiPosizione[conteggio].Gruppi);
     if (!PostiNoti) ImparaPosti(p, conteggio);
-    // The places the method does not write stay 0: the whole area tells.
-    if (QualcheByteNonNullo(gruppi.Gruppi[0].Posti.data(), Gruppi * 13))
-      Posizione[conteggio++] = static_cast<uint8_t>(p);
+    Posizione[conteggio++] = static_cast<uint8_t>(p);
   }
   return conteggio;
 }
@@ -133,16 +142,41 @@ void TLavoratore::Verifica(int indice, TUscitaVerifica& uscita) {
     if (!previsioni) continue;
     if (Piano.NumeroRuote[blocco] == 2) {
       if (ripetuti)
-        VerificaBlocco<2, true>(blocco, previsioni, uscita);
+        VerificaScelta<2, true>(blocco, previsioni, uscita);
       else
-        VerificaBlocco<2, false>(blocco, previsioni, uscita);
+        VerificaScelta<2, false>(blocco, previsioni, uscita);
     } else {
       if (ripetuti)
-        VerificaBlocco<1, true>(blocco, previsioni, uscita);
+        VerificaScelta<1, true>(blocco, previsioni, uscita);
       else
-        VerificaBlocco<1, false>(blocco, previsioni, uscita);
+        VerificaScelta<1, false>(blocco, previsioni, uscita);
     }
   }
+}
+
+template <int R, bool Ripetuti>
+void TLavoratore::VerificaBloccoBase(int blocco, int previsioni, TUscitaVerifica& uscita) {
+  VerificaBlocco<R, Ripetuti>(blocco, previsioni, uscita);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+template <int R, bool Ripetuti>
+__attribute__((target("popcnt"))) void TLavoratore::VerificaBloccoPopcnt(
+    int blocco, int previsioni, TUscitaVerifica& uscita) {
+  VerificaBlocco<R, Ripetuti>(blocco, previsioni, uscita);
+}
+#endif
+
+template <int R, bool Ripetuti>
+void TLavoratore::VerificaScelta(int blocco, int previsioni, TUscitaVerifica& uscita) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool popcnt = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+  }();
+  if (popcnt) return VerificaBloccoPopcnt<R, Ripetuti>(blocco, previsioni, uscita);
+#endif
+  VerificaBloccoBase<R, Ripetuti>(blocco, previsioni, uscita);
 }
 
 template <int R, bool Ripetuti>
@@ -186,40 +220,48 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
     M gruppo[12];
     M tutte{};
     uint64_t volte = 0;
-    for (int g = 0; g < Gruppi; ++g) {
-      // The draws where at least `minimo` of the group's cells came out: almeno[j] holds
-      // those with at least j so far, a cell adding its count to each.
-      const int minimo = minimi[g];
-      const uint8_t* posto = Posti.data() + InizioGruppo[g];
-      const uint8_t* const fine = Posti.data() + InizioGruppo[g + 1];
-      M m{};
-      if (!Ripetuti && minimo == 1) {
-        for (; posto < fine; ++posto) m = o(m, tabella[0][celle[*posto]]);
-      } else if (!Ripetuti && minimo == 2) {
-        M uno{};
-        for (; posto < fine; ++posto) {
-          const M& x = tabella[0][celle[*posto]];
-          m = o(m, e(uno, x));
-          uno = o(uno, x);
-        }
-      } else if (minimo <= kMinimoRaggiungibile) {
-        M almeno[kMinimoRaggiungibile + 1];
-        almeno[0] = piena;
-        for (int j = 1; j <= minimo; ++j) almeno[j] = M{};
-        for (; posto < fine; ++posto) {
-          const uint8_t numero = celle[*posto];
-          for (int j = minimo; j >= 1; --j)
-            for (int k = 1; k <= std::min(j, kPiani); ++k)
-              almeno[j] = o(almeno[j], e(almeno[j - k], tabella[k - 1][numero]));
-        }
-        m = almeno[minimo];
-      }
+    auto aggiungi = [&](int g, const M& m) {
       gruppo[g] = m;
       tutte = o(tutte, m);
       if (!Piano.Singole)
         for (int w = 0; w < R; ++w)
           volte += static_cast<uint64_t>(__builtin_popcountll(m.Ruota[w][0]) +
                                          __builtin_popcountll(m.Ruota[w][1]));
+    };
+    if (!Ripetuti && Ambi) {
+      for (int g = 0; g < Gruppi; ++g)
+        aggiungi(g, e(tabella[0][celle[Posti[2 * g]]], tabella[0][celle[Posti[2 * g + 1]]]));
+    } else {
+      for (int g = 0; g < Gruppi; ++g) {
+        // The draws where at least `minimo` of the group's cells came out: almeno[j] holds
+        // those with at least j so far, a cell adding its count to each.
+        const int minimo = minimi[g];
+        const uint8_t* posto = Posti.data() + InizioGruppo[g];
+        const uint8_t* const fine = Posti.data() + InizioGruppo[g + 1];
+        M m{};
+        if (!Ripetuti && minimo == 1) {
+          for (; posto < fine; ++posto) m = o(m, tabella[0][celle[*posto]]);
+        } else if (!Ripetuti && minimo == 2) {
+          M uno{};
+          for (; posto < fine; ++posto) {
+            const M& x = tabella[0][celle[*posto]];
+            m = o(m, e(uno, x));
+            uno = o(uno, x);
+          }
+        } else if (minimo <= kMinimoRaggiungibile) {
+          M almeno[kMinimoRaggiungibile + 1];
+          almeno[0] = piena;
+          for (int j = 1; j <= minimo; ++j) almeno[j] = M{};
+          for (; posto < fine; ++posto) {
+            const uint8_t numero = celle[*posto];
+            for (int j = minimo; j >= 1; --j)
+              for (int k = 1; k <= std::min(j, kPiani); ++k)
+                almeno[j] = o(almeno[j], e(almeno[j - k], tabella[k - 1][numero]));
+          }
+          m = almeno[minimo];
+        }
+        aggiungi(g, m);
+      }
     }
     // Both wheels together: the draws where the forecast won anywhere.
     TFinestra128 unione{tutte.Ruota[0][0], tutte.Ruota[0][1]};

@@ -83,8 +83,22 @@ class TLavoratore {
   void ImparaPosti(int posizione, int v);
   // The windows of every number on a wheel for the draw being verified, once per draw.
   const TFinestra128* FinestreRuota(int ruota, int volte);
+  // The test of a block's forecasts; on x86 compiled twice, the second time for
+  // processors with a population count instruction ("Vincite Multiple" counts dozens per
+  // forecast, a call into the compiler's library each without it). VerificaScelta runs
+  // the one the processor can.
   template <int R, bool Ripetuti>
-  void VerificaBlocco(int blocco, int forecast, TUscitaVerifica& uscita);
+  [[gnu::always_inline]] inline void VerificaBlocco(int blocco, int forecast,
+                                                    TUscitaVerifica& uscita);
+  template <int R, bool Ripetuti>
+  void VerificaBloccoBase(int blocco, int forecast, TUscitaVerifica& uscita);
+#if defined(__x86_64__) || defined(__i386__)
+  template <int R, bool Ripetuti>
+  __attribute__((target("popcnt"))) void VerificaBloccoPopcnt(int blocco, int forecast,
+                                                               TUscitaVerifica& uscita);
+#endif
+  template <int R, bool Ripetuti>
+  void VerificaScelta(int blocco, int forecast, TUscitaVerifica& uscita);
   void Registra(int blocco, int vinte, TUscitaVerifica& uscita);
   uint8_t* SpazioRecord(TUscitaVerifica& uscita);
 
@@ -100,6 +114,9 @@ class TLavoratore {
   std::array<uint8_t, 13> InizioGruppo{};
   std::array<uint8_t, 12> PortataGruppo{13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13};
   bool PostiNoti = false;
+  // Every group is two places that win together (the methods of "ambi"): tested as one
+  // AND of two masks, without the general counting.
+  bool Ambi = false;
 
   // The draw being verified and how many following draws it has (≤ W).
   int Indice = 0;

@@ -171,6 +171,56 @@ TEST(ConfrontoCaso, StessoSemeStessiNumeriConQualunqueNumeroDiFili) {
   EXPECT_TRUE(diverso);
 }
 
+// The archives of a seed are fixed for good: a player who writes down a seed's figures
+// gets them again after any change to how the comparison is computed.
+TEST(ConfrontoCaso, LeCifreDiUnSemeNonCambiano) {
+  const TIstantaneaArchivio& reale = IstantaneaStorico();
+  struct TCaso {
+    TImpostazioniElaborazione Imp;
+    int K;
+    uint64_t Seme;
+    // Simulate of each block, blocks separated by '|'; the SHA-256 of that text when
+    // it is long.
+    std::string Attese;
+  };
+  auto grande = [](TVincite vincite) {
+    auto imp = Impostazioni(10, "Tutte", "Tutte");
+    imp.Verifica = 60;
+    imp.Gioco = 30;
+    imp.Vincite = vincite;
+    return imp;
+  };
+  auto vinciteMultiple = [](TImpostazioniElaborazione imp) {
+    imp.Vincite = TVincite::Multiple;
+    return imp;
+  };
+  const TCaso casi[] = {
+      {Impostazioni(1), 6, 7, "18,17,20,19,18,19"},
+      {vinciteMultiple(Impostazioni(2, "Roma", "Bari")), 4, 3, "80,81,76,69"},
+      {Impostazioni(6, "Tutte"), 3, 12,
+       "25,21,19|21,18,21|20,19,22|21,22,19|19,20,21|21,21,19|21,20,22|19,20,23|20,22,19|"
+       "19,19,21|22,22,21"},
+      {grande(TVincite::Singole), 3, 5,
+       "ac870d910caa07125e1ed6ee9bd5cb3879cb41ba3500659844b7c9070950dc38"},
+      {grande(TVincite::Multiple), 3, 5,
+       "5aa77023f937ee365196b185b1ffee91ea14b31daa009030393c94e06ddac5c7"},
+  };
+  for (const TCaso& c : casi) {
+    const auto osservate = FrequenzeOsservate(Corsa(reale, c.Imp).Righe);
+    for (int fili : {1, 2}) {
+      const TRisultatoCaso r = ConfrontaColCaso(reale, c.Imp, osservate, Caso(c.K, c.Seme, fili));
+      std::string cifre;
+      for (const TConfrontoBlocco& b : r.Blocchi) {
+        if (!cifre.empty()) cifre += '|';
+        for (size_t s = 0; s < b.Simulate.size(); ++s)
+          cifre += (s ? "," : "") + std::to_string(b.Simulate[s]);
+      }
+      EXPECT_EQ(cifre.size() > 200 ? Sha256(cifre) : cifre, c.Attese)
+          << "metodo " << int{c.Imp.Metodo} << ", " << fili << " fili";
+    }
+  }
+}
+
 // On an archive that is itself random the record of a run is one more draw of chance:
 // its p is spread over 0..1, not gathered near 0.
 TEST(ConfrontoCaso, SuEstrazioniCasualiIValoriDiPSonoSparsi) {
