@@ -144,6 +144,12 @@ void TAggiornamento::Elabora(const QString& percorso) {
               std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttesaBloccoMs);
           for (;;) {
             if (interruzione.Richiesta()) return fine;
+            // The empty folder a killed import left is abandoned for every other program,
+            // whose start may take it away meanwhile: it is made again, as ours.
+            std::error_code ec;
+            if (!std::filesystem::is_directory(cartella, ec) &&
+                std::filesystem::create_directories(cartella, ec))
+              AnnunciaCartellaNuova(cartella);
             try {
               blocco = TBloccoArchivio(cartella, TModoBlocco::Esclusivo);
               break;
