@@ -17,7 +17,9 @@ std::string_view Rifila(std::string_view t) {
 TDatiGrafici RaccogliDatiGrafici(const std::vector<TRigaPrevisione>& righe, TMetodo metodo,
                                  std::string ruote, int prima) {
   TDatiGrafici d;
-  d.TotaleRighe = static_cast<int>(righe.size());
+  // The empty rows the grid is padded with are no rows of the run.
+  for (size_t r = righe.size(); r > 0 && d.TotaleRighe == 0; --r)
+    if (!righe[r - 1].Vuota()) d.TotaleRighe = static_cast<int>(r);
   d.PrimaVoce = std::max(0, prima);
   for (size_t r = 0; r < righe.size(); ++r) {
     const TRigaPrevisione& riga = righe[r];

@@ -98,6 +98,13 @@ TEST(DatiGrafici, PagineDiSediciVoci) {
   }
 }
 
+// The grid's padding rows after a run of one row are no rows of the run.
+TEST(DatiGrafici, LeRigheVuoteInFondoNonContano) {
+  std::vector<TRigaPrevisione> righe(6);
+  righe[0] = Riga({BA}, {{17}}, 4, 125);
+  EXPECT_EQ(TestoPaginaGrafici(RaccogliDatiGrafici(righe, 1, "Bari")), "righe 1–1 di 1");
+}
+
 // A bar is captioned with its row's wheels; two entries on the same wheels add the row.
 TEST(DatiGrafici, CategorieConLeRuoteDellaRiga) {
   const TDatiGrafici d = RaccogliDatiGrafici(
