@@ -297,6 +297,13 @@ class TestAvvioProgramma : public QObject {
       ambiente.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
       ambiente.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
       if (!variabile.isEmpty()) ambiente.insert(variabile, QString::fromLatin1(valore));
+      // Under the sanitizers: the keyboard library Qt's X11 plugin uses hands strndup a
+      // buffer without its terminating zero, which the strict string check reads past. The
+      // check stays on for everything else.
+      if (piattaforma == QLatin1String("xcb") && ambiente.contains(QStringLiteral("ASAN_OPTIONS")))
+        ambiente.insert(QStringLiteral("ASAN_OPTIONS"),
+                        ambiente.value(QStringLiteral("ASAN_OPTIONS")) +
+                            QStringLiteral(":strict_string_checks=0"));
       QProcess seconda;
       seconda.setProcessEnvironment(ambiente);
       ricevuti.clear();
