@@ -70,11 +70,6 @@ class TLavoratore {
     TGruppiPrevisione Gruppi;
     uint8_t Margine[4] = {};
   };
-  // The masks of one forecast that won: per wheel and group, over the following draws.
-  struct TVinteForecast {
-    std::array<std::array<TFinestra128, 12>, 2> Gruppo;
-    TFinestra128 Tutte;  // every wheel and group together
-  };
 
   // ElaboraPrevisione on the block's two groups of five of the draw.
   void Costruisci(int indice, int blocco);
@@ -99,8 +94,9 @@ class TLavoratore {
 #endif
   template <int R, bool Ripetuti>
   void VerificaScelta(int blocco, int forecast, TUscitaVerifica& uscita);
+  // The records of the block's wins (the first `vinte` keys), appended to the draw's.
+  template <int R, bool Ripetuti>
   void Registra(int blocco, int vinte, TUscitaVerifica& uscita);
-  uint8_t* SpazioRecord(TUscitaVerifica& uscita);
 
   const TPianoElaborazione& Piano;
   const int Gruppi;  // G, groups per forecast
@@ -136,15 +132,11 @@ class TLavoratore {
   std::array<std::array<TMaschera<1>, 256>, TPresenze::kMoltepliciMax> TabellaUna{};
   std::array<std::array<TMaschera<2>, 256>, TPresenze::kMoltepliciMax> TabellaDue{};
 
-  // The forecasts of the block being recorded that won, and their masks.
-  std::array<TVinteForecast, kPosizioni> Vinte{};
-  std::array<uint8_t, kPosizioni> IndiceVinta{};  // kept index v of each
-  // Indices into Vinte ordered by following draw (counting sort), and where each draw's
-  // begin.
-  std::array<uint8_t, kPosizioni * 128> PerColpo{};
-  std::array<uint16_t, 130> InizioColpo{};
-  // How often each number was drawn on each wheel of the draw being recorded.
-  std::array<std::array<uint8_t, 256>, 2> Estratti{};
+  // The wins of the block's forecasts to record, one key each: following draw c, kept
+  // index v, wheel w and group g as (c << 12) | (v << 5) | (12w + g). Listed by forecast,
+  // then sorted by draw (stably): the order the rules find the wins in. Sized for every
+  // win possible; only while an outcome file is written.
+  std::vector<uint32_t> Chiavi, Ordinate;
   alignas(16) std::array<uint8_t, 16> ModelloRecord{};  // Data and Concorso of the draw
   alignas(16) std::array<uint8_t, kRigheTabella * 16 + 16> TabellaStatistica{};
 };
