@@ -1,6 +1,7 @@
 #include "elaboration/lavoratore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "elaboration/conteggi.h"
@@ -76,8 +77,11 @@ void TLavoratore::ImparaPosti(int posizione, int v) {
   InizioGruppo[Gruppi] = static_cast<uint8_t>(n);
   PostiNoti = true;
   Ambi = true;
-  for (int g = 0; g < Gruppi; ++g)
-    Ambi &= InizioGruppo[g + 1] - InizioGruppo[g] == 2 && Piano.Descrizione->Minimo[g] == 2;
+  for (int g = 0; g < Gruppi; ++g) {
+    const int posti = InizioGruppo[g + 1] - InizioGruppo[g];
+    Ambi &= posti == 2 && Piano.Descrizione->Minimo[g] == 2;
+    if (posti == Piano.Descrizione->Minimo[g]) Piene |= uint32_t{1} << g;
+  }
 }
 
 int TLavoratore::Espandi(int indice, int blocco) {
@@ -312,6 +316,9 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
   if (vinte) Registra<R, Ripetuti>(blocco, vinte, uscita);
 }
 
+// The records are put together in machine words stored as they stand.
+static_assert(std::endian::native == std::endian::little);
+
 template <int R, bool Ripetuti>
 void TLavoratore::Registra(int blocco, int vinte, TUscitaVerifica& uscita) {
   // By following draw, keeping the forecast, wheel and group order within each.
@@ -352,33 +359,36 @@ void TLavoratore::Registra(int blocco, int vinte, TUscitaVerifica& uscita) {
     r[15] = static_cast<uint8_t>(Posizione[v] + 1);
     // Following draw, how many matched, and each cell as often as its number was drawn
     // on the wheel that draw (its bits in the window masks), in the order of the cells:
-    // at most 13, zeros after them.
-    alignas(16) uint8_t coda[16] = {};
-    coda[0] = static_cast<uint8_t>(c + 1);
-    const int parola = c >> 6, spostamento = c & 63;
+    // at most 13, zeros after them. Put together in a register: 16 bytes read back from
+    // bytes just stored one by one would wait for the stores.
+    unsigned __int128 coda = static_cast<unsigned>(c + 1);
     const uint8_t* posto = Posti.data() + InizioGruppo[g];
     const uint8_t* const fine = Posti.data() + InizioGruppo[g + 1];
     int m = 0;
-    if constexpr (!Ripetuti) {
-      // Each number at most once per wheel, so m stays within 13: a cell that did not
-      // match is written and then overwritten, or cleared after the loop.
-      for (; posto < fine; ++posto) {
-        const uint8_t numero = numeri[*posto];
-        coda[2 + m] = numero;
-        m += static_cast<int>(tabella[0][numero].Ruota[w][parola] >> spostamento & 1);
-      }
-      coda[2 + m] = 0;
+    if (!Ripetuti && (Piene >> g & 1)) {
+      for (; posto < fine; ++posto, ++m)
+        coda |= static_cast<unsigned __int128>(numeri[*posto]) << (8 * (2 + m));
     } else {
+      const int parola = c >> 6, spostamento = c & 63;
       for (; posto < fine; ++posto) {
         const uint8_t numero = numeri[*posto];
-        for (int k = 0; k < kPiani; ++k, ++m) {
-          if (!(tabella[k][numero].Ruota[w][parola] >> spostamento & 1)) break;
-          if (m < 13) coda[2 + m] = numero;
+        for (int k = 0; k < kPiani; ++k) {
+          const unsigned volta =
+              static_cast<unsigned>(tabella[k][numero].Ruota[w][parola] >> spostamento & 1);
+          if constexpr (!Ripetuti) {
+            // Each number at most once per wheel: m stays within 13.
+            coda |= static_cast<unsigned __int128>(numero * volta) << (8 * (2 + m));
+            m += static_cast<int>(volta);
+          } else {
+            if (!volta) break;
+            if (m < 13) coda |= static_cast<unsigned __int128>(numero) << (8 * (2 + m));
+            ++m;
+          }
         }
       }
     }
-    coda[1] = static_cast<uint8_t>(m);
-    std::memcpy(r + 16, coda, 16);
+    coda |= static_cast<unsigned __int128>(static_cast<unsigned>(m)) << 8;
+    std::memcpy(r + 16, &coda, 16);
     std::memcpy(r + 32, ModelloRecord.data(), 16);
   }
 }

@@ -113,6 +113,9 @@ class TLavoratore {
   // Every group is two places that win together (the methods of "ambi"): tested as one
   // AND of two masks, without the general counting.
   bool Ambi = false;
+  // The groups (bit g) that win only with every place: in an archive without repeated
+  // numbers the cells that matched in a win are then all of them.
+  uint32_t Piene = 0;
 
   // The draw being verified and how many following draws it has (≤ W).
   int Indice = 0;
