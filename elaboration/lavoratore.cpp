@@ -29,8 +29,8 @@ TLavoratore::TLavoratore(const TPianoElaborazione& piano)
   }
   InizioGruppo[Gruppi] = static_cast<uint8_t>(n);
   if (Piano.Scrivi) {
-    Chiavi.resize(kPosizioni * 24 * 128);
-    Ordinate.resize(Chiavi.size());
+    Chiavi.reset(new uint32_t[kPosizioni * 24 * 128]);
+    Ordinate.reset(new uint32_t[kPosizioni * 24 * 128]);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "elaboration/conteggi.h"  // the delay statistics' table
@@ -138,8 +139,9 @@ class TLavoratore {
   // The wins of the block's forecasts to record, one key each: following draw c, kept
   // index v, wheel w and group g as (c << 12) | (v << 5) | (12w + g). Listed by forecast,
   // then sorted by draw (stably): the order the rules find the wins in. Sized for every
-  // win possible; only while an outcome file is written.
-  std::vector<uint32_t> Chiavi, Ordinate;
+  // win possible, left uninitialised (a short run touches a few pages of them); only
+  // while an outcome file is written.
+  std::unique_ptr<uint32_t[]> Chiavi, Ordinate;
   alignas(16) std::array<uint8_t, 16> ModelloRecord{};  // Data and Concorso of the draw
   alignas(16) std::array<uint8_t, kRigheTabella * 16 + 16> TabellaStatistica{};
 };
