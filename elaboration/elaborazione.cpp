@@ -18,6 +18,9 @@ namespace {
 // Tasks computed ahead of the one being handed over: draws of the verification loop (each
 // holds its records until then), blocks of the final pass.
 constexpr int kFinestraEstrazioni = 16;
+// Fewer when they hold records: what the workers write and the writer then copies out
+// stays in the processors' caches (a draw of the largest run holds a few hundred KB).
+constexpr int kFinestraEstrazioniConRecord = 4;
 constexpr int kFinestra = 64;
 // Records handed to the writer and not yet on disk beyond which the run waits for it.
 constexpr size_t kScritturaInSospeso = size_t{16} << 20;
@@ -199,7 +202,8 @@ void TEsecuzione::CicloVerifica() {
   int j = 0;
   std::optional<TScrittoreEsiti> scrittore;
   if (Piano->Scrivi) scrittore.emplace(FileEsiti, kScritturaInSospeso);
-  TCatenaOrdinata<TUscitaVerifica> catena(kFinestraEstrazioni);
+  TCatenaOrdinata<TUscitaVerifica> catena(Piano->Scrivi ? kFinestraEstrazioniConRecord
+                                                       : kFinestraEstrazioni);
   catena.Esegui(
       estrazioni, NumeroLavoratori,
       [&](int t, int lavoratore, TUscitaVerifica& uscita) {

@@ -1,6 +1,7 @@
 #include "elaboration/lavoratore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "elaboration/conteggi.h"
@@ -15,9 +16,6 @@ bool Vuota(const TFinestra128& f) { return (f.Basso | f.Alto) == 0; }
 int PrimoBit(const TFinestra128& f) {
   return f.Basso ? __builtin_ctzll(f.Basso) : 64 + __builtin_ctzll(f.Alto);
 }
-uint32_t Bit(const TFinestra128& f, int c) {
-  return static_cast<uint32_t>((c < 64 ? f.Basso >> c : f.Alto >> (c - 64)) & 1);
-}
 }  // namespace
 
 TLavoratore::TLavoratore(const TPianoElaborazione& piano)
@@ -30,6 +28,10 @@ TLavoratore::TLavoratore(const TPianoElaborazione& piano)
     for (int k = 0; k < 13; ++k) Posti[n++] = static_cast<uint8_t>(g * 13 + k);
   }
   InizioGruppo[Gruppi] = static_cast<uint8_t>(n);
+  if (Piano.Scrivi) {
+    Chiavi.reset(new uint32_t[kPosizioni * 24 * 128]);
+    Ordinate.reset(new uint32_t[kPosizioni * 24 * 128]);
+  }
 }
 
 void TLavoratore::Costruisci(int indice, int blocco) {
@@ -75,8 +77,11 @@ void TLavoratore::ImparaPosti(int posizione, int v) {
   InizioGruppo[Gruppi] = static_cast<uint8_t>(n);
   PostiNoti = true;
   Ambi = true;
-  for (int g = 0; g < Gruppi; ++g)
-    Ambi &= InizioGruppo[g + 1] - InizioGruppo[g] == 2 && Piano.Descrizione->Minimo[g] == 2;
+  for (int g = 0; g < Gruppi; ++g) {
+    const int posti = InizioGruppo[g + 1] - InizioGruppo[g];
+    Ambi &= posti == 2 && Piano.Descrizione->Minimo[g] == 2;
+    if (posti == Piano.Descrizione->Minimo[g]) Piene |= uint32_t{1} << g;
+  }
 }
 
 int TLavoratore::Espandi(int indice, int blocco) {
@@ -109,14 +114,6 @@ const TFinestra128* TLavoratore::FinestreRuota(int ruota, int volte) {
     FinestraPronta[ruota][volte - 1] = true;
   }
   return finestre.data();
-}
-
-uint8_t* TLavoratore::SpazioRecord(TUscitaVerifica& uscita) {
-  if (uscita.Record.size() - uscita.Usati < kDimensioneEsito)
-    uscita.Record.resize(std::max<size_t>(uscita.Record.size() * 2, 1 << 16));
-  uint8_t* record = uscita.Record.data() + uscita.Usati;
-  uscita.Usati += kDimensioneEsito;
-  return record;
 }
 
 void TLavoratore::Verifica(int indice, TUscitaVerifica& uscita) {
@@ -284,84 +281,115 @@ void TLavoratore::VerificaBlocco(int blocco, int previsioni, TUscitaVerifica& us
       confronti += static_cast<uint64_t>(Colpi);
     }
     if (Piano.Scrivi && !Vuota(unione)) {
-      TVinteForecast& vinta = Vinte[vinte];
-      IndiceVinta[vinte++] = static_cast<uint8_t>(v);
-      vinta.Tutte = unione;
-      for (int g = 0; g < Gruppi; ++g)
+      const uint32_t base = static_cast<uint32_t>(v) << 5;
+      if (Piano.Singole) {
+        // The first win only: the first following draw, its first wheel and group.
+        const int c = PrimoBit(unione);
+        for (int wg = 0;; ++wg) {
+          const int w = wg >= 12, g = wg - 12 * w;
+          if (g < Gruppi && (gruppo[g].Ruota[w][c >> 6] >> (c & 63) & 1)) {
+            Chiavi[vinte++] = static_cast<uint32_t>(c) << 12 | base | static_cast<uint32_t>(wg);
+            break;
+          }
+        }
+      } else {
+        // A group wins on few draws of the window: only the words with a win are walked.
+        uint64_t attive = 0;
         for (int w = 0; w < R; ++w)
-          vinta.Gruppo[w][g] = {gruppo[g].Ruota[w][0], gruppo[g].Ruota[w][1]};
+          for (int g = 0; g < Gruppi; ++g) {
+            const int j = 2 * (12 * w + g);
+            attive |= uint64_t{gruppo[g].Ruota[w][0] != 0} << j |
+                      uint64_t{gruppo[g].Ruota[w][1] != 0} << (j + 1);
+          }
+        for (; attive; attive &= attive - 1) {
+          const int j = __builtin_ctzll(attive);
+          const int wg = j >> 1, w = wg >= 12, g = wg - 12 * w;
+          const int primo = 64 * (j & 1);  // the draw of the word's bit 0
+          for (uint64_t b = gruppo[g].Ruota[w][j & 1]; b; b &= b - 1)
+            Chiavi[vinte++] = static_cast<uint32_t>(primo + __builtin_ctzll(b)) << 12 | base |
+                              static_cast<uint32_t>(wg);
+        }
+      }
     }
   }
   uscita.Confronti += confronti * R;
-  if (vinte) Registra(blocco, vinte, uscita);
+  if (vinte) Registra<R, Ripetuti>(blocco, vinte, uscita);
 }
 
-void TLavoratore::Registra(int blocco, int vinte, TUscitaVerifica& uscita) {
-  // The winning forecasts by following draw, each draw's in forecast order: the first win
-  // only for "Vincite Singole", every win otherwise.
-  InizioColpo.fill(0);
-  auto perOgniColpo = [&](const TFinestra128& f, auto&& visita) {
-    if (Piano.Singole) {
-      visita(PrimoBit(f));
-      return;
-    }
-    for (uint64_t b = f.Basso; b; b &= b - 1) visita(__builtin_ctzll(b));
-    for (uint64_t b = f.Alto; b; b &= b - 1) visita(64 + __builtin_ctzll(b));
-  };
-  for (int i = 0; i < vinte; ++i) perOgniColpo(Vinte[i].Tutte, [&](int c) { ++InizioColpo[c + 1]; });
-  for (int c = 0; c < Colpi; ++c) InizioColpo[c + 1] += InizioColpo[c];
-  std::array<uint16_t, 129> prossimo;
-  std::copy_n(InizioColpo.begin(), 129, prossimo.begin());
-  for (int i = 0; i < vinte; ++i)
-    perOgniColpo(Vinte[i].Tutte, [&](int c) { PerColpo[prossimo[c]++] = static_cast<uint8_t>(i); });
+// The records are put together in machine words stored as they stand.
+static_assert(std::endian::native == std::endian::little);
 
-  const TIstantaneaArchivio& archivio = *Piano.Archivio;
-  const int ruote = Piano.NumeroRuote[blocco];
-  for (int c = 0; c < Colpi; ++c) {
-    if (InizioColpo[c] == InizioColpo[c + 1]) continue;
-    // How many times each number was drawn on each wheel: the matches of a cell. An
-    // empty field (0) matches nothing.
-    const uint8_t* estratti[2];
-    for (int k = 0; k < ruote; ++k) {
-      estratti[k] = archivio.Numeri(Indice + 1 + c, Piano.Ruote[blocco][k]);
-      for (int i = 0; i < 5; ++i) ++Estratti[k][estratti[k][i]];
-      Estratti[k][0] = 0;
-    }
-    // Forecasts in order, then wheels, then groups: the order the rules find the wins in.
-    for (int e = InizioColpo[c]; e < InizioColpo[c + 1]; ++e) {
-      const TVinteForecast& vinta = Vinte[PerColpo[e]];
-      const int v = IndiceVinta[PerColpo[e]];
-      const int p = Posizione[v];
-      for (int k = 0; k < ruote; ++k) {
-        uint32_t vinti = 0;
-        for (int g = 0; g < Gruppi; ++g) vinti |= Bit(vinta.Gruppo[k][g], c) << g;
-        if (!vinti) continue;
-        const int ruota = Piano.Ruote[blocco][k];
-        const uint8_t* conta = Estratti[k].data();
-        for (; vinti; vinti &= vinti - 1) {
-          const int g = __builtin_ctz(vinti);
-          const uint8_t* celle = GruppiPosizione[v].Gruppi.Gruppi[g].Posti.data();
-          uint8_t* r = SpazioRecord(uscita);
-          std::memcpy(r, celle, 13);
-          r[13] = static_cast<uint8_t>(ruota);
-          r[14] = static_cast<uint8_t>(Piano.NumeroBlocchi == 1 ? ruota : blocco);
-          r[15] = static_cast<uint8_t>(p + 1);
-          r[16] = static_cast<uint8_t>(c + 1);
-          std::memset(r + 18, 0, 14);  // Vincenti and the padding after it
-          // Each cell as often as it was drawn, in the order of the cells; m counts them all.
-          int m = 0;
-          for (int i = 0; i < PortataGruppo[g]; ++i)
-            for (int volte = conta[celle[i]]; volte > 0; --volte, ++m)
-              if (m < 13) r[18 + m] = celle[i];
-          r[17] = static_cast<uint8_t>(m);
-          std::memcpy(r + 32, ModelloRecord.data(), 16);
-          if (Piano.Singole) break;
+template <int R, bool Ripetuti>
+void TLavoratore::Registra(int blocco, int vinte, TUscitaVerifica& uscita) {
+  // By following draw, keeping the forecast, wheel and group order within each.
+  std::array<uint16_t, 129> inizio{};
+  for (int e = 0; e < vinte; ++e) ++inizio[(Chiavi[e] >> 12) + 1];
+  for (int c = 0; c < Colpi; ++c) inizio[c + 1] += inizio[c];
+  for (int e = 0; e < vinte; ++e) Ordinate[inizio[Chiavi[e] >> 12]++] = Chiavi[e];
+
+  auto& tabella = [this]() -> auto& {
+    if constexpr (R == 1)
+      return TabellaUna;
+    else
+      return TabellaDue;
+  }();
+  constexpr int kPiani = Ripetuti ? TPresenze::kMoltepliciMax : 1;
+  // The bytes of a record that depend only on the wheel: its wheel, and the wheel again
+  // or the block.
+  uint8_t ruota[R], secondo[R];
+  for (int w = 0; w < R; ++w) {
+    ruota[w] = Piano.Ruote[blocco][w];
+    secondo[w] = static_cast<uint8_t>(Piano.NumeroBlocchi == 1 ? ruota[w] : blocco);
+  }
+  const size_t byte = static_cast<size_t>(vinte) * kDimensioneEsito;
+  if (uscita.Record.size() - uscita.Usati < byte)
+    uscita.Record.resize(std::max(uscita.Record.size() * 2, uscita.Usati + byte));
+  uint8_t* r = uscita.Record.data() + uscita.Usati;
+  uscita.Usati += byte;
+  for (int e = 0; e < vinte; ++e, r += kDimensioneEsito) {
+    const uint32_t chiave = Ordinate[e];
+    const int c = static_cast<int>(chiave >> 12), v = chiave >> 5 & 127;
+    const int wg = chiave & 31, w = R == 2 && wg >= 12, g = wg - 12 * w;
+    const uint8_t* numeri = GruppiPosizione[v].Gruppi.Gruppi[0].Posti.data();
+    // The group's 13 cells (the 16 bytes read run into the next group or the padding
+    // after the last), then wheel, block and position.
+    std::memcpy(r, numeri + g * 13, 16);
+    r[13] = ruota[w];
+    r[14] = secondo[w];
+    r[15] = static_cast<uint8_t>(Posizione[v] + 1);
+    // Following draw, how many matched, and each cell as often as its number was drawn
+    // on the wheel that draw (its bits in the window masks), in the order of the cells:
+    // at most 13, zeros after them. Put together in a register: 16 bytes read back from
+    // bytes just stored one by one would wait for the stores.
+    unsigned __int128 coda = static_cast<unsigned>(c + 1);
+    const uint8_t* posto = Posti.data() + InizioGruppo[g];
+    const uint8_t* const fine = Posti.data() + InizioGruppo[g + 1];
+    int m = 0;
+    if (!Ripetuti && (Piene >> g & 1)) {
+      for (; posto < fine; ++posto, ++m)
+        coda |= static_cast<unsigned __int128>(numeri[*posto]) << (8 * (2 + m));
+    } else {
+      const int parola = c >> 6, spostamento = c & 63;
+      for (; posto < fine; ++posto) {
+        const uint8_t numero = numeri[*posto];
+        for (int k = 0; k < kPiani; ++k) {
+          const unsigned volta =
+              static_cast<unsigned>(tabella[k][numero].Ruota[w][parola] >> spostamento & 1);
+          if constexpr (!Ripetuti) {
+            // Each number at most once per wheel: m stays within 13.
+            coda |= static_cast<unsigned __int128>(numero * volta) << (8 * (2 + m));
+            m += static_cast<int>(volta);
+          } else {
+            if (!volta) break;
+            if (m < 13) coda |= static_cast<unsigned __int128>(numero) << (8 * (2 + m));
+            ++m;
+          }
         }
-        if (Piano.Singole) break;
       }
     }
-    for (int k = 0; k < ruote; ++k)
-      for (int i = 0; i < 5; ++i) Estratti[k][estratti[k][i]] = 0;
+    coda |= static_cast<unsigned __int128>(static_cast<unsigned>(m)) << 8;
+    std::memcpy(r + 16, &coda, 16);
+    std::memcpy(r + 32, ModelloRecord.data(), 16);
   }
 }
 

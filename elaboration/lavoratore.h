@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "elaboration/conteggi.h"  // the delay statistics' table
@@ -70,11 +71,6 @@ class TLavoratore {
     TGruppiPrevisione Gruppi;
     uint8_t Margine[4] = {};
   };
-  // The masks of one forecast that won: per wheel and group, over the following draws.
-  struct TVinteForecast {
-    std::array<std::array<TFinestra128, 12>, 2> Gruppo;
-    TFinestra128 Tutte;  // every wheel and group together
-  };
 
   // ElaboraPrevisione on the block's two groups of five of the draw.
   void Costruisci(int indice, int blocco);
@@ -99,8 +95,9 @@ class TLavoratore {
 #endif
   template <int R, bool Ripetuti>
   void VerificaScelta(int blocco, int forecast, TUscitaVerifica& uscita);
+  // The records of the block's wins (the first `vinte` keys), appended to the draw's.
+  template <int R, bool Ripetuti>
   void Registra(int blocco, int vinte, TUscitaVerifica& uscita);
-  uint8_t* SpazioRecord(TUscitaVerifica& uscita);
 
   const TPianoElaborazione& Piano;
   const int Gruppi;  // G, groups per forecast
@@ -117,6 +114,9 @@ class TLavoratore {
   // Every group is two places that win together (the methods of "ambi"): tested as one
   // AND of two masks, without the general counting.
   bool Ambi = false;
+  // The groups (bit g) that win only with every place: in an archive without repeated
+  // numbers the cells that matched in a win are then all of them.
+  uint32_t Piene = 0;
 
   // The draw being verified and how many following draws it has (≤ W).
   int Indice = 0;
@@ -136,15 +136,12 @@ class TLavoratore {
   std::array<std::array<TMaschera<1>, 256>, TPresenze::kMoltepliciMax> TabellaUna{};
   std::array<std::array<TMaschera<2>, 256>, TPresenze::kMoltepliciMax> TabellaDue{};
 
-  // The forecasts of the block being recorded that won, and their masks.
-  std::array<TVinteForecast, kPosizioni> Vinte{};
-  std::array<uint8_t, kPosizioni> IndiceVinta{};  // kept index v of each
-  // Indices into Vinte ordered by following draw (counting sort), and where each draw's
-  // begin.
-  std::array<uint8_t, kPosizioni * 128> PerColpo{};
-  std::array<uint16_t, 130> InizioColpo{};
-  // How often each number was drawn on each wheel of the draw being recorded.
-  std::array<std::array<uint8_t, 256>, 2> Estratti{};
+  // The wins of the block's forecasts to record, one key each: following draw c, kept
+  // index v, wheel w and group g as (c << 12) | (v << 5) | (12w + g). Listed by forecast,
+  // then sorted by draw (stably): the order the rules find the wins in. Sized for every
+  // win possible, left uninitialised (a short run touches a few pages of them); only
+  // while an outcome file is written.
+  std::unique_ptr<uint32_t[]> Chiavi, Ordinate;
   alignas(16) std::array<uint8_t, 16> ModelloRecord{};  // Data and Concorso of the draw
   alignas(16) std::array<uint8_t, kRigheTabella * 16 + 16> TabellaStatistica{};
 };
