@@ -289,9 +289,9 @@ TEsitoImportazione ImportaEstrazioni(const std::string& cartella, const std::str
     if (estrazioni.empty())
       throw TErroreArchivio("Nessuna estrazione nel file: l'archivio non è stato creato.");
     std::error_code ec;
-    const bool nuova = !fs::exists(cartella, ec);
+    // Noted before it exists: a kill may come between the two.
+    if (!fs::exists(cartella, ec)) AnnunciaCartellaNuova(cartella);
     fs::create_directories(cartella, ec);
-    if (nuova) AnnunciaCartellaNuova(cartella);
     if (ec || !fs::is_directory(cartella, ec))
       throw TErroreArchivio("Impossibile creare la cartella " + Citazione(cartella, 200) + ".");
     std::vector<TEstrazione> nuove = estrazioni;

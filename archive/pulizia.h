@@ -21,8 +21,8 @@ void PreparaProcesso();
 // Returns a handle for DimenticaTemporaneo; -1 when the memory table is full (the list on
 // disk still has it). Thread-safe.
 int AnnunciaTemporaneo(const std::string& percorso, bool cartella = false);
-// Notes an application folder this process has just made for an archive it is about to
-// create: after a kill it goes, at the next start of any of the programs, when it still
+// Notes an application folder this process is about to make for an archive it is about to
+// create (noted first, as a kill may come between the two): after a kill it goes, at the next start of any of the programs, when it still
 // holds nothing but the archive's unheld lock file.
 void AnnunciaCartellaNuova(const std::string& cartella);
 // The temporary has been renamed into place or removed: the handler leaves it alone.

@@ -79,9 +79,10 @@ void TAggiornamento::Inizia(const QString& sorgente) {
   }
   std::error_code ec;
   CartellaCreata = !std::filesystem::exists(Cartella.toStdString(), ec);
-  std::filesystem::create_directories(Cartella.toStdString(), ec);
-  // A kill before the archive lands leaves no folder behind either.
+  // A kill before the archive lands leaves no folder behind either: noted before it
+  // exists, as a kill may come between the two.
   if (CartellaCreata) AnnunciaCartellaNuova(Cartella.toStdString());
+  std::filesystem::create_directories(Cartella.toStdString(), ec);
   if (const QString motivo = SorgenteNonValida(sorgente); !motivo.isEmpty()) {
     Fallisci(motivo);
     return;
@@ -147,9 +148,10 @@ void TAggiornamento::Elabora(const QString& percorso) {
             // The empty folder a killed import left is abandoned for every other program,
             // whose start may take it away meanwhile: it is made again, as ours.
             std::error_code ec;
-            if (!std::filesystem::is_directory(cartella, ec) &&
-                std::filesystem::create_directories(cartella, ec))
+            if (!std::filesystem::is_directory(cartella, ec)) {
               AnnunciaCartellaNuova(cartella);
+              std::filesystem::create_directories(cartella, ec);
+            }
             try {
               blocco = TBloccoArchivio(cartella, TModoBlocco::Esclusivo);
               break;

@@ -308,10 +308,10 @@ class TestAvvioProgramma : public QObject {
       seconda.setProcessEnvironment(ambiente);
       ricevuti.clear();
       seconda.start(Programma("quintaria"), {QStringLiteral("--cartella"), cartella});
-      QTest::qWaitFor([&] { return !ricevuti.isEmpty() || seconda.state() == QProcess::NotRunning; },
-                      60000);
+      (void)QTest::qWaitFor(
+          [&] { return !ricevuti.isEmpty() || seconda.state() == QProcess::NotRunning; }, 60000);
       // The id may still be on its way when the second start has already gone.
-      if (ricevuti.isEmpty()) QTest::qWaitFor([&] { return !ricevuti.isEmpty(); }, 5000);
+      if (ricevuti.isEmpty()) (void)QTest::qWaitFor([&] { return !ricevuti.isEmpty(); }, 5000);
       const QByteArray caso = (piattaforma + QLatin1Char(' ') + variabile).toUtf8() + ": " +
                               seconda.readAllStandardError();
       QVERIFY2(ricevuti.size() == 1, caso.constData());
