@@ -259,7 +259,7 @@ void TFinestraPrincipale::CreaMetodi() {
     azione->setCheckable(true);
     AzioniMetodo[k - 1] = azione;
     auto* pulsante = new QToolButton(elenco);
-    pulsante->setObjectName(QString::fromLatin1(d.Pulsante));
+    pulsante->setObjectName(QStringLiteral("PulsanteMetodo%1").arg(k));
     pulsante->setDefaultAction(azione);
     pulsante->setAutoRaise(true);
     pulsante->setIconSize(QSize(14, 14));

@@ -26,7 +26,7 @@ class QSplitter;
 class QSpinBox;
 class QTableView;
 class TModelloGriglia;
-class TPaintBox;
+class TTela;
 class TSessione;
 
 class TPaginaElaborazione : public QWidget {
@@ -99,7 +99,7 @@ class TPaginaElaborazione : public QWidget {
   QLabel* Didascalia = nullptr;
   QTableView* Griglia = nullptr;
   QMenu* MenuGruppi = nullptr;
-  TPaintBox* TelaCerchio = nullptr;
+  TTela* TelaCerchio = nullptr;
   QWidget* PannelloImpostazioni = nullptr;
   QScrollArea* AreaImpostazioni = nullptr;
   QSplitter* Divisore = nullptr;  // the grid above, the circle below

@@ -12,7 +12,6 @@ inline constexpr int kNumeroMetodi = 11;
 struct TDescrizioneMetodo {
   TMetodo Indice;
   const char* Nome;        // "L'Ambata Secca", ...
-  const char* Pulsante;    // design name of its button ("dxBarButton7", ...)
   const char* Didascalia;  // caption of its button
   uint8_t NumeroGruppi;    // 1, 3, 1, 4, 2, 1, 1, 1, 3, 12, 1
   // Minimum matches of group g at [g - 1]; unused groups repeat the last one.

@@ -116,10 +116,10 @@ TFRMAggiornamento::TFRMAggiornamento(const QString& cartella, const QString& sor
   colonna->addLayout(pulsanti);
   resize(600, 250);
 
-  connect(BtnAnnulla, &QPushButton::clicked, this, &TFRMAggiornamento::AnnullaClick);
+  connect(BtnAnnulla, &QPushButton::clicked, this, &TFRMAggiornamento::Annulla);
   connect(BtnRiprova, &QPushButton::clicked, this, &TFRMAggiornamento::Avvia);
-  connect(BtnScegliFile, &QPushButton::clicked, this, &TFRMAggiornamento::ScegliFileClick);
-  connect(BtnRiavvia, &QPushButton::clicked, this, &TFRMAggiornamento::RiavviaClick);
+  connect(BtnScegliFile, &QPushButton::clicked, this, &TFRMAggiornamento::ScegliFile);
+  connect(BtnRiavvia, &QPushButton::clicked, this, &TFRMAggiornamento::Riavvia);
   connect(BtnChiudi, &QPushButton::clicked, this, &QWidget::close);
   connect(&Lavoro, &TAggiornamento::FaseCambiata, this, &TFRMAggiornamento::FaseCambiata);
   connect(&Lavoro, &TAggiornamento::Avanzamento, this, &TFRMAggiornamento::Avanzamento);
@@ -247,20 +247,20 @@ void TFRMAggiornamento::Annullato() {
   Fine(QStringLiteral("Aggiornamento annullato: l'archivio è rimasto com'era."));
 }
 
-void TFRMAggiornamento::AnnullaClick() {
+void TFRMAggiornamento::Annulla() {
   EtichettaStato->setText(QStringLiteral("Annullamento in corso..."));
   Lavoro.Annulla();
   BtnAnnulla->setEnabled(false);
 }
 
-void TFRMAggiornamento::ScegliFileClick() {
+void TFRMAggiornamento::ScegliFile() {
   const QString file = QFileDialog::getOpenFileName(
       this, QStringLiteral("Archivio delle estrazioni"), QDir::homePath(),
       QStringLiteral("Archivio delle estrazioni (*.txt *.zip);;Tutti i file (*)"));
   if (!file.isEmpty()) AvviaDa(file);
 }
 
-void TFRMAggiornamento::RiavviaClick() {
+void TFRMAggiornamento::Riavvia() {
   if (!QProcess::startDetached(ProgrammaPrincipale, {QStringLiteral("--cartella"), Cartella},
                                QFileInfo(ProgrammaPrincipale).absolutePath())) {
     EtichettaEsito->setStyleSheet(QStringLiteral("color: #b00020;"));

@@ -34,9 +34,9 @@ class TFRMAggiornamento : public QWidget {
   void Concluso(const TEsitoImportazione& esito);
   void Fallito(const QString& messaggio);
   void Annullato();
-  void AnnullaClick();
-  void ScegliFileClick();
-  void RiavviaClick();
+  void Annulla();
+  void ScegliFile();
+  void Riavvia();
   void Pulsanti();
   void Fine(const QString& stato);
 

@@ -19,11 +19,11 @@ const QColor kBluScuro(0, 0, 128);
 QPointF Centro(const TPunto& p) { return QPointF(p.X + 0.5, p.Y + 0.5); }
 }  // namespace
 
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+TTela::TTela(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void TPaintBox::paintEvent(QPaintEvent*) {
+void TTela::paintEvent(QPaintEvent*) {
   if (!OnPaint) return;
   QPainter canvas(this);
   canvas.setRenderHint(QPainter::Antialiasing);
@@ -32,12 +32,12 @@ void TPaintBox::paintEvent(QPaintEvent*) {
 }
 
 TCorniceCerchio::TCorniceCerchio(int lato, QWidget* parent)
-    : QFrame(parent), Lato(lato), PaintBox(new TPaintBox(this)) {
+    : QFrame(parent), Lato(lato), Superficie(new TTela(this)) {
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Sunken);
   setMinimumSize(kLatoMinimo + 2, kLatoMinimo + 2);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-  PaintBox->setGeometry(1, 1, Lato, Lato);
+  Superficie->setGeometry(1, 1, Lato, Lato);
 }
 
 QSize TCorniceCerchio::sizeHint() const { return QSize(Lato + 2, Lato + 2); }
@@ -49,7 +49,7 @@ void TCorniceCerchio::resizeEvent(QResizeEvent* evento) {
   // window. Changing the width cannot change the height: no loop.
   if (width() != height()) setFixedWidth(qMax(kLatoMinimo + 2, height()));
   const int lato = qMax(1, qMin(width(), height()) - 2);
-  PaintBox->setGeometry((width() - lato) / 2, (height() - lato) / 2, lato, lato);
+  Superficie->setGeometry((width() - lato) / 2, (height() - lato) / 2, lato, lato);
 }
 
 void DrawHand(QPainter& canvas, const TGeometriaCerchio& g, int centroX, int centroY, int raggio,

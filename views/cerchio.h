@@ -1,4 +1,4 @@
-// The paint box of the cyclometric circle and the drawing calls it is made of.
+// The canvas of the cyclometric circle and the drawing calls it is made of.
 #pragma once
 
 #include <functional>
@@ -10,11 +10,11 @@
 
 class QPainter;
 
-// A plain canvas: its owner paints it, as a paint box does.
-class TPaintBox : public QWidget {
+// A plain canvas: its owner paints it through OnPaint.
+class TTela : public QWidget {
   Q_OBJECT
  public:
-  explicit TPaintBox(QWidget* parent = nullptr);
+  explicit TTela(QWidget* parent = nullptr);
   std::function<void(QPainter&)> OnPaint;
 
  protected:
@@ -22,13 +22,13 @@ class TPaintBox : public QWidget {
 };
 
 // The sunken frame of the circle: it stays square, as high as the space it is given, asks
-// for `lato` + 2 and shrinks on a small screen down to kLatoMinimo + 2; its paint box stays
+// for `lato` + 2 and shrinks on a small screen down to kLatoMinimo + 2; its canvas stays
 // square in the middle.
 class TCorniceCerchio : public QFrame {
   Q_OBJECT
  public:
   TCorniceCerchio(int lato, QWidget* parent = nullptr);
-  TPaintBox* Tela() const { return PaintBox; }
+  TTela* Tela() const { return Superficie; }
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -38,7 +38,7 @@ class TCorniceCerchio : public QFrame {
  private:
   static constexpr int kLatoMinimo = 120;  // the numbers around it still read
   int Lato;
-  TPaintBox* PaintBox;
+  TTela* Superficie;
 };
 
 // One tick and, for a non-zero number, its label on silver; the pen is the caller's.

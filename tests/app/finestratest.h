@@ -39,5 +39,5 @@ inline QLabel* RigaStato(const QObject& f) { return Controllo<QLabel>(f, "RigaSt
 inline QProgressBar* Barra(const QObject& f) { return Controllo<QProgressBar>(f, "Avanzamento"); }
 inline QLineEdit* Campo(const QObject& f, const char* nome) { return Controllo<QLineEdit>(f, nome); }
 inline QToolButton* PulsanteMetodo(const QObject& f, int metodo) {
-  return Controllo<QToolButton>(f, DescrizioneMetodo(static_cast<TMetodo>(metodo)).Pulsante);
+  return Controllo<QToolButton>(f, qPrintable(QStringLiteral("PulsanteMetodo%1").arg(metodo)));
 }

@@ -108,7 +108,7 @@ class TestCerchio : public QObject {
   }
 
   // The paint box really shows the circle and the figure, and both survive a page change.
-  void DisegnoSulPaintBox() {
+  void DisegnoSullaTela() {
     TRegistratore servizi;
     TFinestraPrincipale w(QString::fromStdString(NuovaCartellaTemporanea()));
     w.resize(800, 640);

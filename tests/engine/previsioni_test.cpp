@@ -281,10 +281,6 @@ TEST(CatalogoMetodi, FactsOfTheElevenMethods) {
       "4 ambi ciclometrici",  "2 Terni Secchi Geometrici", "12 Terni in Sistema",
       "Il Trapezio Isoscele", "La Sestina Esagonale",      "3 Cinquine Dinamiche",
       "13 Ambi Secchi",       "13 Quaterne in Sistema"};
-  const char* pulsanti[kNumeroMetodi] = {"dxBarButton7",  "dxBarButton2",  "dxBarButton10",
-                                         "dxBarButton11", "dxBarButton12", "dxBarButton13",
-                                         "dxBarButton14", "dxBarButton15", "dxBarButton16",
-                                         "dxBarButton17", "dxBarButton18"};
   const int gruppi[kNumeroMetodi] = {1, 3, 1, 4, 2, 1, 1, 1, 3, 12, 1};
   const int byte[kNumeroMetodi] = {1, 10, 5, 8, 6, 9, 4, 6, 15, 24, 13};
   for (int m = 1; m <= kNumeroMetodi; ++m) {
@@ -293,7 +289,6 @@ TEST(CatalogoMetodi, FactsOfTheElevenMethods) {
     EXPECT_EQ(d.Indice, m);
     EXPECT_STREQ(d.Nome, nomi[m - 1]);
     EXPECT_STREQ(NomeMetodo(m), nomi[m - 1]);
-    EXPECT_STREQ(d.Pulsante, pulsanti[m - 1]);
     EXPECT_EQ(d.NumeroGruppi, gruppi[m - 1]);
     EXPECT_EQ(d.BytePrevisione, byte[m - 1]);
     EXPECT_EQ(d.HaSistema, m == 6 || m == 11);
