@@ -147,6 +147,13 @@ TEST(RitardiFrequenze, PairsOfEachWheelLongestFirstThenByNumbers) {
   const auto primi = RigheAmbi(t, {MI}, 3);
   ASSERT_EQ(primi.size(), 3u);
   EXPECT_EQ(TestoElemento(primi[0]) + " " + TestoElemento(primi[2]), "1-2 1-4");
+  // The first N of each wheel, wheel after wheel: Napoli's four draws, then Milano's six.
+  const auto dueRuote = RigheAmbi(t, {NA, MI}, 3);
+  ASSERT_EQ(dueRuote.size(), 6u);
+  EXPECT_EQ(dueRuote[2].Ruota, NA);
+  EXPECT_EQ(dueRuote[2].Dati->Ritardo, 4);
+  EXPECT_EQ(dueRuote[3].Ruota, MI);
+  EXPECT_EQ(dueRuote[3].Dati->Ritardo, 6);
   const auto ultimo = RigheAmbi(t, {MI}).back();
   EXPECT_EQ(TestoElemento(ultimo), "45-55");  // out in the last draw, the highest pair
 }
