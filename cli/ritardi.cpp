@@ -150,7 +150,7 @@ int ComandoRitardi(const std::vector<std::string>& argomenti) {
     else
       titoli.assign(kTitoliNumeri.begin(), kTitoliNumeri.end());
     celle.reserve(righe.size());
-    for (const TRigaRitardo& riga : righe) celle.push_back(CelleRiga(tabella, riga, '.'));
+    for (const TRigaRitardo& riga : righe) celle.push_back(CelleRiga(tabella, riga, TScrittura::Csv));
   }
 
   if (a.Flag("csv")) {

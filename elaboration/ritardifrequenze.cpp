@@ -217,15 +217,28 @@ std::string TestoElemento(const TRigaRitardo& riga) {
                       : std::to_string(riga.Primo);
 }
 
-std::string TestoProbabilita(double p, char separatore) {
+std::string TestoProbabilita(double p, TScrittura scrittura) {
   // As printf's "%.4g", without its cost on tens of thousands of rows.
-  char testo[32];
-  const auto fine = std::to_chars(testo, testo + sizeof testo, p, std::chars_format::general, 4).ptr;
-  return ConSeparatore(std::string(testo, fine), separatore);
+  char testo[64];
+  if (scrittura == TScrittura::Csv) {
+    const auto fine = std::to_chars(testo, testo + sizeof testo, p, std::chars_format::general, 4).ptr;
+    return std::string(testo, fine);
+  }
+  // Plain decimals down to what no archive reaches (a pair absent for some 14,000 draws);
+  // below that an exponent is still better than a row of zeros wider than the column.
+  if (p < 1e-15) return ConSeparatore(TestoProbabilita(p, TScrittura::Csv), ',');
+  const int cifre = p >= 1 ? 3 : 3 - static_cast<int>(std::floor(std::log10(p)));
+  const auto fine = std::to_chars(testo, testo + sizeof testo, p, std::chars_format::fixed, cifre).ptr;
+  std::string t(testo, fine);
+  // Trailing zeros dropped as "%g" does (a rounding that carried into a new digit leaves one).
+  while (t.back() == '0') t.pop_back();
+  if (t.back() == '.') t.pop_back();
+  return ConSeparatore(std::move(t), ',');
 }
 
 std::vector<std::string> CelleRiga(const TRitardiFrequenze& tabella, const TRigaRitardo& riga,
-                                   char separatore) {
+                                   TScrittura scrittura) {
+  const char separatore = scrittura == TScrittura::Csv ? '.' : ',';
   const TRitardoFrequenza& e = *riga.Dati;
   const TElementi elementi = riga.Secondo ? TElementi::Ambi : TElementi::Numeri;
   std::vector<std::string> celle = {NomiRuote[riga.Ruota],
@@ -241,7 +254,7 @@ std::vector<std::string> CelleRiga(const TRitardiFrequenze& tabella, const TRiga
                                     std::chars_format::fixed, 2).ptr;
     celle.push_back(ConSeparatore(std::string(attesa, fine), separatore));
   }
-  celle.push_back(TestoProbabilita(ProbabilitaRitardo(elementi, e.Ritardo), separatore));
+  celle.push_back(TestoProbabilita(ProbabilitaRitardo(elementi, e.Ritardo), scrittura));
   return celle;
 }
 

@@ -94,19 +94,24 @@ std::vector<TRigaRitardo> RigheNumeri(const TRitardiFrequenze& tabella, const st
 std::vector<TRigaRitardo> RigheAmbi(const TRitardiFrequenze& tabella, const std::vector<int>& ruote,
                                     int primi = 0);
 
-// Cells of a row, in the order of the titles below. Decimals use `separatore`.
+// How figures are written: for a CSV file or a terminal, decimals with a point and very
+// small probabilities with an exponent ("1.234e-07"), which spreadsheets read; for the
+// window and its print, the Italian decimal comma and never an exponent, which a player
+// does not read ("0,0000001234").
+enum class TScrittura { Csv, Italiana };
+
+// Cells of a row, in the order of the titles below.
 inline constexpr std::array<const char*, 8> kTitoliNumeri = {
     "Ruota", "Numero", "Ritardo", "Rit.Max", "Frequenza", "Ultima", "Frequenza attesa",
     "Prob. ritardo"};
 inline constexpr std::array<const char*, 7> kTitoliAmbi = {
     "Ruota", "Ambo", "Ritardo", "Rit.Max", "Frequenza", "Ultima", "Prob. ritardo"};
 std::vector<std::string> CelleRiga(const TRitardiFrequenze& tabella, const TRigaRitardo& riga,
-                                   char separatore);
+                                   TScrittura scrittura);
 // "12-45" for a pair, "7" for a number.
 std::string TestoElemento(const TRigaRitardo& riga);
-// Probabilities keep four significant digits; very small ones are written with an exponent
-// ("1.234e-07"), which spreadsheets read.
-std::string TestoProbabilita(double p, char separatore);
+// Probabilities keep four significant digits.
+std::string TestoProbabilita(double p, TScrittura scrittura);
 
 // The numbers 1..90 against the wheels' delays: row n - 1 holds number n's delay on each
 // of the given wheels.

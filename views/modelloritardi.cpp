@@ -47,7 +47,7 @@ QVariant TModelloRitardi::data(const QModelIndex& indice, int ruolo) const {
   const TRigaRitardo& riga = Righe[static_cast<size_t>(indice.row())];
   switch (ruolo) {
     case Qt::DisplayRole:
-      return QString::fromStdString(CelleRiga(*Tabella, riga, ',')[static_cast<size_t>(indice.column())]);
+      return QString::fromStdString(CelleRiga(*Tabella, riga, TScrittura::Italiana)[static_cast<size_t>(indice.column())]);
     case Qt::TextAlignmentRole:
       return indice.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter)
                                   : int(Qt::AlignRight | Qt::AlignVCenter);
@@ -122,9 +122,9 @@ std::vector<std::string> TModelloRitardi::Titoli() const {
   return {kTitoliAmbi.begin(), kTitoliAmbi.end()};
 }
 
-std::vector<std::vector<std::string>> TModelloRitardi::Celle(char separatore) const {
+std::vector<std::vector<std::string>> TModelloRitardi::Celle(TScrittura scrittura) const {
   std::vector<std::vector<std::string>> celle;
   celle.reserve(Righe.size());
-  for (const TRigaRitardo& riga : Righe) celle.push_back(CelleRiga(*Tabella, riga, separatore));
+  for (const TRigaRitardo& riga : Righe) celle.push_back(CelleRiga(*Tabella, riga, scrittura));
   return celle;
 }

@@ -33,9 +33,9 @@ class TModelloRitardi : public QAbstractTableModel {
   // The plain sentence for a row: how rare its delay is by chance alone.
   QString Frase(int riga) const;
   // The titles and the rows in their current order, as the export and the print write
-  // them (decimals with `separatore`).
+  // them.
   std::vector<std::string> Titoli() const;
-  std::vector<std::vector<std::string>> Celle(char separatore) const;
+  std::vector<std::vector<std::string>> Celle(TScrittura scrittura) const;
 
  private:
   double Chiave(const TRigaRitardo& riga, int colonna) const;

@@ -275,10 +275,10 @@ std::vector<std::string> TFRMRitardiFrequenze::TitoliCorrenti() const {
   return titoli;
 }
 
-std::vector<std::vector<std::string>> TFRMRitardiFrequenze::CelleCorrenti(char separatore) const {
+std::vector<std::vector<std::string>> TFRMRitardiFrequenze::CelleCorrenti(TScrittura scrittura) const {
   switch (TabellaCorrente()) {
-    case TTabellaRitardi::Numeri: return ModelloNumeri->Celle(separatore);
-    case TTabellaRitardi::Ambi: return ModelloAmbi->Celle(separatore);
+    case TTabellaRitardi::Numeri: return ModelloNumeri->Celle(scrittura);
+    case TTabellaRitardi::Ambi: return ModelloAmbi->Celle(scrittura);
     case TTabellaRitardi::Tabellone: break;
   }
   std::vector<std::vector<std::string>> righe;
@@ -294,7 +294,7 @@ std::vector<std::vector<std::string>> TFRMRitardiFrequenze::CelleCorrenti(char s
 
 bool TFRMRitardiFrequenze::EsportaCsv(const QString& percorso, QString* errore) const {
   // The same text as "quintaria-cli ritardi --csv": decimals with a point.
-  const std::string testo = TabellaCsv(TitoliCorrenti(), CelleCorrenti('.'));
+  const std::string testo = TabellaCsv(TitoliCorrenti(), CelleCorrenti(TScrittura::Csv));
   QSaveFile file(percorso);
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(testo.data(), static_cast<qint64>(testo.size())) != static_cast<qint64>(testo.size()) ||
@@ -330,7 +330,7 @@ TIntestazioneRitardi TFRMRitardiFrequenze::Intestazione() const {
 void TFRMRitardiFrequenze::Stampa() {
   if (!Tabella) return;
   const TTabellaRitardi tabella = TabellaCorrente();
-  const auto righe = CelleCorrenti(',');
+  const auto righe = CelleCorrenti(TScrittura::Italiana);
   StampaConDialogo(TStampaRitardi::Geometria(tabella, Ruote),
                    TStampaRitardi::Contenuto(tabella, Intestazione(), righe), this);
 }

@@ -51,7 +51,7 @@ class TFRMRitardiFrequenze : public QDialog {
   void AggiornaFrase();
   void ChiediEsportazione();
   std::vector<std::string> TitoliCorrenti() const;
-  std::vector<std::vector<std::string>> CelleCorrenti(char separatore) const;
+  std::vector<std::vector<std::string>> CelleCorrenti(TScrittura scrittura) const;
   TIntestazioneRitardi Intestazione() const;
 
   std::shared_ptr<const TIstantaneaArchivio> Istantanea;

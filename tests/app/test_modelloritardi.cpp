@@ -76,11 +76,22 @@ class TestModelloRitardi : public QObject {
     m.sort(2, Qt::DescendingOrder);
     QVERIFY(m.Frase(0).startsWith(QStringLiteral("Il 14 non è mai uscito su Bari nelle sue 3 estrazioni")));
     QVERIFY(m.Frase(0).contains(QStringLiteral("Su 180 numeri il caso")));
-    const auto celle = m.Celle('.');
+    const auto celle = m.Celle(TScrittura::Csv);
     QCOMPARE(celle.size(), size_t(180));
     QCOMPARE(celle[0][6], std::string("0.17"));
     m.Svuota();
     QCOMPARE(m.rowCount(), 0);
+
+    // A delay chance gives less than once in ten thousand is written for a player, without
+    // an exponent; the export keeps the figure a spreadsheet reads.
+    auto lunga = std::make_shared<TRitardiFrequenze>();
+    lunga->Ruote[BA].Estrazioni = lunga->Ruote[BA].EstrazioniDal = 300;
+    for (TRitardoFrequenza& e : lunga->Ruote[BA].Numeri) e = {1, 299, 17, 1};
+    lunga->Ruote[BA].Numeri[0] = {300, 300, 0, 0};
+    m.Imposta(lunga, {BA});
+    QCOMPARE(m.data(m.index(0, 6)).toString(), QStringLiteral("16,67"));
+    QCOMPARE(m.data(m.index(0, 7)).toString(), QStringLiteral("0,00000003572"));
+    QCOMPARE(m.Celle(TScrittura::Csv)[0][7], std::string("3.572e-08"));
   }
 
   void PairsAndTheTabellone() {

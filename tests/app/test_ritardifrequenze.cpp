@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QApplication>
 #include <QTest>
 
@@ -14,10 +15,13 @@
 
 #include "archive/archivio.h"
 #include "archive/vista.h"
+#include "app/finestraprincipale.h"
+#include "app/paginaarchivio.h"
 #include "elaboration/istantanea.h"
 #include "finestratest.h"
 #include "schermoprova.h"
 #include "letturapdf.h"
+#include "registratore.h"
 #include "ritardiprova.h"
 #include "sessione/sessione.h"
 #include "supporto.h"
@@ -189,6 +193,31 @@ class TestRitardiFrequenze : public QObject {
     s.ChiudiArchivio();
     QCOMPARE(Combo(*w, "SceltaEstrazione")->count(), 0);
     QCOMPARE(w->Frase(), QStringLiteral("Nessuna estrazione in archivio."));
+  }
+
+  // The command of the "Comandi" bar, by its key, in the main window: a draw added on the
+  // archive page reaches the open window.
+  void OpensFromTheCommandBarByItsKey() {
+    TRegistratore servizi;
+    TFinestraPrincipale w(QString::fromStdString(CreaArchivio(EstrazioniRitardi())));
+    w.show();
+    QAction* comando = Azione(w, "RitardiFrequenze");
+    QVERIFY(Controllo<QToolBar>(w, "Comandi")->actions().contains(comando));
+    QCOMPARE(comando->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QVERIFY(comando->isEnabled());
+    QVERIFY(comando->toolTip().startsWith(QStringLiteral("Ritardi e frequenze")));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_R,
+                    Qt::ControlModifier);
+    auto* f = w.findChild<TFRMRitardiFrequenze*>(QStringLiteral("FRMRitardiFrequenze"));
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->windowTitle(), QStringLiteral("Ritardi e frequenze"));
+    QCOMPARE(Combo(*f, "SceltaEstrazione")->currentText(), QStringLiteral("3 - 09/01/2020"));
+    w.Sessione().Dati()->DB.Inserisci(Estrazione(2020, 1, 11, 4, {14, 15, 16, 17, 18}));
+    emit Controllo<TPaginaArchivio>(w, "PaginaArchivio")->ArchivioModificato();
+    QCOMPARE(Combo(*f, "SceltaEstrazione")->currentText(), QStringLiteral("4 - 11/01/2020"));
+    QVERIFY(servizi.Messaggi.isEmpty());
   }
 
   void FitsA800x600Screen() {

@@ -29,13 +29,16 @@ const std::string& Piccolo() {
 
 TEST(ComandoRitardi, PublishedDelayOfThe59OnMilano) {
   // 11/12/2022 holds no draw: the last one before it, 10/12/2022, is taken.
-  const TUscitaComando u = Ritardi(CartellaStorico(), "--ruota Milano --data 11/12/2022 --csv");
-  ASSERT_EQ(u.Stato, 0) << u.Errori;
-  const auto righe = Righe(u.Output);
-  ASSERT_EQ(righe.size(), 91u);
-  EXPECT_EQ(righe[0], "Ruota,Numero,Ritardo,Rit.Max,Frequenza,Ultima,Frequenza attesa,Prob. ritardo");
-  EXPECT_EQ(righe[59].rfind("Milano,59,154,", 0), 0u) << righe[59];
-  EXPECT_NE(righe[59].find(",16/12/2021,"), std::string::npos) << righe[59];
+  for (const char* data : {"10/12/2022", "11/12/2022"}) {
+    const TUscitaComando u =
+        Ritardi(CartellaStorico(), std::string("--ruota Milano --data ") + data + " --csv");
+    ASSERT_EQ(u.Stato, 0) << data << ": " << u.Errori;
+    const auto righe = Righe(u.Output);
+    ASSERT_EQ(righe.size(), 91u) << data;
+    EXPECT_EQ(righe[0], "Ruota,Numero,Ritardo,Rit.Max,Frequenza,Ultima,Frequenza attesa,Prob. ritardo");
+    EXPECT_EQ(righe[59].rfind("Milano,59,154,", 0), 0u) << data << ": " << righe[59];
+    EXPECT_NE(righe[59].find(",16/12/2021,"), std::string::npos) << righe[59];
+  }
 }
 
 TEST(ComandoRitardi, TablesOfTheSmallArchive) {
@@ -101,6 +104,7 @@ TEST(ComandoRitardi, RefusesBadOptionsAndDatesBeforeTheArchive) {
       {"--ambi --primi 4006", 2, "da 1 a 4005"},
       {"--ambi --tabellone", 2, "indicarne una sola"},
       {"--ritardo 3", 2, "Opzione sconosciuta"},
+      {"--ruota Bari --ruota Roma", 2, "L'opzione --ruota è indicata più di una volta."},
       {"--data 03/01/2020", 3, "Nessuna estrazione fino al 03/01/2020: l'archivio comincia il 04/01/2020."},
       {"--ruota Nazionale --data 05/01/2020", 3, "La ruota Nazionale non ha estrazioni fino al 04/01/2020."},
       {"--data 07/01/2020 --dal 08/01/2020", 3, "viene dopo l'estrazione del 07/01/2020"},

@@ -117,10 +117,10 @@ TEST(RitardiFrequenze, AnEarlierDrawAndAStartingDate) {
   for (int r = 0; r < kNumeroRuote; ++r) tutte[r] = r;
   EXPECT_EQ(RuoteConEstrazioni(t, tutte).size(), 10u);
 
-  const auto celle = CelleRiga(t, {MI, 10, 0, &mi.Numeri[9]}, '.');
+  const auto celle = CelleRiga(t, {MI, 10, 0, &mi.Numeri[9]}, TScrittura::Csv);
   EXPECT_EQ(celle, (std::vector<std::string>{"Milano", "10", "2", "2", "0", "07/01/2020", "0.11",
                                              "0.892"}));
-  const auto celleAmbo = CelleRiga(t, {MI, 10, 20, &mi.Ambi[IndiceAmbo(10, 20)]}, ',');
+  const auto celleAmbo = CelleRiga(t, {MI, 10, 20, &mi.Ambi[IndiceAmbo(10, 20)]}, TScrittura::Italiana);
   EXPECT_EQ(celleAmbo, (std::vector<std::string>{"Milano", "10-20", "3", "3", "0", "04/01/2020",
                                                  "0,9925"}));
 }
@@ -147,8 +147,34 @@ TEST(RitardiFrequenze, PairsOfEachWheelLongestFirstThenByNumbers) {
   const auto primi = RigheAmbi(t, {MI}, 3);
   ASSERT_EQ(primi.size(), 3u);
   EXPECT_EQ(TestoElemento(primi[0]) + " " + TestoElemento(primi[2]), "1-2 1-4");
+  // The first N of each wheel, wheel after wheel: Napoli's four draws, then Milano's six.
+  const auto dueRuote = RigheAmbi(t, {NA, MI}, 3);
+  ASSERT_EQ(dueRuote.size(), 6u);
+  EXPECT_EQ(dueRuote[2].Ruota, NA);
+  EXPECT_EQ(dueRuote[2].Dati->Ritardo, 4);
+  EXPECT_EQ(dueRuote[3].Ruota, MI);
+  EXPECT_EQ(dueRuote[3].Dati->Ritardo, 6);
   const auto ultimo = RigheAmbi(t, {MI}).back();
   EXPECT_EQ(TestoElemento(ultimo), "45-55");  // out in the last draw, the highest pair
+}
+
+TEST(RitardiFrequenze, ProbabilitiesForAFileAndForAPlayer) {
+  // Four significant digits; a file may take an exponent, a player is shown plain decimals.
+  struct TCaso {
+    double P;
+    const char* Csv;
+    const char* Italiana;
+  } const casi[] = {
+      {1.0, "1", "1"},
+      {0.892, "0.892", "0,892"},
+      {0.0001686, "0.0001686", "0,0001686"},
+      {2.2318e-06, "2.232e-06", "0,000002232"},
+      {9.99996e-05, "0.0001", "0,0001"},  // rounding carries into a new digit
+  };
+  for (const TCaso& c : casi) {
+    EXPECT_EQ(TestoProbabilita(c.P, TScrittura::Csv), c.Csv) << c.P;
+    EXPECT_EQ(TestoProbabilita(c.P, TScrittura::Italiana), c.Italiana) << c.P;
+  }
 }
 
 TEST(RitardiFrequenze, WhatChanceLeavesBesideWhatIs) {
