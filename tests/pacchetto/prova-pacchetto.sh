@@ -196,7 +196,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
        >"$tmp/uscita.txt" 2>&1) || stato=$?
     verifica "$programma senza HOME né utente: errore (non $stato)" [ "$stato" -ne 0 ]
     verifica "$programma senza HOME né utente lo dice: $(cat "$tmp/uscita.txt")" \
-      grep -q "la cartella dell'utente non è nota" "$tmp/uscita.txt"
+      grep -qi "la cartella dell'utente non è nota" "$tmp/uscita.txt"
   done
   chmod 700 "$tmp"
 fi
