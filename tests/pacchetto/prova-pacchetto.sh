@@ -175,7 +175,8 @@ verifica "col calendario dell'amministratore si propone sabato $sabato (non $pro
 
 # Without HOME the home is the one of the password database, never the folder the program
 # starts in: the command names the archive there (and writes nothing, the archive missing).
-# A user the database does not know either is told so in Italian, by all three programs.
+# A user the database does not know either is told so in Italian, by all three programs;
+# a relative HOME or XDG_DATA_HOME counts for nothing.
 senza_casa="$tmp/senza-casa"
 mkdir -m 1777 "$senza_casa"
 casa_utente="$(getent passwd "$(id -u)" | cut -d: -f6)"
@@ -191,7 +192,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
     argomenti=()
     [ "$programma" = quintaria-cli ] && argomenti=(proposta)
     stato=0
-    (cd "$senza_casa" && "${ambiente[@]}" QT_QPA_PLATFORM=offscreen \
+    (cd "$senza_casa" && "${ambiente[@]}" QT_QPA_PLATFORM=offscreen HOME=casa XDG_DATA_HOME=dati \
        setpriv --reuid="$ignoto" --regid="$ignoto" --clear-groups "$usr/bin/$programma" "${argomenti[@]}" \
        >"$tmp/uscita.txt" 2>&1) || stato=$?
     verifica "$programma senza HOME né utente: errore (non $stato)" [ "$stato" -ne 0 ]
