@@ -73,9 +73,10 @@ QString Aiuto(const TProgrammaFinestra& p) {
 bool Impostata(const char* variabile) { return !qEnvironmentVariable(variabile).isEmpty(); }
 
 // Whether one platform of QT_QPA_PLATFORM ("xcb", "wayland", "offscreen:...") can start.
-bool PiattaformaUsabile(const QString& voce) {
+// Qt's "-display" names the X display in place of DISPLAY.
+bool PiattaformaUsabile(const QString& voce, const QString& schermo) {
   const QString nome = voce.section(QLatin1Char(':'), 0, 0).trimmed().toLower();
-  if (nome == QLatin1String("xcb")) return Impostata("DISPLAY");
+  if (nome == QLatin1String("xcb")) return !schermo.isEmpty() || Impostata("DISPLAY");
   if (nome.startsWith(QLatin1String("wayland"))) {
     if (Impostata("WAYLAND_DISPLAY")) return true;
     // Without WAYLAND_DISPLAY a client tries the compositor's default socket.
@@ -93,7 +94,7 @@ bool PiattaformaUsabile(const QString& voce) {
 struct TSorveglianzaAvvio {
   std::mutex Mutex;
   bool Attiva = false;
-  QString Nome, Piattaforma, SenzaSchermo;
+  QString Nome, Piattaforma, Schermo, SenzaSchermo;
   struct TNota {
     QtMsgType Tipo;
     QByteArray Categoria;
@@ -112,7 +113,7 @@ QString MotivoAvvioFallito(const TSorveglianzaAvvio& s, const QString& fatale) {
   QString note = fatale;
   for (const auto& n : s.Note) note += QLatin1Char('\n') + n.Testo;
   if (note.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive)) {
-    const QString schermo = qEnvironmentVariable("DISPLAY");
+    const QString schermo = s.Schermo.isEmpty() ? qEnvironmentVariable("DISPLAY") : s.Schermo;
     return QStringLiteral("lo schermo \"%1\" non risponde (il server grafico non è avviato o "
                           "non accetta la connessione)")
         .arg(schermo);
@@ -243,6 +244,11 @@ TRigaComando LeggiRigaComando(const QStringList& argomenti, const TProgrammaFine
   QCommandLineOption stile(QStringLiteral("style"), QString(), QStringLiteral("STILE"));
   for (QCommandLineOption* o : {&piattaforma, &display, &stile}) o->setFlags(QCommandLineOption::HiddenFromHelp);
   parser.addOptions({cartella, aiuto, versione, piattaforma, display, stile});
+  const std::pair<QString, const QCommandLineOption*> valori[] = {
+      {QStringLiteral("--cartella"), &cartella},
+      {QStringLiteral("-platform"), &piattaforma},
+      {QStringLiteral("-display"), &display},
+      {QStringLiteral("-style"), &stile}};
   if (!programma.Argomento.isEmpty()) parser.addPositionalArgument(programma.Argomento, QString());
 
   QString errore;
@@ -259,6 +265,12 @@ TRigaComando LeggiRigaComando(const QStringList& argomenti, const TProgrammaFine
     return riga;
   } else if (parser.isSet(cartella) && parser.value(cartella).isEmpty()) {
     errore = QStringLiteral("Manca il valore dell'opzione --cartella.");
+  } else if (const auto ripetuta = std::find_if(
+                 std::begin(valori), std::end(valori),
+                 [&](const auto& v) { return parser.values(*v.second).size() > 1; });
+             ripetuta != std::end(valori)) {
+    // Said twice, one of the two would be dropped without a word.
+    errore = QStringLiteral("L'opzione %1 è indicata più di una volta.").arg(ripetuta->first);
   } else {
     riga.Argomenti = parser.positionalArguments();
     const qsizetype ammessi = programma.Argomento.isEmpty() ? 0 : 1;
@@ -272,20 +284,23 @@ TRigaComando LeggiRigaComando(const QStringList& argomenti, const TProgrammaFine
   }
   riga.Cartella = parser.value(cartella);
   riga.Piattaforma = parser.value(piattaforma);
+  riga.Schermo = parser.value(display);
   riga.Continua = true;
   return riga;
 }
 
-QString SchermoMancante(const QString& piattaforma) {
+QString SchermoMancante(const QString& piattaforma, const QString& schermo) {
   const QString scelta = piattaforma.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : piattaforma;
   if (!scelta.trimmed().isEmpty()) {
     for (const QString& voce : scelta.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-      if (PiattaformaUsabile(voce)) return {};
+      if (PiattaformaUsabile(voce, schermo)) return {};
     return QStringLiteral("la piattaforma grafica \"%1\" non ha uno schermo a cui collegarsi "
                           "(DISPLAY o WAYLAND_DISPLAY non impostati)")
         .arg(scelta);
   }
-  if (PiattaformaUsabile(QStringLiteral("xcb")) || PiattaformaUsabile(QStringLiteral("wayland"))) return {};
+  if (PiattaformaUsabile(QStringLiteral("xcb"), schermo) ||
+      PiattaformaUsabile(QStringLiteral("wayland"), schermo))
+    return {};
   return QStringLiteral("nessuno schermo grafico disponibile (DISPLAY e WAYLAND_DISPLAY non "
                         "sono impostati)");
 }
@@ -298,20 +313,22 @@ bool PreparaAvvio(int argc, char** argv, const TProgrammaFinestra& programma, TR
   IdentificativoConservato() = LeggiIdentificativoAvvio();
   if (riga.Cartella.isEmpty() && qEnvironmentVariable("QUINTARIA_DIR").isEmpty() &&
       CartellaApplicazionePredefinita(CartellaEseguibile()).empty()) {
-    Scrivi(stderr, QStringLiteral("%1: la cartella dell'utente non è nota (HOME non è impostata "
-                                  "e il database degli utenti non ne indica una): indicare la "
-                                  "cartella con --cartella o QUINTARIA_DIR.\n")
+    Scrivi(stderr, QStringLiteral("%1: la cartella dell'utente non è nota (HOME non è impostata o "
+                                  "non è un percorso assoluto, e il database degli utenti non "
+                                  "ne indica una): indicare la cartella con --cartella o "
+                                  "QUINTARIA_DIR.\n")
                        .arg(programma.Nome));
     riga.Stato = 1;
     riga.Continua = false;
     return false;
   }
-  const QString mancante = SchermoMancante(riga.Piattaforma);
+  const QString mancante = SchermoMancante(riga.Piattaforma, riga.Schermo);
   if (mancante.isEmpty()) {
     TSorveglianzaAvvio& s = Sorveglianza();
     std::unique_lock blocco(s.Mutex);
     s.Nome = programma.Nome;
     s.Piattaforma = PiattaformaScelta(riga.Piattaforma);
+    s.Schermo = riga.Schermo;
     s.SenzaSchermo = programma.SenzaSchermo;
     s.Note.clear();
     if (!s.Attiva) s.Precedente = qInstallMessageHandler(GestoreAvvio);

@@ -24,6 +24,7 @@ struct TRigaComando {
   QString Cartella;       // --cartella, empty when not given
   QStringList Argomenti;  // plain arguments
   QString Piattaforma;    // -platform, empty when not given
+  QString Schermo;        // -display, the X display in place of DISPLAY; empty when not given
 };
 
 // Reads the command line; needs no Qt application, so --help and --version answer (on
@@ -32,8 +33,9 @@ struct TRigaComando {
 TRigaComando LeggiRigaComando(const QStringList& argomenti, const TProgrammaFinestra& programma);
 
 // Empty when the window system has a screen to use, else the Italian reason. Decided from
-// the environment alone, since Qt ends the process when it cannot connect.
-QString SchermoMancante(const QString& piattaforma);
+// the environment and Qt's -platform and -display alone, since Qt ends the process when it
+// cannot connect.
+QString SchermoMancante(const QString& piattaforma, const QString& schermo = {});
 
 // Both steps before the application object: false when the program must end now (the
 // status is in riga.Stato). Also refuses a start with no folder to use (no --cartella and

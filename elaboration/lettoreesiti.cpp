@@ -11,8 +11,10 @@
 
 #include "archive/data.h"
 #include "archive/estrazione.h"
+#include "archive/regola.h"
 #include "elaboration/coppieruote.h"
 #include "elaboration/fileesiti.h"
+#include "engine/previsioni.h"
 
 namespace {
 // A whole number of records, about a megabyte: few system calls, a buffer that stays in cache.
@@ -78,6 +80,17 @@ std::vector<std::string> VociBlocchi(int numeroBlocchi) {
   return voci;
 }
 
+uint64_t DimensioneMassimaFileEsiti() {
+  // One verified draw per month (the monthly selection) of an archive that runs from 1871
+  // to today; for each, one record per forecast position of every block, draw of the play
+  // window (at most 100), wheel of the block (at most two) and group of the forecast.
+  const TGiornoCivile prima = DecodificaData(PrimaDataAmmessa());
+  const TGiornoCivile ultima = DecodificaData(DataOdierna() + 1);
+  const auto mesi = static_cast<uint64_t>((ultima.Anno - prima.Anno) * 12 + ultima.Mese - prima.Mese + 1);
+  const uint64_t gruppi = std::tuple_size_v<decltype(TGruppiPrevisione::Gruppi)>;
+  return mesi * kBlocchiMassimi * kPosizioni * 100 * 2 * gruppi * kDimensioneEsito;
+}
+
 TLettoreEsiti::TLettoreEsiti(const std::string& nome) : Nome(nome) {
   // Not blocking: opening a FIFO would otherwise wait for a writer.
   do {
@@ -98,6 +111,18 @@ TLettoreEsiti::TLettoreEsiti(const std::string& nome) : Nome(nome) {
     throw TErroreLetturaEsiti("Il file degli esiti \"" + Nome +
                               "\" non è un file regolare ma un file speciale (dispositivo, "
                               "pipe o socket): non si legge.");
+  }
+  // Larger than any run can write (a sparse file, say): not an outcome file, and reading
+  // it would take hours.
+  const uint64_t massimo = DimensioneMassimaFileEsiti();
+  if (static_cast<uint64_t>(stato.st_size) > massimo) {
+    ::close(Descrittore);
+    Descrittore = -1;
+    constexpr uint64_t kGB = 1000 * 1000 * 1000;
+    throw TErroreLetturaEsiti("Il file degli esiti \"" + Nome + "\" è di " +
+                              std::to_string((static_cast<uint64_t>(stato.st_size) + kGB - 1) / kGB) +
+                              " GB, più di quanto un'elaborazione possa scrivere (" +
+                              std::to_string(massimo / kGB) + " GB): non si legge.");
   }
   ::fcntl(Descrittore, F_SETFL, ::fcntl(Descrittore, F_GETFL) & ~O_NONBLOCK);
   Restanti = static_cast<uint64_t>(stato.st_size);

@@ -46,10 +46,15 @@ class TErroreLetturaEsiti : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The largest outcome file a run can write on an archive that ends today, in bytes.
+uint64_t DimensioneMassimaFileEsiti();
+
 // A forward reader of an outcome file, one large piece at a time, so a file of gigabytes
 // is read at the speed of the disk with a fixed buffer.
 class TLettoreEsiti {
  public:
+  // Opens a regular file no larger than DimensioneMassimaFileEsiti; anything else is a
+  // TErroreLetturaEsiti.
   explicit TLettoreEsiti(const std::string& nome);
   ~TLettoreEsiti();
   TLettoreEsiti(const TLettoreEsiti&) = delete;

@@ -88,8 +88,7 @@ void TAggiornamento::Inizia(const QString& sorgente) {
     return;
   }
   if (!SorgenteInRete(sorgente)) {
-    const QUrl url(sorgente);
-    Elabora(url.isLocalFile() ? url.toLocalFile() : sorgente);
+    Elabora(FileDellaSorgente(sorgente));
     return;
   }
   PulisciTemporanei();

@@ -51,5 +51,19 @@ QString SorgenteNonValida(const QString& sorgente) {
         .arg(s);
   if (schema != QLatin1String("file") && url.host().isEmpty())
     return QStringLiteral("L'indirizzo %1 non è valido: manca il nome del server.").arg(s);
+  // file://server/percorso is a file of another computer, which is never read from there.
+  if (schema == QLatin1String("file") && !url.host().isEmpty() &&
+      url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+    return QStringLiteral("L'indirizzo %1 nomina il computer \"%2\": si leggono soltanto i file "
+                          "di questo computer (file:///percorso).")
+        .arg(s, url.host());
   return {};
+}
+
+QString FileDellaSorgente(const QString& sorgente) {
+  QUrl url(sorgente.trimmed());
+  if (!url.isLocalFile()) return sorgente;
+  // "localhost" is this computer: the path alone, not a network path "//localhost/...".
+  url.setHost(QString());
+  return url.toLocalFile();
 }

@@ -30,3 +30,6 @@ bool SorgenteInRete(const QString& sorgente);
 // Empty when the source can be read; else why not, in Italian: an address of a scheme
 // other than http, https or file, or one that does not parse.
 QString SorgenteNonValida(const QString& sorgente);
+// The file a source that is not in the network names: a file:// address (of this computer)
+// as its path, anything else as it stands.
+QString FileDellaSorgente(const QString& sorgente);

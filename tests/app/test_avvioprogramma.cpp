@@ -102,6 +102,10 @@ class TestAvvioProgramma : public QObject {
         {"argomento non previsto", &finestra, {"a"}, false, 2, {}, {}},
         {"sorgente", &conSorgente, {"--cartella", "/e", "f.zip"}, true, 0, "/e", {"f.zip"}},
         {"due sorgenti", &conSorgente, {"f.zip", "g.zip"}, false, 2, {}, {}},
+        // Said twice, one value would be dropped without a word.
+        {"--cartella due volte", &finestra, {"--cartella", "/a", "--cartella=/b"}, false, 2, {}, {}},
+        {"-platform due volte", &finestra, {"-platform", "xcb", "-platform", "offscreen"}, false, 2, {}, {}},
+        {"-display due volte", &conSorgente, {"-display", ":1", "-display", ":2"}, false, 2, {}, {}},
     };
     for (const TCaso& c : casi) {
       const TRigaComando r = LeggiRigaComando(QStringList{QStringLiteral("programma")} + c.Argomenti, *c.Programma);
@@ -121,6 +125,7 @@ class TestAvvioProgramma : public QObject {
       QByteArray Piattaforma, Display, Wayland;
       QString Argomento;
       bool Usabile;
+      QString Schermo;  // Qt's -display
     };
     const QList<TCaso> casi = {
         {"niente", {}, {}, {}, {}, false},
@@ -132,12 +137,16 @@ class TestAvvioProgramma : public QObject {
         {"offscreen", "offscreen", {}, {}, {}, true},
         {"vnc con parametri", "vnc:size=800x600", {}, {}, {}, true},
         {"-platform prima dell'ambiente", "xcb", {}, {}, "offscreen", true},
+        // Qt's -display names the X display in place of DISPLAY.
+        {"-display senza DISPLAY", {}, {}, {}, {}, true, ":3"},
+        {"xcb con -display", {}, {}, {}, "xcb", true, ":3"},
+        {"-display non serve a Wayland", "wayland", {}, {}, {}, false, ":3"},
     };
     for (const TCaso& c : casi) {
       qputenv("QT_QPA_PLATFORM", c.Piattaforma);
       qputenv("DISPLAY", c.Display);
       qputenv("WAYLAND_DISPLAY", c.Wayland);
-      QVERIFY2(SchermoMancante(c.Argomento).isEmpty() == c.Usabile, c.Descrizione);
+      QVERIFY2(SchermoMancante(c.Argomento, c.Schermo).isEmpty() == c.Usabile, c.Descrizione);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
@@ -221,6 +230,8 @@ class TestAvvioProgramma : public QObject {
         {zuntek, {}, 1, {}, "nessuno schermo grafico disponibile"},
         {quintaria, {"--cartella", runtime.path()}, 1, {}, "quintaria non può aprire la sua finestra"},
         {quintaria, {"--sconosciuta"}, 2, {}, "Opzione sconosciuta: sconosciuta."},
+        {zuntek, {"--cartella", "/a", "--cartella", "/b"}, 2, {},
+         "L'opzione --cartella è indicata più di una volta."},
     };
     for (const TCaso& c : casi) {
       const TUscita u = Esegui(c.Programma, c.Argomenti, ambiente);
@@ -233,18 +244,27 @@ class TestAvvioProgramma : public QObject {
       QVERIFY2(!u.Errori.contains(QStringLiteral("Qt platform plugin")), descrizione.constData());
     }
 
-    // A display that is set but does not answer: the same, for both window programs.
+    // A display that is set but does not answer, in the environment or by Qt's -display:
+    // the same, for both window programs.
     QProcessEnvironment muto = ambiente;
     muto.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7391"));
+    const QStringList cartella = {QStringLiteral("--cartella"), runtime.path()};
+    const QList<std::pair<QProcessEnvironment, QStringList>> avvii = {
+        {muto, cartella},
+        {ambiente, cartella + QStringList{QStringLiteral("-display"), QStringLiteral(":7391")}}};
     for (const QString& programma : {zuntek, quintaria}) {
-      const TUscita u = Esegui(programma, {QStringLiteral("--cartella"), runtime.path()}, muto);
-      const QByteArray descrizione = (programma + QStringLiteral(": ") + u.Errori).toLocal8Bit();
-      QVERIFY2(u.Stato == 1, descrizione.constData());
-      QVERIFY2(u.Errori.startsWith(QFileInfo(programma).fileName() +
-                                   QStringLiteral(" non può aprire la sua finestra: lo schermo "
-                                                  "\":7391\" non risponde")),
-               descrizione.constData());
-      QVERIFY2(!u.Errori.contains(QStringLiteral("could not connect")), descrizione.constData());
+      for (const auto& [ambienteAvvio, argomenti] : avvii) {
+        const TUscita u = Esegui(programma, argomenti, ambienteAvvio);
+        const QByteArray descrizione =
+            (programma + QLatin1Char(' ') + argomenti.join(QLatin1Char(' ')) + QStringLiteral(": ") + u.Errori)
+                .toLocal8Bit();
+        QVERIFY2(u.Stato == 1, descrizione.constData());
+        QVERIFY2(u.Errori.startsWith(QFileInfo(programma).fileName() +
+                                     QStringLiteral(" non può aprire la sua finestra: lo schermo "
+                                                    "\":7391\" non risponde")),
+                 descrizione.constData());
+        QVERIFY2(!u.Errori.contains(QStringLiteral("could not connect")), descrizione.constData());
+      }
     }
   }
 

@@ -172,6 +172,24 @@ TEST_F(RigaDiComando, OgniComandoRifiutaLeParoleSconosciuteAlloStessoModo) {
       EXPECT_LT(u.Errori.size(), 200u);
     }
   EXPECT_FALSE(fs::exists(archivio)) << "a refused command does nothing";
+  // The other commands, and the lists of giocate that take every word up to the next option.
+  for (const auto& [comando, opzione] : std::vector<std::pair<std::string, std::string>>{
+           {"esiti x --posizione 1 --posizione 2", "--posizione"},
+           {"sistema --metodo 6 1 2 --metodo=6", "--metodo"},
+           {"proposta " + cartella + cartella, "--cartella"},
+           {"incolla " + cartella + cartella, "--cartella"},
+           {"esporta " + cartella + cartella, "--cartella"},
+           {"ritardi " + cartella + "--ambi --ambi", "--ambi"},
+           {"ritardi " + cartella + "--ruota Bari --ruota=Roma", "--ruota"},
+           {"giocate elenco " + cartella + "--csv --csv", "--csv"},
+           {"giocate aggiungi " + cartella + "--numeri 1 2 --ruote Bari --numeri 3 --dal 01/01/2026 "
+            "--colpi 1 --ambo 1", "--numeri"},
+           {"giocate verifica " + cartella + "--dettaglio --dettaglio", "--dettaglio"},
+       }) {
+    const TUscitaComando u = Cli(comando);
+    EXPECT_EQ(u.Stato, 2) << comando;
+    EXPECT_EQ(u.Errori, "L'opzione " + opzione + " è indicata più di una volta.\n") << comando;
+  }
   // A word after "--" is a plain argument, even when it looks like an option.
   EXPECT_EQ(Cli("importa --cartella '" + archivio + "' -- '" + testo + "'").Stato, 0);
   // --csv takes no value; a wheel the choosers do not list is a bad command line too.

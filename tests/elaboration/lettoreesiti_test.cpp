@@ -2,7 +2,9 @@
 // files larger than one piece, damaged files, the block names, and agreement with the
 // counts of a real run.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -156,6 +158,27 @@ TEST(LettoreEsiti, SoloFileRegolariFinoAllaLunghezzaIniziale) {
   }
   EXPECT_EQ(lettore.RecordLetti(), 1u);
   EXPECT_EQ(Posizioni(lette), (std::vector<int>{1}));
+
+  // A regular file larger than any run writes (sparse: it costs no disk) is refused before
+  // a byte of it is read; one of the largest size is opened.
+  const uint64_t massimo = DimensioneMassimaFileEsiti();
+  EXPECT_EQ(massimo % 48, 0u);
+  EXPECT_GT(massimo, 1'000'000'000'000u);  // well above the largest runs on the real archive
+  const std::string rado = NuovaCartellaTemporanea() + "/rado.bin";
+  const int descrittore = ::open(rado.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(descrittore, 0);
+  const bool fatto = ::ftruncate(descrittore, static_cast<off_t>(massimo)) == 0;
+  ::close(descrittore);
+  if (!fatto) GTEST_SKIP() << "il file system non tiene un file rado di " << massimo << " byte";
+  EXPECT_NO_THROW(TLettoreEsiti{rado});
+  ASSERT_EQ(::truncate(rado.c_str(), static_cast<off_t>(massimo + 48)), 0);
+  try {
+    TLettoreEsiti lettore(rado);
+    ADD_FAILURE() << "un file più grande di ogni elaborazione è stato aperto";
+  } catch (const TErroreLetturaEsiti& e) {
+    EXPECT_NE(std::string(e.what()).find("più di quanto un'elaborazione possa scrivere"), std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(VociBlocchi, RuoteECoppieInOrdineDiBlocco) {

@@ -173,6 +173,36 @@ proposta="$("${ambiente[@]}" HOME="$casa" XDG_CONFIG_DIRS="$tmp/etc-xdg" QUINTAR
   "$usr/bin/quintaria-cli" proposta | cut -f1)"
 verifica "col calendario dell'amministratore si propone sabato $sabato (non $proposta)" [ "$proposta" = "$sabato" ]
 
+# Without HOME the home is the one of the password database, never the folder the program
+# starts in: the command names the archive there (and writes nothing, the archive missing).
+# A user the database does not know either is told so in Italian, by all three programs;
+# a relative HOME or XDG_DATA_HOME counts for nothing.
+senza_casa="$tmp/senza-casa"
+mkdir -m 1777 "$senza_casa"
+casa_utente="$(getent passwd "$(id -u)" | cut -d: -f6)"
+stato=0
+(cd "$senza_casa" && "${ambiente[@]}" "$usr/bin/quintaria-cli" proposta >"$tmp/uscita.txt" 2>&1) || stato=$?
+verifica "senza HOME la cartella della casa di $(id -un): $(cat "$tmp/uscita.txt")" \
+  grep -qF "$casa_utente/.local/share/quintaria" "$tmp/uscita.txt"
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  ignoto=54321
+  while getent passwd "$ignoto" >/dev/null; do ignoto=$((ignoto + 1)); done
+  chmod a+x "$tmp"
+  for programma in quintaria-cli quintaria zuntek; do
+    argomenti=()
+    [ "$programma" = quintaria-cli ] && argomenti=(proposta)
+    stato=0
+    (cd "$senza_casa" && "${ambiente[@]}" QT_QPA_PLATFORM=offscreen HOME=casa XDG_DATA_HOME=dati \
+       setpriv --reuid="$ignoto" --regid="$ignoto" --clear-groups "$usr/bin/$programma" "${argomenti[@]}" \
+       >"$tmp/uscita.txt" 2>&1) || stato=$?
+    verifica "$programma senza HOME né utente: errore (non $stato)" [ "$stato" -ne 0 ]
+    verifica "$programma senza HOME né utente lo dice: $(cat "$tmp/uscita.txt")" \
+      grep -qi "la cartella dell'utente non è nota" "$tmp/uscita.txt"
+  done
+  chmod 700 "$tmp"
+fi
+verifica "nulla creato nella cartella di avvio" [ -z "$(ls -A "$senza_casa")" ]
+
 # Without a screen: --help and --version answer, the windows say why they cannot open.
 for programma in quintaria zuntek quintaria-cli; do
   for opzione in --help --version -v; do
@@ -221,11 +251,13 @@ verifica "nessun file copiato nella cartella dell'utente" [ -z "$(ls "$dati" | g
 echo "== Una copia alla volta"
 "${ambiente[@]}" HOME="$casa" QT_QPA_PLATFORM=offscreen "$usr/bin/quintaria" >"$tmp/prima.log" 2>&1 &
 prima=$!
-# The first copy holds the folder once its socket is in the runtime folder.
+# The first copy holds the folder once its socket is in the folder.
 for _ in $(seq 1 60); do
-  [ -n "$(find "$tmp/run" -name 'quintaria-*' -type s)" ] && break
+  [ -n "$(find "$dati" -maxdepth 1 -name 'quintaria-*.finestra' -type s)" ] && break
   sleep 0.5
 done
+verifica "il primo avvio ascolta nella sua cartella" \
+  [ -n "$(find "$dati" -maxdepth 1 -name 'quintaria-*.finestra' -type s)" ]
 stato=0
 "${ambiente[@]}" HOME="$casa" QT_QPA_PLATFORM=offscreen timeout 60 "$usr/bin/quintaria" \
   >"$tmp/seconda.log" 2>&1 || stato=$?

@@ -229,6 +229,9 @@ class TestAggiornamento : public QObject {
                                           << "non è valido";
     QTest::newRow("indirizzo senza server") << "https:///storico.zip" << qint64(0)
                                             << "manca il nome del server";
+    QTest::newRow("file come indirizzo") << "file://localhost/storico.zip" << qint64(0) << "";
+    QTest::newRow("file di un altro computer") << "file://altro.example/storico.zip" << qint64(0)
+                                               << "nomina il computer \"altro.example\"";
     QTest::newRow("nessuna sorgente") << "" << qint64(0) << "manca l'indirizzo nel file Aggiornamento.ini";
   }
   void Sorgenti() {
@@ -239,11 +242,13 @@ class TestAggiornamento : public QObject {
     const QByteArray prima = Impronta(cartella);
     if (sorgente.startsWith('/')) {
       sorgente = Server.Indirizzo(sorgente.toLatin1());
-    } else if (!sorgente.isEmpty() && !sorgente.contains("://")) {
+    } else if (!sorgente.isEmpty() && (!sorgente.contains("://") || sorgente.startsWith("file://localhost/"))) {
       const QString locali = QString::fromStdString(NuovaCartellaTemporanea());
       Scrivi(locali + "/storico.txt", Testo);
       Scrivi(locali + "/storico.zip", ZipStorico);
-      sorgente = locali + "/" + sorgente;
+      const QString indirizzo = QStringLiteral("file://localhost/");
+      sorgente = sorgente.startsWith(indirizzo) ? "file://localhost" + locali + "/" + sorgente.mid(indirizzo.size())
+                                                : locali + "/" + sorgente;
     }
     TAggiornamento aggiornamento;
     // Short only where the stall is the point, so a busy machine fails nothing else.
