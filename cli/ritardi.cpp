@@ -149,6 +149,15 @@ int ComandoRitardi(const std::vector<std::string>& argomenti) {
       titoli.assign(kTitoliAmbi.begin(), kTitoliAmbi.end());
     else
       titoli.assign(kTitoliNumeri.begin(), kTitoliNumeri.end());
+    if (a.Flag("csv")) {
+      // Some 44,000 rows with every pair: each written as it is made.
+      std::string testo;
+      testo.reserve(48 * (righe.size() + 1));
+      AggiungiLineaCsv(testo, titoli);
+      for (const TRigaRitardo& riga : righe) AggiungiRigaCsv(testo, tabella, riga);
+      Scrivi(testo);
+      return 0;
+    }
     celle.reserve(righe.size());
     for (const TRigaRitardo& riga : righe) celle.push_back(CelleRiga(tabella, riga, TScrittura::Csv));
   }

@@ -10,23 +10,24 @@ std::string CellaCsv(const std::string& cella) {
   return testo + '"';
 }
 
+void AggiungiLineaCsv(std::string& testo, std::span<const std::string> celle) {
+  for (size_t c = 0; c < celle.size(); ++c) {
+    if (c) testo += ',';
+    // Most cells need no quotes: appended as they are, without a copy.
+    if (celle[c].find_first_of(",\"") == std::string::npos)
+      testo += celle[c];
+    else
+      testo += CellaCsv(celle[c]);
+  }
+  testo += '\n';
+}
+
 std::string TabellaCsv(const std::vector<std::string>& titoli,
                        const std::vector<std::vector<std::string>>& righe) {
   std::string testo;
-  auto linea = [&testo](const std::vector<std::string>& celle) {
-    for (size_t c = 0; c < celle.size(); ++c) {
-      if (c) testo += ',';
-      // Most cells need no quotes: appended as they are, without a copy.
-      if (celle[c].find_first_of(",\"") == std::string::npos)
-        testo += celle[c];
-      else
-        testo += CellaCsv(celle[c]);
-    }
-    testo += '\n';
-  };
   testo.reserve(64 * (righe.size() + 1));
-  linea(titoli);
-  for (const auto& riga : righe) linea(riga);
+  AggiungiLineaCsv(testo, titoli);
+  for (const auto& riga : righe) AggiungiLineaCsv(testo, riga);
   return testo;
 }
 

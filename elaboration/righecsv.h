@@ -11,6 +11,9 @@
 
 // A cell is quoted only when it holds a comma or a double quote (inner quotes doubled).
 std::string CellaCsv(const std::string& cella);
+// The cells joined by commas and a newline, appended to `testo`: a long table written a
+// row at a time never holds all its cells at once.
+void AggiungiLineaCsv(std::string& testo, std::span<const std::string> celle);
 // A title line, then one line per row of cells.
 std::string TabellaCsv(const std::vector<std::string>& titoli,
                        const std::vector<std::vector<std::string>>& righe);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -196,14 +197,18 @@ std::vector<TRigaRitardo> RigheAmbi(const TRitardiFrequenze& tabella, const std:
   const size_t quanti = primi > 0 ? std::min<size_t>(static_cast<size_t>(primi), kAmbiRuota) : kAmbiRuota;
   righe.reserve(ruote.size() * quanti);
   std::vector<int> indici(kAmbiRuota);
+  std::vector<int> conta;
   for (int ruota : ruote) {
     const auto& ambi = tabella.Ruote[ruota].Ambi;
-    for (int i = 0; i < kAmbiRuota; ++i) indici[i] = i;
-    // Index order is a, then b: ties on the delay keep it.
-    auto piuInRitardo = [&](int x, int y) {
-      return ambi[x].Ritardo != ambi[y].Ritardo ? ambi[x].Ritardo > ambi[y].Ritardo : x < y;
-    };
-    std::partial_sort(indici.begin(), indici.begin() + static_cast<long>(quanti), indici.end(), piuInRitardo);
+    // A counting sort on the delay, longest first: it keeps the index order (a, then b)
+    // among equal delays, and is linear where a comparison sort of 4005 pairs is not.
+    int massimo = 0;
+    for (const auto& e : ambi) massimo = std::max(massimo, e.Ritardo);
+    conta.assign(static_cast<size_t>(massimo) + 2, 0);
+    for (const auto& e : ambi) ++conta[static_cast<size_t>(massimo - e.Ritardo) + 1];
+    for (size_t d = 1; d < conta.size(); ++d) conta[d] += conta[d - 1];
+    for (int i = 0; i < kAmbiRuota; ++i)
+      indici[static_cast<size_t>(conta[static_cast<size_t>(massimo - ambi[i].Ritardo)]++)] = i;
     for (size_t k = 0; k < quanti; ++k) {
       const auto [a, b] = AmboDaIndice(indici[k]);
       righe.push_back({ruota, a, b, &ambi[indici[k]]});
@@ -236,26 +241,59 @@ std::string TestoProbabilita(double p, TScrittura scrittura) {
   return ConSeparatore(std::move(t), ',');
 }
 
-std::vector<std::string> CelleRiga(const TRitardiFrequenze& tabella, const TRigaRitardo& riga,
-                                   TScrittura scrittura) {
+namespace {
+// Hands each cell of a row, in the order of the titles, to `cella`, made on the stack where
+// it can be: the CSV of every pair is some 44,000 rows.
+template <class F>
+void OgniCella(const TRitardiFrequenze& tabella, const TRigaRitardo& riga, TScrittura scrittura,
+               F&& cella) {
   const char separatore = scrittura == TScrittura::Csv ? '.' : ',';
   const TRitardoFrequenza& e = *riga.Dati;
   const TElementi elementi = riga.Secondo ? TElementi::Ambi : TElementi::Numeri;
-  std::vector<std::string> celle = {NomiRuote[riga.Ruota],
-                                    TestoElemento(riga),
-                                    std::to_string(e.Ritardo),
-                                    std::to_string(e.RitardoMassimo),
-                                    std::to_string(e.Frequenza),
-                                    e.Ultima ? DataInTesto(e.Ultima) : std::string()};
-  if (elementi == TElementi::Numeri) {
-    char attesa[32];
-    const auto fine = std::to_chars(attesa, attesa + sizeof attesa,
-                                    FrequenzaAttesa(elementi, tabella.Ruote[riga.Ruota].EstrazioniDal),
-                                    std::chars_format::fixed, 2).ptr;
-    celle.push_back(ConSeparatore(std::string(attesa, fine), separatore));
+  char testo[32];
+  char* const fineTesto = testo + sizeof testo;
+  auto intero = [&](int valore) {
+    cella(std::string_view(testo, std::to_chars(testo, fineTesto, valore).ptr));
+  };
+  cella(std::string_view(NomiRuote[riga.Ruota]));
+  if (riga.Secondo) {
+    char* p = std::to_chars(testo, fineTesto, riga.Primo).ptr;
+    *p++ = '-';
+    cella(std::string_view(testo, std::to_chars(p, fineTesto, riga.Secondo).ptr));
+  } else {
+    intero(riga.Primo);
   }
-  celle.push_back(TestoProbabilita(ProbabilitaRitardo(elementi, e.Ritardo), scrittura));
+  intero(e.Ritardo);
+  intero(e.RitardoMassimo);
+  intero(e.Frequenza);
+  cella(e.Ultima ? std::string_view(DataInTesto(e.Ultima)) : std::string_view());
+  if (elementi == TElementi::Numeri) {
+    char* fine = std::to_chars(testo, fineTesto,
+                               FrequenzaAttesa(elementi, tabella.Ruote[riga.Ruota].EstrazioniDal),
+                               std::chars_format::fixed, 2).ptr;
+    std::replace(testo, fine, '.', separatore);
+    cella(std::string_view(testo, fine));
+  }
+  cella(std::string_view(TestoProbabilita(ProbabilitaRitardo(elementi, e.Ritardo), scrittura)));
+}
+}  // namespace
+
+std::vector<std::string> CelleRiga(const TRitardiFrequenze& tabella, const TRigaRitardo& riga,
+                                   TScrittura scrittura) {
+  std::vector<std::string> celle;
+  celle.reserve(kTitoliNumeri.size());
+  OgniCella(tabella, riga, scrittura, [&](std::string_view c) { celle.emplace_back(c); });
   return celle;
+}
+
+void AggiungiRigaCsv(std::string& testo, const TRitardiFrequenze& tabella, const TRigaRitardo& riga) {
+  bool prima = true;
+  OgniCella(tabella, riga, TScrittura::Csv, [&](std::string_view c) {
+    if (!prima) testo += ',';
+    prima = false;
+    testo += c;  // no cell of these tables holds a comma or a quote
+  });
+  testo += '\n';
 }
 
 std::vector<std::vector<int>> Tabellone(const TRitardiFrequenze& tabella, const std::vector<int>& ruote) {

@@ -108,6 +108,8 @@ inline constexpr std::array<const char*, 7> kTitoliAmbi = {
     "Ruota", "Ambo", "Ritardo", "Rit.Max", "Frequenza", "Ultima", "Prob. ritardo"};
 std::vector<std::string> CelleRiga(const TRitardiFrequenze& tabella, const TRigaRitardo& riga,
                                    TScrittura scrittura);
+// The row as a CSV line (TScrittura::Csv), appended to `testo` with its newline.
+void AggiungiRigaCsv(std::string& testo, const TRitardiFrequenze& tabella, const TRigaRitardo& riga);
 // "12-45" for a pair, "7" for a number.
 std::string TestoElemento(const TRigaRitardo& riga);
 // Probabilities keep four significant digits.
