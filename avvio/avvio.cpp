@@ -485,6 +485,26 @@ QStringList PreseNellaCartella(const QString& cartella) {
   return prese;
 }
 
+// The file whose lock says that a copy holds the folder. Only this user can open it (mode
+// 0600), so no other user can take the lock and keep the window out; a lock on the folder
+// itself could be taken by anyone allowed to read the folder.
+constexpr const char* kFileBloccoFinestra = "Quintaria.lock";
+
+// The descriptor to lock for the folder: its lock file, made when missing; the folder itself
+// when the file cannot be ours (a folder without write permission, a name another user has
+// taken in a folder that is not only ours).
+int ApriBloccoFinestra(const QString& cartella) {
+  const QByteArray file = QFile::encodeName(QDir(cartella).filePath(QLatin1String(kFileBloccoFinestra)));
+  const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  struct stat s{};
+  if (fd >= 0 && ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == ::geteuid()) {
+    if ((s.st_mode & 077) != 0) ::fchmod(fd, 0600);
+    return fd;
+  }
+  if (fd >= 0) ::close(fd);
+  return ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // Only this user can create a file in the folder: a socket there is this user's.
 bool CartellaSoloNostra(const QString& cartella) {
   struct stat s{};
@@ -513,7 +533,7 @@ TIstanzaUnica::TStato TIstanzaUnica::Avvia() {
   // A first start, before the archive is imported: the folder is made now so that it can be
   // held, and a later start (the updater's "Torna") can call this copy forward.
   if (!QFileInfo::exists(Cartella)) QDir().mkpath(Cartella);
-  Blocco = ::open(QFile::encodeName(Cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Blocco = ApriBloccoFinestra(Cartella);
   // A folder that cannot be opened holds nothing: opening the archive there says why.
   if (Blocco < 0) return TStato::Prima;
   if (::flock(Blocco, LOCK_EX | LOCK_NB) == 0) {

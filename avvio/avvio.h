@@ -55,7 +55,8 @@ void ConcludiAvvio();
 bool CaricaTraduzioniQt();
 
 // The copy of the window program that holds an application folder. The first start on a
-// folder keeps it (a lock on the folder itself, which the kernel drops with the process);
+// folder keeps it (a lock on its file "Quintaria.lock", mode 0600 so that no other user can
+// take it, which the kernel drops with the process);
 // a later one asks that copy to come forward and ends. The copy listens on a socket in the
 // folder ("quintaria-<pid>.finestra", only when no other user can create files there),
 // and both ends check that the other runs as the same user.
@@ -85,7 +86,7 @@ class TIstanzaUnica : public QObject {
 
   QString Cartella;
   QString Nome;
-  int Blocco = -1;  // the folder, locked while this copy holds it
+  int Blocco = -1;  // the folder's lock file, locked while this copy holds it
   int ManigliaPresa = -1;
   QLocalServer* Server = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "archive/installazione.h"
 #include "archive/messaggi.h"
 #include "archive/percorsi.h"
+#include "archive/uscita.h"
 
 TArgomenti::TArgomenti(const std::vector<std::string>& argomenti,
                        const std::vector<std::string>& ammesse,
@@ -129,6 +130,10 @@ bool FileSystemDelKernel(const std::string& percorso) {
 
 std::string MotivoFileUscitaNonScrivibile(const std::string& file) {
   if (file.empty()) return "non è un nome di file";
+  // Said before any work: the write would refuse it anyway, after the whole run.
+  if (DestinazioneUscita(file).Errore == EACCES)
+    return "è un collegamento simbolico di un altro utente in una cartella condivisa, e non "
+           "viene seguito";
   struct stat s {};
   const bool esiste = ::stat(file.c_str(), &s) == 0;
   if (!esiste && errno != ENOENT) return "non è accessibile (" + DescrizioneErrore(errno) + ")";

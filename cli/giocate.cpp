@@ -15,6 +15,7 @@
 
 #include "archive/archiviogiocate.h"
 #include "archive/archivio.h"
+#include "archive/blocco.h"
 #include "archive/messaggi.h"
 #include "archive/uscita.h"
 #include "cli/argomenti.h"
@@ -61,6 +62,12 @@ std::string Percentuale(int centesimi) {
   return testo;
 }
 
+// A change of the plays is refused, as an import or a paste is, while a window or another
+// program has the archive open: the window keeps the plays it read and would never show it.
+TBloccoArchivio NessunaFinestraAperta(const std::string& cartella) {
+  return TBloccoArchivio(cartella, TModoBlocco::Esclusivo);
+}
+
 void Uscita(const std::string& testo) {
   // A full disk or a closed pipe must not pass for a whole list.
   if (std::fwrite(testo.data(), 1, testo.size(), stdout) != testo.size() || std::fflush(stdout) != 0)
@@ -95,6 +102,7 @@ int Aggiungi(const std::vector<std::string>& argomenti) {
 
   TArchivioGiocate giocate;
   giocate.Apri(cartella, PasswordArchivio());
+  const TBloccoArchivio esclusivo = NessunaFinestraAperta(cartella);
   std::printf("%lld\n", static_cast<long long>(giocate.Aggiungi(g)));
   return 0;
 }
@@ -150,6 +158,7 @@ int Togli(const std::vector<std::string>& argomenti) {
   const auto& tutte = giocate.Giocate();
   if (std::none_of(tutte.begin(), tutte.end(), [&](const TGiocata& g) { return g.Id == id; }))
     throw TErroreComando("La giocata " + std::to_string(id) + " non esiste.");
+  const TBloccoArchivio esclusivo = NessunaFinestraAperta(cartella);
   giocate.Togli(id);
   return 0;
 }
@@ -203,6 +212,7 @@ int Importa(const std::vector<std::string>& argomenti) {
         throw TErroreComando("Il file " + file + " non è stato importato. Riga " +
                              std::to_string(righe[i]) + ": la giocata " + std::to_string(g.Id) +
                              " esiste già.");
+  const TBloccoArchivio esclusivo = NessunaFinestraAperta(cartella);
   giocate.Importa(nuove);
   std::printf("Giocate importate: %zu.\n", nuove.size());
   return 0;

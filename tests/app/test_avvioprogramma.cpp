@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -406,8 +407,9 @@ class TestAvvioProgramma : public QObject {
     ::close(tubo[1]);
     char pronto = 0;
     QCOMPARE(::read(tubo[0], &pronto, 1), ssize_t(1));
-    // The folder is held by another copy: a lock of another open description of it.
-    const int tenuta = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
+    // The folder is held by another copy: a lock of another open description of its file.
+    const int tenuta = ::open(QFile::encodeName(QDir(cartella).filePath(QStringLiteral("Quintaria.lock"))).constData(),
+                              O_RDWR | O_CREAT, 0600);
     QCOMPARE(::flock(tenuta, LOCK_EX), 0);
     {
       TIstanzaUnica istanza(cartella);
@@ -420,6 +422,54 @@ class TestAvvioProgramma : public QObject {
     const ssize_t n = ::read(tubo[0], &sentito, 1);
     ::close(tubo[0]);
     QVERIFY2(n <= 0 || sentito != 'r', "the other user's program received the request");
+  }
+
+  // Another user allowed to read the folder takes every lock it can get on it, and the
+  // program still starts as the folder's first copy; its lock file stays the user's alone.
+  void UnAltroUtenteNonTieneLaCartella() {
+    if (::geteuid() != 0) QSKIP("serve root per bloccare come un altro utente");
+    QTemporaryDir dati;
+    const QString cartella = dati.path();
+    QVERIFY(QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadOther | QFile::ExeOther));
+    const QByteArray blocco = QFile::encodeName(QDir(cartella).filePath(QStringLiteral("Quintaria.lock")));
+    int tubo[2];
+    QCOMPARE(::pipe(tubo), 0);
+    // The other user locks the folder and tries the lock file; it reports both and waits.
+    struct TAltroUtente {
+      pid_t Pid = -1;
+      ~TAltroUtente() {
+        if (Pid > 0 && ::kill(Pid, SIGKILL) == 0) ::waitpid(Pid, nullptr, 0);
+      }
+    };
+    auto avviaAltro = [&](TAltroUtente& altro) {
+      altro.Pid = ::fork();
+      if (altro.Pid != 0) return;
+      if (::setgid(4242) != 0 || ::setuid(4242) != 0) ::_exit(1);
+      const int d = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
+      const bool tenuta = d >= 0 && ::flock(d, LOCK_EX | LOCK_NB) == 0;
+      const bool aperto = ::open(blocco.constData(), O_RDONLY) >= 0;
+      const char esito[2] = {tenuta ? 't' : '-', aperto ? 'f' : '-'};
+      ::write(tubo[1], esito, 2);
+      ::pause();
+      ::_exit(0);
+    };
+    TAltroUtente prima, dopo;
+    avviaAltro(prima);
+    char esito[2] = {};
+    QCOMPARE(::read(tubo[0], esito, 2), ssize_t(2));
+    QCOMPARE(esito[0], 't');  // the folder itself is locked by the other user
+    TIstanzaUnica istanza(cartella);
+    QCOMPARE(istanza.Avvia(), TIstanzaUnica::TStato::Prima);
+    struct stat s{};
+    QCOMPARE(::stat(blocco.constData(), &s), 0);
+    QCOMPARE(s.st_mode & 0777, 0600u);
+    // Now that the lock file exists, the other user cannot even open it.
+    avviaAltro(dopo);
+    QCOMPARE(::read(tubo[0], esito, 2), ssize_t(2));
+    QCOMPARE(esito[1], '-');
+    ::close(tubo[0]);
+    ::close(tubo[1]);
   }
 
   // A second start on the same folder calls the first forward and ends; when the first is

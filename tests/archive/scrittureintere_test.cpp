@@ -138,4 +138,19 @@ TEST_F(DiscoPiccolo, UnImportazioneCheRiempieIlDiscoLasciaLArchivioComEra) {
   EXPECT_FALSE(fs::exists(cartella + "/" + kNomeFileArchivio + "-journal"));
 }
 
+// An export through a link onto a full disk: refused, and the old backup the link points at
+// keeps every byte, with no temporary beside it.
+TEST_F(DiscoPiccolo, UnEsportazioneSuDiscoPienoLasciaIlBackupIntero) {
+  const std::string backup = punto + "/backup.txt";
+  const std::string vecchio(64 * 1024, 'v');
+  std::ofstream(backup) << vecchio;
+  const std::string link = NuovaCartellaTemporanea() + "/backup.txt";
+  ASSERT_EQ(::symlink(backup.c_str(), link.c_str()), 0);
+  Riempi(16 * 1024);
+  const std::string m = Errore([&] { ScriviFileStorico(link, std::string(256 * 1024, 'n')); });
+  EXPECT_NE(m.find("Impossibile scrivere il file"), std::string::npos) << m;
+  EXPECT_EQ(LeggiTesto(backup), vecchio);
+  EXPECT_EQ(Contenuto(punto).size(), 2u) << "the backup and the ballast, nothing else";
+}
+
 }  // namespace

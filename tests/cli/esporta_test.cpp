@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,48 @@ TEST(Esporta, UnFileScrittoPerInteroOppureLasciatoComEra) {
   EXPECT_EQ(Cli("esporta --cartella " + Q(NuovaCartellaTemporanea())).Stato, 1);
   EXPECT_NE(Cli("aiuto").Output.find("quintaria-cli esporta    [--cartella DIR] [FILE]"),
             std::string::npos);
+}
+
+// Every output the user names, given a link another user planted in a shared folder
+// (sticky, writable by all): refused with the reason, and the file the link points at, ours,
+// keeps what it held, with nothing left beside it. The run's outputs are refused before it.
+TEST(Esporta, NessunaUscitaSegueIlCollegamentoDiUnAltroUtente) {
+  if (::geteuid() != 0) GTEST_SKIP() << "serve root per dare il collegamento a un altro utente";
+  const std::string cartella = CreaArchivio({Estrazione(2024, 1, 2, 1, {1, 2, 3, 4, 5})});
+  const std::string elabora = "elabora --cartella " + Q(CartellaStorico()) +
+                              " --metodo 3 --prima Bari --csv ";
+  const struct {
+    std::string Comando;
+    bool PrimaDellElaborazione;
+  } casi[] = {
+      {"esporta --cartella " + Q(cartella) + " ", false},
+      {"giocate esporta --cartella " + Q(cartella) + " ", false},
+      {elabora + "--pdf ", true},
+      {elabora + "--esiti ", true},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.Comando);
+    const std::string mia = NuovaCartellaTemporanea();
+    const std::string vittima = mia + "/copia.txt";
+    std::ofstream(vittima) << "da non perdere";
+    const std::string condivisa = NuovaCartellaTemporanea();
+    ASSERT_EQ(::chmod(condivisa.c_str(), 01777), 0);
+    const std::string link = condivisa + "/uscita";
+    ASSERT_EQ(::symlink(vittima.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+
+    const TUscitaComando u = Cli(c.Comando + Q(link));
+    EXPECT_NE(u.Stato, 0);
+    EXPECT_NE(u.Errori.find("collegamento simbolico di un altro utente"), std::string::npos)
+        << u.Errori;
+    if (c.PrimaDellElaborazione)
+      EXPECT_NE(u.Errori.find("non è stata avviata"), std::string::npos) << u.Errori;
+    EXPECT_EQ(u.Output, "");
+    EXPECT_EQ(LeggiTesto(vittima), "da non perdere");
+    EXPECT_EQ(Contenuto(mia).size(), 1u);
+    EXPECT_EQ(Contenuto(condivisa).size(), 1u);
+    ::chmod(condivisa.c_str(), 0700);
+  }
 }
 
 }  // namespace

@@ -176,6 +176,37 @@ TEST(ComandoGiocate, ThreePlaysOnTheRealArchive) {
             "1,08/03/2025,Bari,23.17,Ambo,1,25.00\n");
 }
 
+// While the window holds the archive, every change of the plays is refused with the message
+// of an import or a paste and stores nothing (the window would never show it); what only
+// reads the plays still runs.
+TEST(ComandoGiocate, ChangesRefusedWhileTheArchiveIsOpenElsewhere) {
+  const std::string cartella = NuovaCartellaTemporanea();
+  std::filesystem::copy(Piccolo() + "/" + kNomeFileArchivio, cartella);
+  ASSERT_EQ(Giocate(cartella, "aggiungi " + kBuona + " --ambo 1").Stato, 0);
+  const std::string copia = NuovaCartellaTemporanea() + "/copia.csv";
+  std::ofstream(copia) << "Giocata,Nome,Numeri,Ruote,Dal,Colpi,Estratto,Ambo,Terno,Quaterna,Cinquina\n"
+                          "7,,5 17,Bari,01/01/2025,3,,1,,,\n";
+  const std::string prima = Giocate(cartella, "elenco --csv").Output;
+  {
+    TArchivio aperto;
+    aperto.Apri(cartella, PasswordArchivio());
+    for (const std::string azione : {"aggiungi " + kBuona + " --estratto 1", std::string("togli 1"),
+                                     "importa '" + copia + "'"}) {
+      const TUscitaComando u = Giocate(cartella, azione);
+      EXPECT_EQ(u.Stato, 1) << azione;
+      EXPECT_NE(u.Errori.find("aperto da La Nuova Quintaria o da un altro programma"),
+                std::string::npos)
+          << azione << ": " << u.Errori;
+    }
+    for (const char* azione : {"elenco", "verifica", "esporta"}) {
+      const TUscitaComando u = Giocate(cartella, azione);
+      EXPECT_EQ(u.Stato, 0) << azione << ": " << u.Errori;
+    }
+  }
+  EXPECT_EQ(Giocate(cartella, "elenco --csv").Output, prima);
+  EXPECT_EQ(Giocate(cartella, "importa '" + copia + "'").Stato, 0);
+}
+
 TEST(ComandoGiocate, ABrokenPayoutTableIsAnError) {
   const std::string cartella = NuovaCartellaTemporanea();
   std::filesystem::copy(Piccolo() + "/" + kNomeFileArchivio, cartella);

@@ -169,6 +169,8 @@ TEST(ComandiArchivio, IncollaSuDiscoPieno) {
   EXPECT_NE(u.Errori.find("L'estrazione non è stata aggiunta: l'archivio è rimasto com'era."),
             std::string::npos)
       << u.Errori;
+  // Rolled back before the command ended: ESTRATTI.db alone is the archive it was.
+  EXPECT_FALSE(std::filesystem::exists(cartella + "/ESTRATTI.db-journal"));
   std::filesystem::remove(punto + "/riempimento");
   EXPECT_EQ(Contenuto(cartella), prima);
   std::system(("umount -l '" + punto + "'").c_str());
