@@ -44,8 +44,7 @@ std::string PercorsoBlocco(const std::string& cartella) {
   if (modo == TModoBlocco::Esclusivo)
     throw TErroreArchivio(
         "L'archivio nella cartella " + cartella +
-        " è aperto da La Nuova Quintaria o da un altro programma: chiuderlo e riprovare "
-        "l'aggiornamento.");
+        " è aperto da La Nuova Quintaria o da un altro programma: chiuderlo e riprovare.");
   throw TErroreArchivio("L'archivio nella cartella " + cartella +
                         " è in aggiornamento: attendere la fine dell'aggiornamento e riprovare.");
 }

@@ -245,7 +245,7 @@ verifica "F1 trova la guida installata" grep -qF "$usr/share/quintaria/metodi.ht
 indirizzo="$(sed -n 's/^Indirizzo=//p' "$usr/share/quintaria/Indirizzo.ini" | tr -d '\r')"
 verifica "Copia e Incolla trova l'indirizzo installato" \
   grep -qF -e "$indirizzo" -e "non è collegato ad Internet" "$tmp/finestra.log"
-verifica "nessun file copiato nella cartella dell'utente" [ -z "$(ls "$dati" | grep -v '^ESTRATTI\|^Quintaria.ini$')" ]
+verifica "nessun file copiato nella cartella dell'utente" [ -z "$(ls "$dati" | grep -v '^ESTRATTI\|^Quintaria\.ini$\|^Quintaria\.lock$')" ]
 [ "$errori" -eq 0 ] || cat "$tmp/finestra.log" >&2
 
 echo "== Una copia alla volta"
