@@ -23,6 +23,12 @@ std::string CartellaDatiUtente();
 // installed program the user's data folder (its own folder is not writable; empty when the
 // user has no home), else the folder of the executable (a program run from the build tree).
 std::string CartellaApplicazionePredefinita(const std::string& cartellaEseguibile);
+// Why there is no such folder when it comes back empty, for every program to say alike
+// (lower case: the programs put it after their own name or capitalise it).
+inline constexpr const char* kCartellaCasaSconosciuta =
+    "la cartella dell'utente non è nota (HOME non è impostata o non è un percorso assoluto, e "
+    "il database degli utenti non ne indica una): indicare la cartella dell'applicazione con "
+    "--cartella o QUINTARIA_DIR.";
 
 // The folders holding the shipped files, in the order they are searched: the
 // administrator's "$XDG_CONFIG_DIRS/quintaria" (default /etc/xdg), the installed

@@ -313,11 +313,8 @@ bool PreparaAvvio(int argc, char** argv, const TProgrammaFinestra& programma, TR
   IdentificativoConservato() = LeggiIdentificativoAvvio();
   if (riga.Cartella.isEmpty() && qEnvironmentVariable("QUINTARIA_DIR").isEmpty() &&
       CartellaApplicazionePredefinita(CartellaEseguibile()).empty()) {
-    Scrivi(stderr, QStringLiteral("%1: la cartella dell'utente non è nota (HOME non è impostata o "
-                                  "non è un percorso assoluto, e il database degli utenti non "
-                                  "ne indica una): indicare la cartella con --cartella o "
-                                  "QUINTARIA_DIR.\n")
-                       .arg(programma.Nome));
+    Scrivi(stderr, QStringLiteral("%1: %2\n")
+                       .arg(programma.Nome, QString::fromUtf8(kCartellaCasaSconosciuta)));
     riga.Stato = 1;
     riga.Continua = false;
     return false;

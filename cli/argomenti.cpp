@@ -104,10 +104,7 @@ std::string CartellaApplicazione(const TArgomenti& argomenti) {
   // The folder the window uses, so both work on the same archive.
   const std::string cartella = CartellaApplicazionePredefinita(CartellaEseguibile());
   if (cartella.empty())
-    throw TErroreComando("La cartella dell'utente non è nota (HOME non è impostata o non "
-                         "è un percorso assoluto, e il database degli utenti non ne indica "
-                         "una): indicare la cartella dell'applicazione con --cartella o "
-                         "QUINTARIA_DIR.");
+    throw TErroreComando("L" + std::string(kCartellaCasaSconosciuta + 1));
   return cartella;
 }
 

@@ -33,11 +33,8 @@ std::string TabellaCsv(const std::vector<std::string>& titoli,
 
 std::string LineaCsv(std::span<const std::string> celle) {
   std::string linea;
-  for (size_t c = 0; c < celle.size(); ++c) {
-    if (c) linea += ',';
-    linea += CellaCsv(celle[c]);
-  }
-  return linea + '\n';
+  AggiungiLineaCsv(linea, celle);
+  return linea;
 }
 
 std::string TestoCsv(const std::vector<TRigaPrevisione>& righe, const TRisultatoCaso* caso) {
